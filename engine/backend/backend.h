@@ -1,0 +1,90 @@
+#pragma once
+// Everything a platform must provide to the engine, and nothing more.
+//
+// The engine core never touches a platform: it decodes no file, opens no window
+// and reads no clock. A backend implements this one interface; the headless
+// backend (tests, tools, screenshots) and the desktop window each do, and one
+// factory picks the backend when the program starts.
+//
+// Coordinates handed to a backend are frame pixels: origin at the top left of
+// the drawing surface, y growing downwards. The core converts from design space.
+#include <cstdint>
+#include <string>
+
+#include "engine/geometry.h"
+
+namespace engine {
+
+using TextureId = uint32_t;  // 0 is "no texture"
+
+struct TextStyle {
+    std::string fontPath;  // a TrueType file, already resolved against the resource folder
+    int size = 12;
+    Color4B color{255, 255, 255, 255};
+    Color4B outlineColor{0, 0, 0, 255};
+    int outlineWidth = 0;
+};
+
+// One textured rectangle. `source` is in texels of the texture (top-left origin);
+// `dest` in frame pixels. The flips mirror the source inside `dest`; `tint`
+// multiplies every texel (its alpha is the opacity).
+struct Quad {
+    TextureId texture = 0;
+    Rect source;
+    Rect dest;
+    bool flipX = false, flipY = false;
+    Color4B tint;
+    bool smooth = false;  // linear filtering instead of nearest
+};
+
+struct SoundParams {
+    bool loop = false;
+    float pitch = 1, pan = 0, gain = 1;
+};
+
+enum class InputKind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyReleased, Hidden, Shown, Quit };
+
+struct InputEvent {
+    InputKind kind = InputKind::Quit;
+    Vec2 point;   // frame pixels, for touches
+    int key = 0;  // for key releases
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual const char* name() const = 0;
+
+    // Pictures. Returns 0 and fills `error` with one line when the file cannot be
+    // decoded; otherwise the texture and its size in texels.
+    virtual TextureId loadTexture(const std::string& path, int& width, int& height,
+                                  std::string& error) = 0;
+    // One or more lines of text rendered into a new texture; 0 if the font is unusable.
+    virtual TextureId renderText(const TextStyle& style, const std::string& text, int& width,
+                                 int& height, std::string& error) = 0;
+    virtual void destroyTexture(TextureId texture) = 0;
+
+    // Frames.
+    virtual Size frameSize() const = 0;
+    // Whether the frame step should draw at all (a headless run draws only on demand).
+    virtual bool wantsFrames() const = 0;
+    virtual void beginFrame(Color4B clear) = 0;
+    virtual void drawQuad(const Quad& quad) = 0;
+    virtual void endFrame() = 0;
+
+    virtual void playSound(const std::string& path, const SoundParams& params) = 0;
+    // Next pending input event, if any.
+    virtual bool pollEvent(InputEvent& event) = 0;
+    virtual void openUrl(const std::string& url) = 0;
+
+    // The key-value store's bytes. `read` returns false with `error` empty when
+    // nothing was ever stored, false with `error` set when the store is unreadable.
+    // `write` replaces the stored bytes atomically: old or new content, never a mix.
+    virtual bool readStore(std::string& bytes, std::string& error) = 0;
+    virtual bool writeStore(const std::string& bytes, std::string& error) = 0;
+
+    // A diagnostic line (no trailing newline needed).
+    virtual void log(const std::string& line) = 0;
+};
+
+}  // namespace engine

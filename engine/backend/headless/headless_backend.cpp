@@ -1,0 +1,172 @@
+#include "engine/backend/headless/headless_backend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+raster::Rgba sampleNearest(const raster::Image& img, float u, float v) {
+    const int x = std::clamp(static_cast<int>(std::floor(u)), 0, img.width - 1);
+    const int y = std::clamp(static_cast<int>(std::floor(v)), 0, img.height - 1);
+    return img.get(x, y);
+}
+
+// Bilinear sampling with alpha-weighted colour, so transparent texels do not
+// bleed dark fringes into the edges of a picture.
+raster::Rgba sampleLinear(const raster::Image& img, float u, float v) {
+    const float fx = u - 0.5f, fy = v - 0.5f;
+    const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+    float acc[4] = {0, 0, 0, 0};
+    for (int j = 0; j < 2; ++j) {
+        for (int i = 0; i < 2; ++i) {
+            const float w = (i ? tx : 1 - tx) * (j ? ty : 1 - ty);
+            const raster::Rgba c = img.get(std::clamp(x0 + i, 0, img.width - 1),
+                                           std::clamp(y0 + j, 0, img.height - 1));
+            const float a = w * c.a;
+            acc[0] += a * c.r;
+            acc[1] += a * c.g;
+            acc[2] += a * c.b;
+            acc[3] += a;
+        }
+    }
+    if (acc[3] <= 0) return {};
+    auto ch = [](float x) { return static_cast<uint8_t>(std::clamp(std::lround(x), 0L, 255L)); };
+    return {ch(acc[0] / acc[3]), ch(acc[1] / acc[3]), ch(acc[2] / acc[3]), ch(acc[3])};
+}
+
+}  // namespace
+
+HeadlessBackend::HeadlessBackend() : HeadlessBackend(Options{}) {}
+
+HeadlessBackend::HeadlessBackend(Options options) : options_(options) {
+    if (!options_.memoryStore) fileStore_ = std::make_unique<FileStore>();
+}
+
+HeadlessBackend::~HeadlessBackend() = default;
+
+TextureId HeadlessBackend::loadTexture(const std::string& path, int& width, int& height,
+                                       std::string& error) {
+    raster::Image img;
+    if (!raster::loadImage(path, img, &error)) return 0;
+    width = img.width;
+    height = img.height;
+    const TextureId id = nextId_++;
+    textures_.emplace(id, std::move(img));
+    return id;
+}
+
+const raster::Font* HeadlessBackend::font(const std::string& path, std::string& error) {
+    auto it = fonts_.find(path);
+    if (it != fonts_.end()) return it->second.get();
+    auto f = std::make_unique<raster::Font>();
+    if (!f->load(path, &error)) {
+        fonts_.emplace(path, nullptr);  // say it once, not for every text
+        return nullptr;
+    }
+    return fonts_.emplace(path, std::move(f)).first->second.get();
+}
+
+TextureId HeadlessBackend::renderText(const TextStyle& style, const std::string& text, int& width,
+                                      int& height, std::string& error) {
+    const raster::Font* f = font(style.fontPath, error);
+    if (!f) return 0;
+    const auto rgba = [](Color4B c) { return raster::Rgba{c.r, c.g, c.b, c.a}; };
+    raster::Image img = f->render(text, style.size, rgba(style.color), style.outlineWidth,
+                                  rgba(style.outlineColor));
+    if (img.empty()) return 0;
+    width = img.width;
+    height = img.height;
+    const TextureId id = nextId_++;
+    textures_.emplace(id, std::move(img));
+    return id;
+}
+
+void HeadlessBackend::destroyTexture(TextureId texture) { textures_.erase(texture); }
+
+void HeadlessBackend::beginFrame(Color4B clear) {
+    const int w = static_cast<int>(options_.frame.width), h = static_cast<int>(options_.frame.height);
+    if (frame_.width != w || frame_.height != h) frame_ = raster::Image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) frame_.set(x, y, {clear.r, clear.g, clear.b, 255});
+}
+
+void HeadlessBackend::drawQuad(const Quad& q) {
+    auto it = textures_.find(q.texture);
+    if (it == textures_.end() || frame_.empty()) return;
+    const raster::Image& tex = it->second;
+    const Rect& d = q.dest;
+    const int x0 = std::max(0, static_cast<int>(std::floor(d.minX())));
+    const int y0 = std::max(0, static_cast<int>(std::floor(d.minY())));
+    const int x1 = std::min(frame_.width, static_cast<int>(std::ceil(d.maxX())));
+    const int y1 = std::min(frame_.height, static_cast<int>(std::ceil(d.maxY())));
+    // Drawn at its own size, a picture is copied texel for texel.
+    const bool exact = std::abs(d.size.width - q.source.size.width) < 0.01f &&
+                       std::abs(d.size.height - q.source.size.height) < 0.01f;
+    for (int py = y0; py < y1; ++py) {
+        const float cy = static_cast<float>(py) + 0.5f;
+        if (cy < d.minY() || cy > d.maxY()) continue;
+        float fv = (cy - d.minY()) / d.size.height;
+        if (q.flipY) fv = 1 - fv;
+        const float v = q.source.minY() + fv * q.source.size.height;
+        for (int px = x0; px < x1; ++px) {
+            const float cx = static_cast<float>(px) + 0.5f;
+            if (cx < d.minX() || cx > d.maxX()) continue;
+            float fu = (cx - d.minX()) / d.size.width;
+            if (q.flipX) fu = 1 - fu;
+            const float u = q.source.minX() + fu * q.source.size.width;
+            raster::Rgba s = (q.smooth && !exact) ? sampleLinear(tex, u, v) : sampleNearest(tex, u, v);
+            const int a = s.a * q.tint.a / 255;
+            if (a == 0) continue;
+            const raster::Rgba o = frame_.get(px, py);
+            auto mix = [a](int src, int tint, int dst) {
+                const int c = src * tint / 255;
+                return static_cast<uint8_t>((c * a + dst * (255 - a) + 127) / 255);
+            };
+            frame_.set(px, py, {mix(s.r, q.tint.r, o.r), mix(s.g, q.tint.g, o.g),
+                                mix(s.b, q.tint.b, o.b), 255});
+        }
+    }
+}
+
+void HeadlessBackend::playSound(const std::string& path, const SoundParams& params) {
+    sounds_.push_back({path, params});
+}
+
+bool HeadlessBackend::pollEvent(InputEvent& event) {
+    if (events_.empty()) return false;
+    event = events_.front();
+    events_.pop_front();
+    return true;
+}
+
+bool HeadlessBackend::readStore(std::string& bytes, std::string& error) {
+    if (fileStore_) return fileStore_->read(bytes, error);
+    error.clear();
+    bytes = memoryStore_;
+    return memoryStoreWritten_;
+}
+
+bool HeadlessBackend::writeStore(const std::string& bytes, std::string& error) {
+    if (fileStore_) return fileStore_->write(bytes, error);
+    memoryStore_ = bytes;
+    memoryStoreWritten_ = true;
+    return true;
+}
+
+void HeadlessBackend::log(const std::string& line) {
+    logLines_.push_back(line);
+    if (options_.echoLog) {
+        std::fputs(line.c_str(), stdout);
+        if (line.empty() || line.back() != '\n') std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+}
+
+bool HeadlessBackend::saveFrame(const std::string& pngPath, std::string* error) const {
+    return raster::savePng(pngPath, frame_, error);
+}
+
+}  // namespace engine

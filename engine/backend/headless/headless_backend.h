@@ -1,0 +1,85 @@
+#pragma once
+// The headless backend: no display and no sound device. It decodes pictures for
+// real (so sizes are true), draws frames in software when asked, writes a frame
+// to PNG, records the sounds played and the addresses opened, and takes input
+// from a queue that tests fill. The store is the desktop store file unless an
+// in-memory store is asked for.
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/backend/backend.h"
+#include "engine/backend/common/file_store.h"
+#include "engine/backend/raster/font.h"
+#include "engine/backend/raster/image.h"
+
+namespace engine {
+
+class HeadlessBackend final : public Backend {
+public:
+    struct Options {
+        Size frame{1136, 640};
+        bool memoryStore = false;  // keep the store in memory only (tools)
+        bool echoLog = true;       // also print diagnostics to standard output
+    };
+    HeadlessBackend();
+    explicit HeadlessBackend(Options options);
+    ~HeadlessBackend() override;
+
+    const char* name() const override { return "headless"; }
+    TextureId loadTexture(const std::string& path, int& width, int& height,
+                          std::string& error) override;
+    TextureId renderText(const TextStyle& style, const std::string& text, int& width, int& height,
+                         std::string& error) override;
+    void destroyTexture(TextureId texture) override;
+
+    Size frameSize() const override { return options_.frame; }
+    bool wantsFrames() const override { return false; }
+    void beginFrame(Color4B clear) override;
+    void drawQuad(const Quad& quad) override;
+    void endFrame() override {}
+
+    void playSound(const std::string& path, const SoundParams& params) override;
+    bool pollEvent(InputEvent& event) override;
+    void openUrl(const std::string& url) override { urls_.push_back(url); }
+    bool readStore(std::string& bytes, std::string& error) override;
+    bool writeStore(const std::string& bytes, std::string& error) override;
+    void log(const std::string& line) override;
+
+    // --- for tests and tools -------------------------------------------------
+    struct PlayedSound {
+        std::string path;
+        SoundParams params;
+    };
+    const std::vector<PlayedSound>& sounds() const { return sounds_; }
+    void clearSounds() { sounds_.clear(); }
+    const std::vector<std::string>& urls() const { return urls_; }
+    const std::vector<std::string>& logLines() const { return logLines_; }
+    void clearLog() { logLines_.clear(); }
+    void pushEvent(const InputEvent& event) { events_.push_back(event); }
+    std::size_t textureCount() const { return textures_.size(); }
+    // The last frame drawn (after Director::drawScene).
+    const raster::Image& frame() const { return frame_; }
+    bool saveFrame(const std::string& pngPath, std::string* error = nullptr) const;
+    const FileStore* fileStore() const { return fileStore_.get(); }
+
+private:
+    const raster::Font* font(const std::string& path, std::string& error);
+
+    Options options_;
+    std::unordered_map<TextureId, raster::Image> textures_;
+    TextureId nextId_ = 1;
+    std::unordered_map<std::string, std::unique_ptr<raster::Font>> fonts_;
+    raster::Image frame_;
+    std::vector<PlayedSound> sounds_;
+    std::vector<std::string> urls_;
+    std::vector<std::string> logLines_;
+    std::deque<InputEvent> events_;
+    std::unique_ptr<FileStore> fileStore_;
+    std::string memoryStore_;
+    bool memoryStoreWritten_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#include "engine/director.h"
+
+#include <algorithm>
+
+#include "engine/backend/backend.h"
+#include "engine/renderer.h"
+#include "engine/runtime.h"
+
+namespace engine {
+
+Director::Director(Backend& backend) : backend_(backend) { view_.setFrameSize(backend.frameSize()); }
+
+Director::~Director() = default;
+
+void Director::runWithScene(Scene* scene) {
+    if (!running_) running_ = scene;
+}
+
+void Director::replaceScene(Scene* scene, float flipSeconds) {
+    if (!scene) return;
+    if (!running_ || flipSeconds <= 0) {
+        running_ = scene;
+        incoming_.reset();
+        return;
+    }
+    incoming_ = scene;
+    transitionTime_ = flipSeconds;
+    transitionElapsed_ = 0;
+    incoming_->setScaleX(0);
+}
+
+void Director::step(float dt) {
+    if (ended_) return;
+    pollInput();  // also while stopped: it brings the event that restarts the loop
+    if (!animating_ || ended_) return;
+    actionManager().update(dt);
+    scheduler().update(dt);
+    advanceTransition(dt);
+    if (backend_.wantsFrames()) drawScene();
+}
+
+void Director::advanceTransition(float dt) {
+    if (!incoming_) return;
+    transitionElapsed_ += dt;
+    const float half = transitionTime_ / 2;
+    // The scenes fold about the vertical centre line: scale x shrinks to 0 and
+    // grows back, and the position keeps the centre in place.
+    auto fold = [](Scene& s, float scaleX) {
+        s.setScaleX(scaleX);
+        s.setPositionX(s.getContentSize().width * (1 - scaleX) / 2);
+    };
+    if (transitionElapsed_ < half) {
+        fold(*running_, 1 - transitionElapsed_ / half);
+        return;
+    }
+    if (running_ != incoming_) {
+        fold(*running_, 1);
+        running_ = incoming_;  // the old scene is released here
+    }
+    if (transitionElapsed_ < transitionTime_) {
+        fold(*running_, (transitionElapsed_ - half) / half);
+        return;
+    }
+    fold(*running_, 1);
+    incoming_.reset();
+}
+
+void Director::drawScene() {
+    view_.setFrameSize(backend_.frameSize());
+    backend_.beginFrame({0, 0, 0, 255});
+    if (running_) {
+        Renderer renderer(backend_, view_.designToFrame());
+        renderer.visit(*running_, Affine{});
+    }
+    backend_.endFrame();
+}
+
+void Director::pollInput() {
+    InputEvent ev;
+    while (backend_.pollEvent(ev)) {
+        const Vec2 p = view_.frameToDesign(ev.point);
+        switch (ev.kind) {
+            case InputKind::TouchBegan: touchBegan(p); break;
+            case InputKind::TouchMoved: touchMoved(p); break;
+            case InputKind::TouchEnded: touchEnded(p); break;
+            case InputKind::TouchCancelled: touchCancelled(p); break;
+            case InputKind::KeyReleased: keyReleased(ev.key); break;
+            case InputKind::Hidden: stopAnimation(); break;
+            case InputKind::Shown: startAnimation(); break;
+            case InputKind::Quit: end(); break;
+        }
+    }
+}
+
+// Touches wait while scenes swap: neither half-folded scene takes input.
+void Director::touchBegan(Vec2 point) {
+    if (!incoming_) eventDispatcher().touchBegan(running_.get(), point);
+}
+void Director::touchMoved(Vec2 point) { eventDispatcher().touchMoved(point); }
+void Director::touchEnded(Vec2 point) { eventDispatcher().touchEnded(point); }
+void Director::touchCancelled(Vec2 point) { eventDispatcher().touchCancelled(point); }
+void Director::keyReleased(int key) {
+    if (!incoming_) eventDispatcher().keyReleased(running_.get(), key);
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// The frame loop belongs to the director: `step(dt)` runs one frame. The desktop
+// loop calls it with the real elapsed time; tests and tools with any dt they
+// like, so simulated minutes take milliseconds. Nothing in the game reads a clock.
+//
+// One frame: pending input is dispatched, actions advance by dt, scheduled
+// updates run, a running scene transition advances, and the scene is drawn if
+// the backend wants frames.
+#include "engine/ref.h"
+#include "engine/scene.h"
+#include "engine/view.h"
+
+namespace engine {
+
+class Backend;
+
+class Director {
+public:
+    explicit Director(Backend& backend);
+    ~Director();
+
+    void runWithScene(Scene* scene);
+    // Replaces the running scene; with a transition the old scene folds away
+    // horizontally and the new one unfolds, each over half of `flipSeconds`.
+    void replaceScene(Scene* scene, float flipSeconds = 0);
+    Scene* getRunningScene() const { return running_.get(); }
+    // Lets go of every scene (the engine does this when it ends).
+    void releaseScenes() {
+        incoming_.reset();
+        running_.reset();
+    }
+    bool isInTransition() const { return static_cast<bool>(incoming_); }
+
+    void step(float dt);
+    // Draws the running scene now, whatever the backend's wish for frames.
+    void drawScene();
+
+    // Stopping the frame loop: while stopped, `step` does nothing.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    void setAnimationInterval(float seconds) { interval_ = seconds; }
+    float getAnimationInterval() const { return interval_; }
+    // Ends the application: the loop that drives the director stops.
+    void end() { ended_ = true; }
+    bool hasEnded() const { return ended_; }
+
+    View& getView() { return view_; }
+    Size getVisibleSize() const { return view_.getVisibleSize(); }
+    Vec2 getVisibleOrigin() const { return view_.getVisibleOrigin(); }
+
+    // Input in design coordinates (the backend's pixels are converted on polling).
+    void touchBegan(Vec2 point);
+    void touchMoved(Vec2 point);
+    void touchEnded(Vec2 point);
+    void touchCancelled(Vec2 point);
+    void keyReleased(int key);
+
+private:
+    void pollInput();
+    void advanceTransition(float dt);
+
+    Backend& backend_;
+    View view_;
+    RefPtr<Scene> running_;
+    RefPtr<Scene> incoming_;
+    float transitionTime_ = 0, transitionElapsed_ = 0;
+    bool animating_ = true;
+    bool ended_ = false;
+    float interval_ = 1.0f / 60;
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// The engine of one program run: the backend beneath it, the director with its
+// view, the texture cache and the key-value store, and the folder the named
+// files (pictures, sounds, the font) are read from.
+//
+// Exactly one engine exists at a time; `Engine::current()` finds it. All nodes
+// must be released before their engine ends (a test fixture or the application
+// owns both, the engine outermost).
+#include <memory>
+#include <string>
+
+#include "engine/backend/backend.h"
+#include "engine/director.h"
+#include "engine/store.h"
+#include "engine/texture.h"
+
+namespace engine {
+
+class Engine {
+public:
+    Engine(std::unique_ptr<Backend> backend, std::string resourceRoot);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* current() { return current_; }
+    // Counts engines ever made, so that a picture knows whether its engine still lives.
+    static unsigned generation() { return generation_; }
+
+    Backend& backend() { return *backend_; }
+    Director& director() { return director_; }
+    TextureCache& textures() { return textures_; }
+    Store& store() { return store_; }
+
+    const std::string& resourceRoot() const { return root_; }
+    // A file name of the game, relative to the resource folder.
+    std::string resolvePath(const std::string& fileName) const;
+    void log(const std::string& line) { backend_->log(line); }
+    void openUrl(const std::string& url) { backend_->openUrl(url); }
+
+private:
+    std::unique_ptr<Backend> backend_;
+    std::string root_;
+    Director director_;
+    TextureCache textures_;
+    Store store_;
+    static inline Engine* current_ = nullptr;
+    static inline unsigned generation_ = 0;
+};
+
+// The debug log of the running engine (standard output when there is none).
+void log(const std::string& line);
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// A line (or lines) of text in a TrueType font. The text is rendered into a
+// picture when it or its style changes, never per frame; setting the text it
+// already shows costs nothing.
+#include <string>
+
+#include "engine/node.h"
+#include "engine/texture.h"
+
+namespace engine {
+
+enum class TextHAlignment { Left, Center, Right };
+enum class TextVAlignment { Top, Center, Bottom };
+
+class Label : public Node {
+public:
+    // Null only when the font file cannot be found.
+    static RefPtr<Label> createWithTTF(const std::string& text, const std::string& fontFile,
+                                       float fontSize, const Size& dimensions = {},
+                                       TextHAlignment h = TextHAlignment::Left,
+                                       TextVAlignment v = TextVAlignment::Top);
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    void setTextColor(const Color4B& color);
+    const Color4B& getTextColor() const { return style_.color; }
+    void enableOutline(const Color4B& color, int width);
+    int getOutlineWidth() const { return style_.outlineWidth; }
+    const Color4B& getOutlineColor() const { return style_.outlineColor; }
+    void setAlignment(TextHAlignment h, TextVAlignment v);
+    TextHAlignment getHorizontalAlignment() const { return hAlign_; }
+    TextVAlignment getVerticalAlignment() const { return vAlign_; }
+    float getFontSize() const { return static_cast<float>(style_.size); }
+    // Linear filtering of the rendered glyphs when the label is scaled.
+    void setSmoothGlyphs(bool smooth);
+    bool hasSmoothGlyphs() const { return smooth_; }
+
+    void draw(Renderer& renderer, const Affine& world) override;
+
+protected:
+    Label() { setAnchorPoint({0.5f, 0.5f}); }
+
+private:
+    void rerender();
+
+    std::string text_;
+    TextStyle style_;
+    Size dimensions_;
+    TextHAlignment hAlign_ = TextHAlignment::Left;
+    TextVAlignment vAlign_ = TextVAlignment::Top;
+    bool smooth_ = false;
+    RefPtr<Texture> texture_;
+};
+
+}  // namespace engine

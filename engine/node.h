@@ -1,0 +1,132 @@
+#pragma once
+// The scene-graph node: a position in its parent, an anchor, a scale, a colour,
+// visibility, flips, a content size and a drawing order among its siblings.
+//
+// A node owns its children (RefPtr) and its running actions; it only refers to
+// its parent. Destroying a node drops its children, its actions, its scheduled
+// update and its input listeners, so nothing is left pointing at it.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/ref.h"
+
+namespace engine {
+
+class Action;
+class Renderer;
+
+class Node : public Ref {
+public:
+    static RefPtr<Node> create();
+    ~Node() override;
+
+    // --- hierarchy -----------------------------------------------------------
+    // Children draw in ascending local order; equal orders draw in the order added.
+    void addChild(Node* child, int localZOrder = 0);
+    void removeChild(Node* child);
+    void removeFromParent();
+    void removeAllChildren();
+    Node* getParent() const { return parent_; }
+    const std::vector<RefPtr<Node>>& getChildren() const { return children_; }
+    void setLocalZOrder(int z);
+    int getLocalZOrder() const { return localZOrder_; }
+    // Children in drawing order (sorts lazily, allocates nothing).
+    const std::vector<RefPtr<Node>>& childrenInDrawOrder();
+
+    // --- geometry ------------------------------------------------------------
+    virtual void setPosition(const Vec2& position);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    const Vec2& getPosition() const { return position_; }
+    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    void setAnchorPoint(const Vec2& anchor) { anchor_ = anchor; }
+    const Vec2& getAnchorPoint() const { return anchor_; }
+    void setScale(float s) { scaleX_ = scaleY_ = s; }
+    void setScaleX(float s) { scaleX_ = s; }
+    void setScaleY(float s) { scaleY_ = s; }
+    float getScale() const { return scaleX_; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    virtual void setContentSize(const Size& size) { contentSize_ = size; }
+    const Size& getContentSize() const { return contentSize_; }
+    // The content rectangle as it lies in the parent's coordinates.
+    Rect getBoundingBox() const;
+    Affine nodeToParentTransform() const;
+    Affine nodeToWorldTransform() const;
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+
+    // --- appearance ----------------------------------------------------------
+    void setVisible(bool visible) { visible_ = visible; }
+    bool isVisible() const { return visible_; }
+    // Visible and every ancestor visible.
+    bool isVisibleOnScreen() const;
+    void setColor(const Color3B& color) { color_ = color; }
+    const Color3B& getColor() const { return color_; }
+    void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+    uint8_t getOpacity() const { return opacity_; }
+    void setFlippedX(bool flipped) { flippedX_ = flipped; }
+    void setFlippedY(bool flipped) { flippedY_ = flipped; }
+    bool isFlippedX() const { return flippedX_; }
+    bool isFlippedY() const { return flippedY_; }
+
+    void setTag(int tag) { tag_ = tag; }
+    int getTag() const { return tag_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& getName() const { return name_; }
+
+    // --- timed actions -------------------------------------------------------
+    // The node keeps the action until it is done or stopped. Returns the action.
+    Action* runAction(Action* action);
+    Action* runAction(const RefPtr<Action>& action) { return runAction(action.get()); }
+    void stopAllActions();
+    void stopAction(Action* action);
+    int getNumberOfRunningActions() const;
+    // Advances this node's actions by dt; called by the action manager.
+    void stepActions(float dt);
+
+    // --- per-frame update ----------------------------------------------------
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    bool isUpdateScheduled() const { return updateScheduled_; }
+    virtual void update(float dt);
+
+    // --- drawing -------------------------------------------------------------
+    // Draws this node alone (children are visited by the renderer). `world` maps
+    // this node's coordinates to design space.
+    virtual void draw(Renderer& renderer, const Affine& world);
+
+protected:
+    Node();
+
+private:
+    void sortChildren();
+
+    Node* parent_ = nullptr;
+    std::vector<RefPtr<Node>> children_;
+    bool childrenDirty_ = false;
+    int localZOrder_ = 0;
+    unsigned orderOfArrival_ = 0;
+    unsigned nextArrival_ = 0;
+
+    Vec2 position_;
+    Vec2 anchor_{0, 0};
+    float scaleX_ = 1, scaleY_ = 1;
+    Size contentSize_;
+    bool visible_ = true;
+    Color3B color_;
+    uint8_t opacity_ = 255;
+    bool flippedX_ = false, flippedY_ = false;
+    int tag_ = -1;
+    std::string name_;
+
+    std::vector<RefPtr<Action>> actions_;
+    bool steppingActions_ = false;
+    bool updateScheduled_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#include "engine/runtime.h"
+
+#include <algorithm>
+
+#include "engine/node.h"
+
+namespace engine {
+
+// The registries live for the whole process and are never destroyed, so a node
+// released during static destruction still finds them.
+ActionManager& actionManager() {
+    static auto* m = new ActionManager;
+    return *m;
+}
+Scheduler& scheduler() {
+    static auto* s = new Scheduler;
+    return *s;
+}
+EventDispatcher& eventDispatcher() {
+    static auto* d = new EventDispatcher;
+    return *d;
+}
+
+void ActionManager::add(Node* node) {
+    if (std::find(targets_.begin(), targets_.end(), node) == targets_.end())
+        targets_.push_back(node);
+}
+
+void ActionManager::remove(Node* node) { std::erase(targets_, node); }
+
+void ActionManager::update(float dt) {
+    walk_.assign(targets_.begin(), targets_.end());
+    for (auto& node : walk_) node->stepActions(dt);
+    std::erase_if(targets_, [](Node* n) { return n->getNumberOfRunningActions() == 0; });
+    walk_.clear();  // may release the last reference of a node
+}
+
+void Scheduler::add(Node* node) { targets_.push_back(node); }
+
+void Scheduler::remove(Node* node) { std::erase(targets_, node); }
+
+void Scheduler::update(float dt) {
+    walk_.assign(targets_.begin(), targets_.end());
+    for (auto& node : walk_)
+        if (node->isUpdateScheduled()) node->update(dt);
+    walk_.clear();
+}
+
+RefPtr<TouchListener> TouchListener::create() { return RefPtr<TouchListener>(new TouchListener); }
+RefPtr<KeyListener> KeyListener::create() { return RefPtr<KeyListener>(new KeyListener); }
+
+void EventDispatcher::addTouchListener(TouchListener* listener, Node* node) {
+    touch_.push_back({RefPtr<TouchListener>(listener), node});
+}
+
+void EventDispatcher::addKeyListener(KeyListener* listener, Node* node) {
+    keys_.push_back({RefPtr<KeyListener>(listener), node});
+}
+
+void EventDispatcher::removeListenersFor(Node* node) {
+    std::erase_if(touch_, [node](const TouchEntry& e) { return e.node == node; });
+    std::erase_if(keys_, [node](const KeyEntry& e) { return e.node == node; });
+    if (claimedNode_ == node) {
+        claimed_.reset();
+        claimedNode_ = nullptr;
+    }
+}
+
+void EventDispatcher::removeListener(Ref* listener) {
+    std::erase_if(touch_, [listener](const TouchEntry& e) { return e.listener.get() == listener; });
+    std::erase_if(keys_, [listener](const KeyEntry& e) { return e.listener.get() == listener; });
+    if (claimed_.get() == listener) {
+        claimed_.reset();
+        claimedNode_ = nullptr;
+    }
+}
+
+namespace {
+
+// Numbers every node of the scene in drawing order: children of negative order
+// before their parent, the rest after, as the renderer visits them.
+void numberInDrawOrder(Node* node, std::vector<std::pair<Node*, int>>& order, int& counter) {
+    const auto& children = node->childrenInDrawOrder();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        numberInDrawOrder(children[i].get(), order, counter);
+    order.emplace_back(node, counter++);
+    for (; i < children.size(); ++i) numberInDrawOrder(children[i].get(), order, counter);
+}
+
+}  // namespace
+
+void EventDispatcher::touchBegan(Node* scene, Vec2 point) {
+    if (claimed_) finishTouch(point, true);  // a lost end: the old touch is over
+    if (!scene) return;
+    std::vector<std::pair<Node*, int>> order;
+    int counter = 0;
+    numberInDrawOrder(scene, order, counter);
+    auto rank = [&order](Node* n) {
+        for (const auto& [node, index] : order)
+            if (node == n) return index;
+        return -1;
+    };
+    struct Candidate {
+        RefPtr<TouchListener> listener;
+        Node* node;
+        int rank;
+    };
+    std::vector<Candidate> candidates;
+    for (const auto& e : touch_) {
+        const int r = rank(e.node);
+        if (r >= 0 && e.listener->enabled && e.node->isVisibleOnScreen())
+            candidates.push_back({e.listener, e.node, r});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.rank > b.rank; });
+    touchState_ = {++nextTouchId_, point, point, point};
+    for (auto& c : candidates) {
+        // A listener removed by an earlier callback of this touch is no longer asked.
+        const bool stillThere = std::any_of(touch_.begin(), touch_.end(), [&c](const TouchEntry& e) {
+            return e.listener == c.listener;
+        });
+        if (!stillThere || !c.listener->onTouchBegan) continue;
+        if (c.listener->onTouchBegan(&touchState_)) {
+            claimed_ = c.listener;
+            claimedNode_ = c.node;
+            return;
+        }
+    }
+}
+
+void EventDispatcher::touchMoved(Vec2 point) {
+    if (!claimed_) return;
+    touchState_.previousLocation = touchState_.location;
+    touchState_.location = point;
+    RefPtr<TouchListener> l = claimed_;
+    if (l->onTouchMoved) l->onTouchMoved(&touchState_);
+}
+
+void EventDispatcher::touchEnded(Vec2 point) { finishTouch(point, false); }
+
+void EventDispatcher::touchCancelled(Vec2 point) { finishTouch(point, true); }
+
+void EventDispatcher::finishTouch(Vec2 point, bool cancelled) {
+    if (!claimed_) return;
+    RefPtr<TouchListener> l = std::move(claimed_);
+    claimedNode_ = nullptr;
+    touchState_.previousLocation = touchState_.location;
+    touchState_.location = point;
+    auto& fn = cancelled ? l->onTouchCancelled : l->onTouchEnded;
+    if (fn) fn(&touchState_);
+}
+
+void EventDispatcher::keyReleased(Node* scene, int key) {
+    std::vector<RefPtr<KeyListener>> targets;
+    for (const auto& e : keys_) {
+        const Node* top = e.node;
+        while (top->getParent()) top = top->getParent();
+        if (top == scene) targets.push_back(e.listener);
+    }
+    for (auto& l : targets)
+        if (l->onKeyReleased) l->onKeyReleased(key);
+}
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#pragma once
+// The three registries the frame step walks: nodes with running actions, nodes
+// with a scheduled update, and input listeners. Each refers to nodes without
+// owning them; a node takes itself out of all three when it is destroyed.
+//
+// While a registry walks its nodes it holds a reference to each of them, so a
+// callback that removes a node from the scene cannot pull it away mid-step.
+// The walks reuse their buffers and allocate nothing in steady state.
+#include <functional>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/ref.h"
+
+namespace engine {
+
+class Node;
+
+class ActionManager {
+public:
+    void add(Node* node);
+    void remove(Node* node);
+    void update(float dt);
+    std::size_t targetCount() const { return targets_.size(); }
+
+private:
+    std::vector<Node*> targets_;
+    std::vector<RefPtr<Node>> walk_;
+};
+
+class Scheduler {
+public:
+    void add(Node* node);
+    void remove(Node* node);
+    void update(float dt);
+
+private:
+    std::vector<Node*> targets_;
+    std::vector<RefPtr<Node>> walk_;
+};
+
+// One finger on the screen, in design coordinates.
+struct Touch {
+    int id = 0;
+    Vec2 location;
+    Vec2 startLocation;
+    Vec2 previousLocation;
+    Vec2 getLocation() const { return location; }
+    Vec2 getStartLocation() const { return startLocation; }
+};
+
+// A single-touch listener: the first listener whose `onTouchBegan` answers true
+// claims the touch and receives its moves, its end or its cancellation.
+class TouchListener : public Ref {
+public:
+    static RefPtr<TouchListener> create();
+    std::function<bool(Touch*)> onTouchBegan;
+    std::function<void(Touch*)> onTouchMoved;
+    std::function<void(Touch*)> onTouchEnded;
+    std::function<void(Touch*)> onTouchCancelled;
+    bool enabled = true;
+
+private:
+    TouchListener() = default;
+};
+
+class KeyListener : public Ref {
+public:
+    static RefPtr<KeyListener> create();
+    std::function<void(int key)> onKeyReleased;
+
+private:
+    KeyListener() = default;
+};
+
+// Dispatches touches to listeners in front-to-back drawing order of their nodes
+// (a node drawn on top is asked first) and key releases to every key listener.
+class EventDispatcher {
+public:
+    void addTouchListener(TouchListener* listener, Node* node);
+    void addKeyListener(KeyListener* listener, Node* node);
+    void removeListenersFor(Node* node);
+    void removeListener(Ref* listener);
+
+    // `scene` is the running scene; listeners of nodes outside it, or hidden, are skipped.
+    void touchBegan(Node* scene, Vec2 point);
+    void touchMoved(Vec2 point);
+    void touchEnded(Vec2 point);
+    void touchCancelled(Vec2 point);
+    void keyReleased(Node* scene, int key);
+    bool touchClaimed() const { return claimed_.get() != nullptr; }
+
+private:
+    struct TouchEntry {
+        RefPtr<TouchListener> listener;
+        Node* node;
+    };
+    struct KeyEntry {
+        RefPtr<KeyListener> listener;
+        Node* node;
+    };
+    void finishTouch(Vec2 point, bool cancelled);
+
+    std::vector<TouchEntry> touch_;
+    std::vector<KeyEntry> keys_;
+    RefPtr<TouchListener> claimed_;
+    Node* claimedNode_ = nullptr;
+    Touch touchState_;
+    int nextTouchId_ = 0;
+};
+
+ActionManager& actionManager();
+Scheduler& scheduler();
+EventDispatcher& eventDispatcher();
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include "engine/sprite.h"
+
+#include "engine/engine.h"
+#include "engine/renderer.h"
+
+namespace engine {
+
+Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+
+RefPtr<Sprite> Sprite::create() { return RefPtr<Sprite>(new Sprite()); }
+
+RefPtr<Sprite> Sprite::create(const std::string& fileName) {
+    RefPtr<Sprite> s(new Sprite());
+    if (!s->initWithFile(fileName)) return nullptr;
+    return s;
+}
+
+bool Sprite::initWithFile(const std::string& fileName) {
+    Engine* e = Engine::current();
+    Texture* t = e ? e->textures().addImage(fileName) : nullptr;
+    if (!t) return false;
+    setTexture(t, true);
+    return true;
+}
+
+void Sprite::setTexture(Texture* texture, bool resetRect) {
+    const bool hadNone = !texture_;
+    texture_ = texture;
+    if (texture && (resetRect || hadNone))
+        setTextureRect({0, 0, texture->getContentSize().width, texture->getContentSize().height});
+}
+
+void Sprite::setTextureRect(const Rect& rect) {
+    textureRect_ = rect;
+    setContentSize(rect.size);
+}
+
+void Sprite::draw(Renderer& renderer, const Affine& world) {
+    if (!texture_) return;
+    const Color3B c = getColor();
+    renderer.drawTexture(*texture_, textureRect_, getContentSize(), world, isFlippedX(),
+                         isFlippedY(), {c.r, c.g, c.b, getOpacity()});
+}
+
+}  // namespace engine

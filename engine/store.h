@@ -1,0 +1,46 @@
+#pragma once
+// The key-value store: booleans and 32-bit integers with defaults, written
+// through to the backend only on an explicit flush.
+//
+// The stored form is text, one entry per line ("b sound 1", "i percentAI 3")
+// after a header line. Only complete lines count: a line cut short by a damaged
+// file, or one that does not parse, is skipped and the rest kept. A missing file
+// reads as all defaults; an unreadable or damaged one also prints one line.
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace engine {
+
+class Backend;
+
+class Store {
+public:
+    explicit Store(Backend& backend) : backend_(backend) {}
+
+    bool getBoolForKey(const std::string& key, bool defaultValue);
+    int32_t getIntegerForKey(const std::string& key, int32_t defaultValue);
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int32_t value);
+    // Makes every write so far durable; false (with one diagnostic line) if it failed.
+    bool flush();
+
+    // Parsing and writing of the stored text, exposed for tests.
+    struct Entry {
+        char type;  // 'b' or 'i'
+        int32_t value;
+    };
+    using Entries = std::map<std::string, Entry>;
+    // Returns the number of lines that were skipped.
+    static int parse(const std::string& text, Entries& out);
+    static std::string serialize(const Entries& entries);
+
+private:
+    void load();
+
+    Backend& backend_;
+    Entries entries_;
+    bool loaded_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// A picture on the backend. The texture cache owns the pictures loaded by name;
+// sprites that show one hold a reference of their own, so a picture stays alive
+// as long as any sprite uses it.
+#include <map>
+#include <string>
+
+#include "engine/backend/backend.h"
+#include "engine/geometry.h"
+#include "engine/ref.h"
+
+namespace engine {
+
+class Texture : public Ref {
+public:
+    Texture(TextureId id, int width, int height, std::string path);
+    ~Texture() override;
+    TextureId id() const { return id_; }
+    Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::string& path() const { return path_; }
+    // Linear instead of nearest filtering when drawn scaled.
+    void setSmooth(bool smooth) { smooth_ = smooth; }
+    bool isSmooth() const { return smooth_; }
+
+private:
+    TextureId id_;
+    int width_, height_;
+    std::string path_;
+    bool smooth_ = true;
+    unsigned engineGeneration_;
+};
+
+class TextureCache {
+public:
+    // The picture of that file (relative to the resource folder), loading it on
+    // first use; null when it cannot be loaded, with the reason in lastError().
+    // The cache prints nothing: the caller knows which line the player's log needs.
+    Texture* addImage(const std::string& fileName);
+    const std::string& lastError() const { return lastError_; }
+    Texture* find(const std::string& fileName) const;
+    void clear() { textures_.clear(); }
+    std::size_t size() const { return textures_.size(); }
+
+private:
+    std::map<std::string, RefPtr<Texture>> textures_;
+    std::string lastError_;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// The view onto the drawing surface: a title, a design resolution and the
+// show-all policy that fits the whole design area into the frame, keeping its
+// aspect ratio and leaving borders where the frame's aspect differs.
+#include <string>
+
+#include "engine/geometry.h"
+
+namespace engine {
+
+enum class ResolutionPolicy { ShowAll };
+
+struct SurfaceAttributes {
+    int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8, samples = 0;
+};
+
+class View {
+public:
+    void setTitle(std::string title) { title_ = std::move(title); }
+    const std::string& getTitle() const { return title_; }
+    void setFrameSize(const Size& size) { frame_ = size; }
+    const Size& getFrameSize() const { return frame_; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    const Size& getDesignResolutionSize() const { return design_; }
+    // With show-all the whole design area is visible: size = design size, origin (0, 0).
+    Size getVisibleSize() const { return design_; }
+    Vec2 getVisibleOrigin() const { return {0, 0}; }
+    static void setSurfaceAttributes(const SurfaceAttributes& a) { surface_ = a; }
+    static const SurfaceAttributes& getSurfaceAttributes() { return surface_; }
+
+    // Design points (origin bottom left) to frame pixels (origin top left) and back.
+    Affine designToFrame() const;
+    Vec2 frameToDesign(const Vec2& pixel) const;
+
+private:
+    std::string title_;
+    Size frame_{1136, 640};
+    Size design_{1136, 640};
+    ResolutionPolicy policy_ = ResolutionPolicy::ShowAll;
+    static inline SurfaceAttributes surface_{};
+};
+
+}  // namespace engine

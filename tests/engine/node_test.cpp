@@ -1,0 +1,81 @@
+// Scene-graph geometry, drawing order and ownership.
+#include <gtest/gtest.h>
+
+#include "engine/node.h"
+#include "engine/runtime.h"
+#include "engine/view.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(Node, BoundingBoxIsInTheParentsCoordinatesWithAnchorAndScale) {
+    auto n = Node::create();
+    n->setContentSize({100, 50});
+    n->setAnchorPoint({0.5f, 0.5f});
+    n->setPosition(200, 300);
+    n->setScale(0.5f);
+    const Rect box = n->getBoundingBox();
+    EXPECT_FLOAT_EQ(box.minX(), 175);
+    EXPECT_FLOAT_EQ(box.minY(), 287.5f);
+    EXPECT_FLOAT_EQ(box.size.width, 50);
+    EXPECT_FLOAT_EQ(box.size.height, 25);
+}
+
+TEST(Node, WorldTransformComposesParentsAndConvertsBack) {
+    auto parent = Node::create();
+    parent->setPosition(100, 0);
+    parent->setScale(2);
+    auto child = Node::create();
+    child->setPosition(10, 10);
+    parent->addChild(child.get());
+    const Vec2 world = child->convertToWorldSpace({1, 1});
+    EXPECT_EQ(world, Vec2(122, 22));
+    EXPECT_EQ(child->convertToNodeSpace(world), Vec2(1, 1));
+}
+
+TEST(Node, ChildrenDrawByOrderAndEqualOrdersInTheOrderAdded) {
+    auto parent = Node::create();
+    std::vector<RefPtr<Node>> kids;
+    for (int z : {5, 1, 5, 0, 1}) {
+        kids.push_back(Node::create());
+        parent->addChild(kids.back().get(), z);
+    }
+    const auto& drawn = parent->childrenInDrawOrder();
+    const std::vector<Node*> expected = {kids[3].get(), kids[1].get(), kids[4].get(), kids[0].get(),
+                                         kids[2].get()};
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_EQ(drawn[i].get(), expected[i]) << i;
+    kids[0]->setLocalZOrder(-1);
+    EXPECT_EQ(parent->childrenInDrawOrder().front().get(), kids[0].get());
+}
+
+TEST(Node, ParentKeepsChildrenAliveAndDestroyingItLeavesNoRegistration) {
+    RefPtr<Node> child = Node::create();
+    {
+        auto parent = Node::create();
+        parent->addChild(child.get());
+        EXPECT_EQ(child->referenceCount(), 2);
+        child->scheduleUpdate();
+        auto listener = TouchListener::create();
+        eventDispatcher().addTouchListener(listener.get(), parent.get());
+    }
+    EXPECT_EQ(child->getParent(), nullptr);
+    EXPECT_EQ(child->referenceCount(), 1);
+    child.reset();  // the sanitizer build would catch a stale pointer in the scheduler
+    scheduler().update(0.1f);
+}
+
+TEST(View, ShowAllKeepsTheWholeDesignAreaVisibleWithBorders) {
+    View v;
+    v.setDesignResolutionSize(1136, 640, ResolutionPolicy::ShowAll);
+    v.setFrameSize({1136, 1136});  // a square window: borders above and below
+    const Affine t = v.designToFrame();
+    EXPECT_EQ(t.apply({0, 0}), Vec2(0, 888));
+    EXPECT_EQ(t.apply({1136, 640}), Vec2(1136, 248));
+    EXPECT_EQ(v.frameToDesign({568, 568}), Vec2(568, 320));
+    EXPECT_EQ(v.getVisibleSize(), Size(1136, 640));
+    EXPECT_EQ(v.getVisibleOrigin(), Vec2(0, 0));
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs, when they are missing.
+# As root it installs them directly, otherwise through sudo; with neither it
+# prints the exact apt-get line and stops.
+set -euo pipefail
+
+packages=(
+    cmake make g++ pkg-config
+    libpng-dev libjpeg62-turbo-dev zlib1g-dev libfreetype-dev fonts-liberation
+    libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+line="apt-get install -y --no-install-recommends ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+    echo "deps: installing ${missing[*]}"
+    DEBIAN_FRONTEND=noninteractive apt-get update -qq || true
+    DEBIAN_FRONTEND=noninteractive $line
+elif command -v sudo >/dev/null 2>&1; then
+    echo "deps: installing ${missing[*]} through sudo"
+    sudo DEBIAN_FRONTEND=noninteractive apt-get update -qq || true
+    sudo DEBIAN_FRONTEND=noninteractive $line
+else
+    echo "deps: missing packages; install them with:" >&2
+    echo "  $line" >&2
+    exit 1
+fi
