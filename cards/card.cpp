@@ -36,7 +36,19 @@ void Card::setPosition(const engine::Vec2& point) {
 void Card::Reset() {
     flipUpToDown = false;
     flipDownToUp = false;
+    // A flip cut short by a new deal (Continue pressed while the computer's hand
+    // still turns over) must end here: with its direction cleared it would
+    // otherwise never finish and the table would wait for it forever.
+    if (isFlipping) {
+        isFlipping = false;
+        flipElapsed = 0;
+        flipPercent = 0;
+    }
     SetBackCardTexture();
+    if (const Texture* t = getTexture()) {
+        flipRect = {0, 0, t->getContentSize().width, t->getContentSize().height};
+        SetRectangle(flipRect);
+    }
     isActive = true;
     setVisible(true);
 }

@@ -158,6 +158,20 @@ TEST_F(CardTest, SetPositionKeepsNextPositionAndResetShowsTheBack) {
     EXPECT_TRUE(card->isVisible());
 }
 
+TEST_F(CardTest, ResetInTheMiddleOfAFlipEndsItShowingTheWholeBack) {
+    card->StartFlipDownToUp();
+    for (int i = 0; i < 20; ++i) card->Update(1.0f / 60, false);
+    ASSERT_TRUE(card->isFlipping);
+    card->Reset();
+    EXPECT_FALSE(card->isFlipping);
+    EXPECT_FLOAT_EQ(card->flipElapsed, 0);
+    EXPECT_EQ(card->getTexture(), card->backTexture);
+    EXPECT_EQ(card->getContentSize(), engine::Size(125, 174));
+    // The next flip runs its full half second again.
+    card->StartFlipDownToUp();
+    EXPECT_NEAR(flipToTheEnd(1.0f / 60, false), 30, 1);
+}
+
 TEST(Constants, CoordinatesAndSuitIndex) {
     Constants c;
     EXPECT_EQ(c.ChangeCoord(0, 0), engine::Vec2(0, 640));
