@@ -8,6 +8,7 @@ packages=(
     cmake make g++ pkg-config
     libpng-dev libjpeg62-turbo-dev zlib1g-dev libfreetype-dev fonts-liberation
     libgtest-dev libgmock-dev libbenchmark-dev
+    libsdl2-dev
 )
 
 missing=()

@@ -85,6 +85,11 @@ public:
 
     // A diagnostic line (no trailing newline needed).
     virtual void log(const std::string& line) = 0;
+
+    // The clock of the frame loop, in seconds, and a pause until the next frame
+    // is due. Only the loop that drives the director reads them; the game never does.
+    virtual double seconds() = 0;
+    virtual void idle(double seconds) = 0;
 };
 
 }  // namespace engine

@@ -9,7 +9,8 @@ namespace engine {
 
 enum class BackendKind { Headless, Desktop };
 
-// Null, with `error` set, when the kind was not built into this program.
-std::unique_ptr<Backend> createBackend(BackendKind kind, std::string& error);
+// Null, with `error` set to one line, when that backend cannot start here
+// (no display for a window, say). `title` names the window.
+std::unique_ptr<Backend> createBackend(BackendKind kind, const std::string& title, std::string& error);
 
 }  // namespace engine

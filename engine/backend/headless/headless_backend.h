@@ -47,6 +47,9 @@ public:
     bool readStore(std::string& bytes, std::string& error) override;
     bool writeStore(const std::string& bytes, std::string& error) override;
     void log(const std::string& line) override;
+    // A clock that moves only when the loop idles: headless runs take no real time.
+    double seconds() override { return clock_; }
+    void idle(double seconds) override { clock_ += seconds > 0 ? seconds : 0; }
 
     // --- for tests and tools -------------------------------------------------
     struct PlayedSound {
@@ -80,6 +83,7 @@ private:
     std::unique_ptr<FileStore> fileStore_;
     std::string memoryStore_;
     bool memoryStoreWritten_ = false;
+    double clock_ = 0;
 };
 
 }  // namespace engine

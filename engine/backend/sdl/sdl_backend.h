@@ -1,0 +1,66 @@
+#pragma once
+// The desktop backend: a window through SDL2, hardware-accelerated drawing with
+// a software fallback, sound effects mixed on SDL's audio device, the mouse as
+// the single touch, the store file in the user's data folder. Pictures and text
+// are decoded and rendered by the same raster code as the headless backend, so
+// both show the same pixels.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/backend/backend.h"
+#include "engine/backend/common/file_store.h"
+#include "engine/backend/raster/font.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class SdlBackend final : public Backend {
+public:
+    // Null, with `error` set to one line, when no window can be opened.
+    static std::unique_ptr<SdlBackend> create(const std::string& title, int width, int height,
+                                              std::string& error);
+    ~SdlBackend() override;
+
+    const char* name() const override { return "sdl"; }
+    TextureId loadTexture(const std::string& path, int& width, int& height,
+                          std::string& error) override;
+    TextureId renderText(const TextStyle& style, const std::string& text, int& width, int& height,
+                         std::string& error) override;
+    void destroyTexture(TextureId texture) override;
+
+    Size frameSize() const override;
+    bool wantsFrames() const override { return true; }
+    void beginFrame(Color4B clear) override;
+    void drawQuad(const Quad& quad) override;
+    void endFrame() override;
+
+    void playSound(const std::string& path, const SoundParams& params) override;
+    bool pollEvent(InputEvent& event) override;
+    void openUrl(const std::string& url) override;
+    bool readStore(std::string& bytes, std::string& error) override;
+    bool writeStore(const std::string& bytes, std::string& error) override;
+    void log(const std::string& line) override;
+    double seconds() override;
+    void idle(double seconds) override;
+
+private:
+    SdlBackend() = default;
+    TextureId upload(const raster::Image& image, std::string& error);
+    struct Mixer;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unordered_map<TextureId, SDL_Texture*> textures_;
+    TextureId nextId_ = 1;
+    std::unordered_map<std::string, std::unique_ptr<raster::Font>> fonts_;
+    std::unique_ptr<Mixer> mixer_;
+    FileStore fileStore_;
+    bool mouseDown_ = false;
+};
+
+}  // namespace engine
