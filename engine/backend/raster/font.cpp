@@ -1,0 +1,259 @@
+#include "engine/backend/raster/font.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_STROKER_H
+
+namespace raster {
+
+namespace {
+
+// FreeType is usually built without FT_Error_String; its error list is an X-macro made for
+// exactly this kind of table.
+std::string freetypeError(FT_Error code) {
+#undef FTERRORS_H_
+#define FT_ERROR_START_LIST switch (code) {
+#define FT_ERRORDEF(e, v, s) \
+    case v:                  \
+        return s;
+#define FT_ERROR_END_LIST }
+#include FT_ERRORS_H
+    return "FreeType error " + std::to_string(code);
+}
+
+// Decodes UTF-8; malformed bytes become U+FFFD so that bad input still draws something.
+std::vector<std::vector<char32_t>> splitLines(const std::string& text) {
+    std::vector<std::vector<char32_t>> lines(1);
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        char32_t cp = 0xFFFD;
+        int extra = 0;
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            extra = 1;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            extra = 3;
+        }
+        ++i;
+        bool ok = c < 0x80 || extra > 0;
+        for (int k = 0; k < extra && ok; ++k) {
+            if (i >= n || (s[i] & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (s[i] & 0x3F);
+            ++i;
+        }
+        if (!ok) cp = 0xFFFD;
+        if (cp == '\n') {
+            lines.emplace_back();
+        } else if (cp != '\r') {
+            lines.back().push_back(cp);
+        }
+    }
+    return lines;
+}
+
+struct PlacedGlyph {
+    FT_UInt index;
+    int x;     // pen position in whole pixels from the left of the text box
+    int line;  // 0-based line number
+};
+
+struct Layout {
+    std::vector<PlacedGlyph> glyphs;
+    int width = 0;       // widest line advance
+    int lineHeight = 0;  // distance between baselines
+    int ascent = 0;      // baseline offset from the top of a line
+    int lines = 0;
+};
+
+constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_LIGHT;
+
+}  // namespace
+
+struct Font::Impl {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+
+    ~Impl() {
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
+
+    bool setSize(int pixelSize) const {
+        return pixelSize > 0 && FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) == 0;
+    }
+
+    Layout layout(const std::string& text) const {
+        Layout out;
+        const FT_Size_Metrics& m = face->size->metrics;
+        out.ascent = static_cast<int>((m.ascender + 63) >> 6);
+        out.lineHeight = static_cast<int>((m.height + 63) >> 6);
+        const auto lines = splitLines(text);
+        out.lines = static_cast<int>(lines.size());
+        const bool kerning = FT_HAS_KERNING(face);
+        for (int li = 0; li < out.lines; ++li) {
+            FT_Pos pen = 0;
+            FT_UInt previous = 0;
+            for (char32_t cp : lines[li]) {
+                const FT_UInt index = FT_Get_Char_Index(face, cp);
+                if (kerning && previous && index) {
+                    FT_Vector delta;
+                    if (FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &delta) == 0)
+                        pen += delta.x;
+                }
+                if (FT_Load_Glyph(face, index, kLoadFlags) != 0) continue;
+                out.glyphs.push_back({index, static_cast<int>((pen + 32) >> 6), li});
+                pen += face->glyph->advance.x;
+                previous = index;
+            }
+            out.width = std::max(out.width, static_cast<int>((pen + 63) >> 6));
+        }
+        return out;
+    }
+};
+
+Font::Font() = default;
+Font::~Font() = default;
+
+bool Font::load(const std::string& ttfPath, std::string* error) {
+    auto impl = std::make_unique<Impl>();
+    FT_Error err = FT_Init_FreeType(&impl->library);
+    if (err == 0) {
+        if (std::FILE* f = std::fopen(ttfPath.c_str(), "rb")) {
+            std::fclose(f);
+        } else {
+            if (error) *error = ttfPath + ": no such file";
+            return false;
+        }
+        err = FT_New_Face(impl->library, ttfPath.c_str(), 0, &impl->face);
+    }
+    if (err == 0 && !FT_IS_SCALABLE(impl->face)) {
+        if (error) *error = ttfPath + ": not a scalable font";
+        return false;
+    }
+    if (err != 0) {
+        if (error) *error = ttfPath + ": " + freetypeError(err);
+        return false;
+    }
+    impl_ = std::move(impl);
+    return true;
+}
+
+bool Font::loaded() const {
+    return impl_ != nullptr;
+}
+
+void Font::measure(const std::string& text, int pixelSize, int outlineWidth, int& width,
+                   int& height) const {
+    width = height = 0;
+    if (!impl_ || text.empty() || !impl_->setSize(pixelSize)) return;
+    const Layout lay = impl_->layout(text);
+    if (lay.width <= 0) return;  // nothing but line breaks: render() draws nothing either
+    const int pad = std::max(outlineWidth, 0);
+    width = lay.width + 2 * pad;
+    height = lay.lines * lay.lineHeight + 2 * pad;
+}
+
+namespace {
+
+// Adds a rendered glyph's coverage into a w*h mask at (left, top), keeping the larger value
+// where glyphs overlap so that kerned pairs do not darken at the seam.
+void stamp(std::vector<uint8_t>& mask, int w, int h, const FT_Bitmap& bmp, int left, int top) {
+    for (unsigned row = 0; row < bmp.rows; ++row) {
+        const int y = top + static_cast<int>(row);
+        if (y < 0 || y >= h) continue;
+        const unsigned char* src = bmp.buffer + static_cast<ptrdiff_t>(row) * bmp.pitch;
+        for (unsigned col = 0; col < bmp.width; ++col) {
+            const int x = left + static_cast<int>(col);
+            if (x < 0 || x >= w) continue;
+            uint8_t& d = mask[static_cast<size_t>(y) * w + x];
+            d = std::max(d, src[col]);
+        }
+    }
+}
+
+}  // namespace
+
+Image Font::render(const std::string& text, int pixelSize, Rgba color, int outlineWidth,
+                   Rgba outlineColor) const {
+    if (!impl_ || text.empty() || !impl_->setSize(pixelSize)) return {};
+    const Layout lay = impl_->layout(text);
+    const int pad = std::max(outlineWidth, 0);
+    const int w = lay.width + 2 * pad;
+    const int h = lay.lines * lay.lineHeight + 2 * pad;
+    if (w <= 0 || h <= 0) return {};
+
+    std::vector<uint8_t> fill(static_cast<size_t>(w) * h, 0);
+    std::vector<uint8_t> outline;
+    FT_Stroker stroker = nullptr;
+    if (pad > 0) {
+        outline.assign(fill.size(), 0);
+        if (FT_Stroker_New(impl_->library, &stroker) == 0) {
+            FT_Stroker_Set(stroker, static_cast<FT_Fixed>(pad) * 64, FT_STROKER_LINECAP_ROUND,
+                           FT_STROKER_LINEJOIN_ROUND, 0);
+        } else {
+            stroker = nullptr;
+        }
+    }
+
+    for (const PlacedGlyph& g : lay.glyphs) {
+        if (FT_Load_Glyph(impl_->face, g.index, kLoadFlags | FT_LOAD_NO_BITMAP) != 0) continue;
+        FT_Glyph glyph = nullptr;
+        if (FT_Get_Glyph(impl_->face->glyph, &glyph) != 0) continue;
+        const int originX = pad + g.x;
+        const int originY = pad + g.line * lay.lineHeight + lay.ascent;
+        if (stroker) {
+            // The outer border of the stroke is the glyph grown by the outline width:
+            // filling it gives the outline with no gap under the glyph's own edge.
+            FT_Glyph border = nullptr;
+            if (FT_Glyph_Copy(glyph, &border) == 0) {
+                if (FT_Glyph_StrokeBorder(&border, stroker, 0, 1) == 0 &&
+                    FT_Glyph_To_Bitmap(&border, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
+                    auto* bg = reinterpret_cast<FT_BitmapGlyph>(border);
+                    stamp(outline, w, h, bg->bitmap, originX + bg->left, originY - bg->top);
+                }
+                FT_Done_Glyph(border);
+            }
+        }
+        if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
+            auto* bg = reinterpret_cast<FT_BitmapGlyph>(glyph);
+            stamp(fill, w, h, bg->bitmap, originX + bg->left, originY - bg->top);
+        }
+        FT_Done_Glyph(glyph);
+    }
+    if (stroker) FT_Stroker_Done(stroker);
+
+    // Glyph over outline, both in straight alpha.
+    Image img(w, h);
+    const float ca = color.a / 255.0f, oa = outlineColor.a / 255.0f;
+    for (size_t i = 0; i < fill.size(); ++i) {
+        const float f = fill[i] / 255.0f * ca;
+        const float o = outline.empty() ? 0.0f : outline[i] / 255.0f * oa * (1.0f - f);
+        const float a = f + o;
+        if (a <= 0.0f) continue;
+        uint8_t* p = &img.pixels[i * 4];
+        p[0] = static_cast<uint8_t>((color.r * f + outlineColor.r * o) / a + 0.5f);
+        p[1] = static_cast<uint8_t>((color.g * f + outlineColor.g * o) / a + 0.5f);
+        p[2] = static_cast<uint8_t>((color.b * f + outlineColor.b * o) / a + 0.5f);
+        p[3] = static_cast<uint8_t>(a * 255.0f + 0.5f);
+    }
+    return img;
+}
+
+}  // namespace raster

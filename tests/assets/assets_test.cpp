@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/backend/raster/image.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kDir = VELANTRA_TEST_ASSET_DIR;
+
+const char kSuits[4] = {'C', 'D', 'H', 'S'};
+
+std::string face(char suit, int rank, bool alternative) {
+    if (!alternative) return std::string(1, suit) + std::to_string(rank) + ".png";
+    return "res/" + std::string(1, static_cast<char>(suit - 'A' + 'a')) + std::to_string(rank) +
+           ".png";
+}
+
+std::vector<std::string> cardFiles() {
+    std::vector<std::string> names;
+    for (bool alt : {false, true})
+        for (char s : kSuits)
+            for (int r = 1; r <= 13; ++r)
+                names.push_back(face(s, r, alt));
+    for (const char* n :
+         {"JokerBlack.png", "res/j52.png", "res/j53.png", "CoverBlue.png", "res/coverblue.png"})
+        names.push_back(n);
+    return names;
+}
+
+const std::vector<std::string> kInterface = {"TapeteVelantra.jpg",
+                                             "Selected.png",
+                                             "Knock.png",
+                                             "Gin.png",
+                                             "BigGin.png",
+                                             "Continue.png",
+                                             "Pass.png",
+                                             "NewGame.png",
+                                             "NewGameSelected.png",
+                                             "Resume.png",
+                                             "ResumeSelected.png",
+                                             "Back.png",
+                                             "Options.png",
+                                             "home_button.png",
+                                             "home_button_selected.png",
+                                             "PlayerIcon.png",
+                                             "CpuIcon.png",
+                                             "Deadwood.png",
+                                             "Panel.png",
+                                             "MsgPanel.png",
+                                             "bocadillo.png",
+                                             "cuadrado.png",
+                                             "Slider_Back.png",
+                                             "Slider_PressBar.png",
+                                             "SliderNode_Normal.png",
+                                             "SliderNode_Press.png",
+                                             "SliderNode_Disable.png",
+                                             "CheckBox_Normal.png",
+                                             "CheckBox_Press.png",
+                                             "CheckBox_Disable.png",
+                                             "CheckBoxNode_Normal.png",
+                                             "CheckBoxNode_Disable.png",
+                                             "CardIconAOff.png",
+                                             "CardIconAOn.png",
+                                             "CardIconBOff.png",
+                                             "CardIconBOn.png",
+                                             "stats.png",
+                                             "Score.png",
+                                             "TotalWinsPlayers.png",
+                                             "Background.png",
+                                             "PlayButton.png",
+                                             "PlayButtonSelected.png",
+                                             "RulesButton.png",
+                                             "RulesButtonSelected.png"};
+
+raster::Image load(const std::string& name) {
+    raster::Image img;
+    std::string error;
+    EXPECT_TRUE(raster::loadImage((kDir / name).string(), img, &error)) << error;
+    return img;
+}
+
+double luminance(raster::Rgba p) {
+    return 0.299 * p.r + 0.587 * p.g + 0.114 * p.b;
+}
+
+bool isRedInk(raster::Rgba p) {
+    return p.a > 200 && p.r > 140 && p.g < 80 && p.b < 90;
+}
+bool isBlackInk(raster::Rgba p) {
+    return p.a > 200 && p.r < 70 && p.g < 70 && p.b < 70;
+}
+
+// Mean alpha-weighted luminance of the opaque part of a picture.
+double meanLuminance(const raster::Image& img) {
+    double sum = 0, weight = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const raster::Rgba p = img.get(x, y);
+            sum += luminance(p) * p.a;
+            weight += p.a;
+        }
+    return weight > 0 ? sum / weight : 0;
+}
+
+// Brightest pixel in a box given relative to the picture's centre, x right and y up, the way
+// the game places its labels.
+double brightestAround(const raster::Image& img, int cx, int cy, int halfW, int halfH) {
+    double best = 0;
+    const int px = img.width / 2 + cx, py = img.height / 2 - cy;
+    for (int y = py - halfH; y <= py + halfH; ++y)
+        for (int x = px - halfW; x <= px + halfW; ++x) {
+            if (x < 0 || y < 0 || x >= img.width || y >= img.height) continue;
+            const raster::Rgba p = img.get(x, y);
+            best = std::max(best, luminance(p) * p.a / 255.0);
+        }
+    return best;
+}
+
+std::vector<char> bytesOf(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Assets, EveryPictureExistsAndDecodes) {
+    std::vector<std::string> all = cardFiles();
+    all.insert(all.end(), kInterface.begin(), kInterface.end());
+    for (const std::string& name : all) {
+        SCOPED_TRACE(name);
+        const raster::Image img = load(name);
+        EXPECT_FALSE(img.empty());
+    }
+    EXPECT_TRUE(fs::exists(kDir / "fonts/arial.ttf"));
+    EXPECT_EQ(fs::file_size(kDir / "fonts/arial.ttf"), fs::file_size(VELANTRA_TEST_FONT_REGULAR));
+}
+
+TEST(Assets, PicturesHaveTheSizesTheGameLaysOutFor) {
+    struct Case {
+        std::string name;
+        int w, h;
+    };
+    std::vector<Case> cases = {{"TapeteVelantra.jpg", 1136, 640}, {"Background.png", 1136, 640}};
+    for (const std::string& n : cardFiles())
+        cases.push_back({n, 125, 174});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const raster::Image img = load(c.name);
+        EXPECT_EQ(img.width, c.w);
+        EXPECT_EQ(img.height, c.h);
+    }
+    // Roughly-sized pieces: within the ranges the layout expects.
+    struct Range {
+        const char* name;
+        int minW, maxW, minH, maxH;
+    };
+    for (const Range& r :
+         {Range{"Selected.png", 130, 150, 180, 200}, Range{"Knock.png", 170, 250, 55, 85},
+          Range{"PlayButton.png", 170, 250, 55, 85}, Range{"cuadrado.png", 16, 30, 16, 30},
+          Range{"Slider_Back.png", 200, 400, 10, 24}, Range{"Panel.png", 600, 800, 400, 560}}) {
+        SCOPED_TRACE(r.name);
+        const raster::Image img = load(r.name);
+        EXPECT_GE(img.width, r.minW);
+        EXPECT_LE(img.width, r.maxW);
+        EXPECT_GE(img.height, r.minH);
+        EXPECT_LE(img.height, r.maxH);
+    }
+    EXPECT_EQ(load("Slider_Back.png").width, load("Slider_PressBar.png").width);
+}
+
+TEST(Assets, CornerIndexIsRedForRedSuitsAndBlackForBlackSuits) {
+    // The strip a fanned hand leaves showing: the left 44 pixels, index at the top.
+    for (bool alt : {false, true}) {
+        for (char s : kSuits) {
+            for (int r = 1; r <= 13; ++r) {
+                const std::string name = face(s, r, alt);
+                SCOPED_TRACE(name);
+                const raster::Image img = load(name);
+                int red = 0, black = 0;
+                for (int y = 4; y < 72; ++y)
+                    for (int x = 2; x < 42; ++x) {
+                        red += isRedInk(img.get(x, y));
+                        black += isBlackInk(img.get(x, y));
+                    }
+                const bool redSuit = s == 'D' || s == 'H';
+                EXPECT_GT(redSuit ? red : black, 250);
+                EXPECT_EQ(redSuit ? black : red, 0);
+            }
+        }
+    }
+}
+
+TEST(Assets, CardsHaveRoundedTransparentCornersAndOpaqueFaces) {
+    for (const std::string& name : cardFiles()) {
+        SCOPED_TRACE(name);
+        const raster::Image img = load(name);
+        for (auto [x, y] : {std::pair{0, 0}, {124, 0}, {0, 173}, {124, 173}})
+            EXPECT_EQ(img.get(x, y).a, 0);
+        EXPECT_EQ(img.get(62, 87).a, 255);
+        EXPECT_EQ(img.get(62, 2).a, 255);
+    }
+}
+
+TEST(Assets, TheTwoDesignsLookDifferent) {
+    for (char s : kSuits) {
+        for (int r = 1; r <= 13; ++r) {
+            SCOPED_TRACE(face(s, r, false));
+            const raster::Image a = load(face(s, r, false)), b = load(face(s, r, true));
+            ASSERT_EQ(a.pixels.size(), b.pixels.size());
+            double diff = 0;
+            for (size_t i = 0; i < a.pixels.size(); ++i)
+                diff += std::abs(a.pixels[i] - b.pixels[i]);
+            EXPECT_GT(diff / a.pixels.size(), 8.0);
+        }
+    }
+    const raster::Image backA = load("CoverBlue.png"), backB = load("res/coverblue.png");
+    const raster::Rgba a = backA.get(30, 40), b = backB.get(30, 40);
+    EXPECT_GT(a.b, a.r);  // blue back
+    EXPECT_GT(b.r, b.b);  // the alternative one is not
+}
+
+TEST(Assets, PressedButtonsAreDarkerThanTheirNormalState) {
+    for (const char* base : {"NewGame", "Resume", "PlayButton", "RulesButton", "home_button"}) {
+        SCOPED_TRACE(base);
+        const std::string pressed =
+            std::string(base) + (std::string(base) == "home_button" ? "_selected" : "Selected");
+        const raster::Image up = load(std::string(base) + ".png"), down = load(pressed + ".png");
+        EXPECT_EQ(up.width, down.width);
+        EXPECT_EQ(up.height, down.height);
+        EXPECT_LT(meanLuminance(down), meanLuminance(up) - 8);
+    }
+}
+
+TEST(Assets, TintedPicturesAreLightSoTheTintShows) {
+    for (const char* name : {"Selected.png", "cuadrado.png"}) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(meanLuminance(load(name)), 200);
+    }
+}
+
+TEST(Assets, SpeechBubbleIsDarkWithItsTailAtTheTop) {
+    const raster::Image img = load("bocadillo.png");
+    // The game flips it upside down and writes white text at its centre.
+    EXPECT_GT(img.get(img.width / 2, img.height / 2).a, 230);
+    EXPECT_LT(luminance(img.get(img.width / 2, img.height / 2)), 110);
+    int topInk = 0, bottomInk = 0;
+    for (int x = 0; x < img.width; ++x) {
+        topInk += img.get(x, 6).a > 128;
+        bottomInk += img.get(x, img.height - 6).a > 128;
+    }
+    EXPECT_GT(topInk, 0);
+    EXPECT_EQ(bottomInk, 0);
+}
+
+TEST(Assets, PanelsLeaveTheGamesLabelSpotsClear) {
+    // Captions are light text; the spots where the game writes numbers hold none.
+    const raster::Image stats = load("stats.png");
+    for (int x : {40, 164})
+        for (int y : {100, 50, 0, -50, -100}) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            EXPECT_LT(brightestAround(stats, x, y, 34, 14), 110);
+        }
+    // ...while the captions themselves are there, left of the numbers.
+    for (int y : {150, 100, 50, 0, -50, -100})
+        EXPECT_GT(brightestAround(stats, y == 150 ? 40 : -110, y, 70, 12), 150) << y;
+
+    const raster::Image score = load("Score.png");
+    EXPECT_LT(brightestAround(score, 0, -10, score.width / 2 - 30, 26), 110);
+
+    const raster::Image wins = load("TotalWinsPlayers.png");
+    for (int x : {-120, 120}) {
+        EXPECT_LT(brightestAround(wins, x, -106, 40, 16), 110);
+        EXPECT_GT(brightestAround(wins, x, -50, 40, 12), 150);  // "You" / "CPU"
+    }
+}
+
+struct Wav {
+    uint16_t format = 0, channels = 0, bits = 0;
+    uint32_t rate = 0, dataBytes = 0;
+    std::vector<int16_t> samples;
+};
+
+bool parseWav(const std::vector<char>& b, Wav& w) {
+    auto u32 = [&](size_t o) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(b[o])) |
+               static_cast<uint32_t>(static_cast<uint8_t>(b[o + 1])) << 8 |
+               static_cast<uint32_t>(static_cast<uint8_t>(b[o + 2])) << 16 |
+               static_cast<uint32_t>(static_cast<uint8_t>(b[o + 3])) << 24;
+    };
+    auto u16 = [&](size_t o) {
+        return static_cast<uint16_t>(static_cast<uint8_t>(b[o]) | static_cast<uint8_t>(b[o + 1])
+                                                                      << 8);
+    };
+    if (b.size() < 44 || std::string(b.data(), 4) != "RIFF" ||
+        std::string(b.data() + 8, 4) != "WAVE")
+        return false;
+    if (u32(4) != b.size() - 8) return false;
+    size_t at = 12;
+    bool fmt = false;
+    while (at + 8 <= b.size()) {
+        const std::string id(b.data() + at, 4);
+        const uint32_t size = u32(at + 4);
+        if (at + 8 + size > b.size()) return false;
+        if (id == "fmt ") {
+            w.format = u16(at + 8);
+            w.channels = u16(at + 10);
+            w.rate = u32(at + 12);
+            w.bits = u16(at + 22);
+            fmt = true;
+        } else if (id == "data") {
+            w.dataBytes = size;
+            for (uint32_t i = 0; i + 1 < size; i += 2)
+                w.samples.push_back(static_cast<int16_t>(u16(at + 8 + i)));
+        }
+        at += 8 + size + (size & 1);
+    }
+    return fmt && w.dataBytes > 0;
+}
+
+TEST(Assets, SoundsAreValidPcmWithPlausibleLengths) {
+    struct Case {
+        const char* name;
+        double minSeconds, maxSeconds;
+    };
+    for (const Case& c : {Case{"CardFlip.wav", 0.05, 0.3}, Case{"CardsShuffle.wav", 0.8, 2.0}}) {
+        SCOPED_TRACE(c.name);
+        Wav w;
+        ASSERT_TRUE(parseWav(bytesOf(kDir / c.name), w));
+        EXPECT_EQ(w.format, 1);
+        EXPECT_EQ(w.channels, 1);
+        EXPECT_EQ(w.rate, 44100u);
+        EXPECT_EQ(w.bits, 16);
+        const double seconds = static_cast<double>(w.samples.size()) / w.rate;
+        EXPECT_GE(seconds, c.minSeconds);
+        EXPECT_LE(seconds, c.maxSeconds);
+        int peak = 0;
+        for (int16_t v : w.samples)
+            peak = std::max(peak, std::abs(static_cast<int>(v)));
+        EXPECT_GT(peak, 8000);   // audible
+        EXPECT_LT(peak, 32767);  // not clipped
+        // Starts and ends quietly, so it never clicks.
+        EXPECT_LT(std::abs(w.samples.front()), 200);
+        EXPECT_LT(std::abs(w.samples.back()), 200);
+    }
+}
+
+TEST(Assets, GeneratorWritesTheSameBytesEveryRun) {
+    const fs::path again =
+        fs::temp_directory_path() / ("velantra_assets_again_" + std::to_string(::getpid()));
+    fs::remove_all(again);
+    std::string cmd = std::string("'") + VELANTRA_TEST_GENERATOR + "' --out '" + again.string() +
+                      "' --font '" + VELANTRA_TEST_FONT_REGULAR + "'";
+    const std::string bold = VELANTRA_TEST_FONT_BOLD, serif = VELANTRA_TEST_FONT_SERIF;
+    if (bold.find("NOTFOUND") == std::string::npos && !bold.empty())
+        cmd += " --bold '" + bold + "'";
+    if (serif.find("NOTFOUND") == std::string::npos && !serif.empty())
+        cmd += " --serif '" + serif + "'";
+    cmd += " > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    int compared = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(again)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path rel = fs::relative(entry.path(), again);
+        SCOPED_TRACE(rel.string());
+        EXPECT_EQ(bytesOf(entry.path()), bytesOf(kDir / rel));
+        ++compared;
+    }
+    EXPECT_GT(compared, 150);
+    fs::remove_all(again);
+}
+
+}  // namespace
