@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     deck.GetCardBackTexture(cache.addImage("CoverBlue.png"), cache.addImage("res/coverblue.png"));
     deck.ResetCardsPosition({200, 305});
     deck.Shuffle();
-    for (Card* card : deck.cards) scene->addChild(card, 1);
+    for (Card* card : deck.cards)
+        scene->addChild(card, 1);
     eng.director().runWithScene(scene.get());
 
     const Constants k;
@@ -65,11 +66,13 @@ int main(int argc, char** argv) {
         card->setLocalZOrder(400 + i);
         const int x = static_cast<int>(150 + 10 + 62 + 0.65 * k.cardWidth * i);
         card->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(0.1f * static_cast<float>(i)), engine::MoveTo::create(1.0f, {static_cast<float>(x), 97}),
+            {engine::DelayTime::create(0.1f * static_cast<float>(i)),
+             engine::MoveTo::create(1.0f, {static_cast<float>(x), 97}),
              engine::CallFunc::create([card] { card->StartFlipDownToUp(); })}));
     }
     for (int frame = 0; frame < 60 * 4; ++frame) {
-        for (Card* card : deck.cards) card->Update(1.0f / 60, false);
+        for (Card* card : deck.cards)
+            card->Update(1.0f / 60, false);
         eng.director().step(1.0f / 60);
     }
     eng.director().drawScene();

@@ -14,7 +14,9 @@ RefPtr<Card> Card::create(const std::string& fileName) {
     return card;
 }
 
-RefPtr<Card> Card::createWithoutPicture() { return RefPtr<Card>(new Card()); }
+RefPtr<Card> Card::createWithoutPicture() {
+    return RefPtr<Card>(new Card());
+}
 
 Card::~Card() = default;
 
@@ -58,13 +60,17 @@ void Card::SetActive(bool on) {
     setVisible(on);
 }
 
-void Card::SetBackCardTexture() { setTexture(isAlternative ? alternativeBackTexture : backTexture); }
+void Card::SetBackCardTexture() {
+    setTexture(isAlternative ? alternativeBackTexture : backTexture);
+}
 
 void Card::SetFrontCardTexture() {
     setTexture(isAlternative ? alternativeFrontTexture : frontTexture);
 }
 
-void Card::SetRectangle(const engine::Rect& rect) { setTextureRect(rect); }
+void Card::SetRectangle(const engine::Rect& rect) {
+    setTextureRect(rect);
+}
 
 bool Card::SetAlternativeTexture(const std::string& fileName) {
     engine::Engine* e = engine::Engine::current();

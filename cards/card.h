@@ -12,7 +12,7 @@
 #include "engine/sprite.h"
 
 class Card : public engine::Sprite {
-public:
+  public:
     // Null when the picture file cannot be loaded.
     static engine::RefPtr<Card> create(const std::string& fileName);
     // A card without pictures, for tools that only need its game data.
@@ -69,10 +69,10 @@ public:
     engine::Vec2 vector;
     engine::Touch* touch = nullptr;  // for the owner's use; not owned
 
-protected:
+  protected:
     Card() = default;
 
-private:
+  private:
     // One step of a flip towards `target`; `compare` is the picture whose
     // absence in the second half means the swap has not happened yet.
     void StepFlip(engine::Texture* target, engine::Texture* compare, bool& directionFlag);

@@ -6,7 +6,9 @@ engine::Vec2 Constants::ChangeCoord(int x, int y) const {
     return {static_cast<float>(x), static_cast<float>(screenHeight - y)};
 }
 
-int Constants::GetIndexSuit(const Card* card) const { return ::GetIndexSuit(card); }
+int Constants::GetIndexSuit(const Card* card) const {
+    return ::GetIndexSuit(card);
+}
 
 int GetIndexSuit(const Card* card) {
     const std::string& s = card->suit;

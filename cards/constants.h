@@ -7,7 +7,7 @@
 class Card;
 
 class Constants {
-public:
+  public:
     Constants() = default;
 
     // Layout point (origin top left, y down) to engine point (origin bottom left).
@@ -19,9 +19,9 @@ public:
     int cardHeight = 174;
     int screenWidth = 1136;
     int screenHeight = 640;
-    int stockPositionX = 200;   // engine coordinates
-    int pilesPositionY = 305;   // engine coordinates, stock and discard pile
-    int unused7 = 130;          // the unread rows keep their place in the record
+    int stockPositionX = 200;  // engine coordinates
+    int pilesPositionY = 305;  // engine coordinates, stock and discard pile
+    int unused7 = 130;         // the unread rows keep their place in the record
     int unused8 = 185;
     int handMarginX = 150;
     int unused10 = 150;

@@ -9,7 +9,8 @@ namespace {
 const char* const kSuits[] = {"C", "D", "H", "S"};
 
 std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    for (char& c : s)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     return s;
 }
 
@@ -37,7 +38,9 @@ Deck::Deck() : seedSource(&Deck::SeedFromRandomDevice) {
     }
 }
 
-Deck::~Deck() { cards.clear(); }
+Deck::~Deck() {
+    cards.clear();
+}
 
 void Deck::ReportMissing(const std::string& fileName) {
     if (!complete) return;  // one line is enough to say what to fix
@@ -45,8 +48,8 @@ void Deck::ReportMissing(const std::string& fileName) {
     engine::Engine* e = engine::Engine::current();
     const std::string folder = e ? e->resourceRoot() : std::string("(no engine)");
     const std::string why = e ? e->textures().lastError() : std::string();
-    engine::log("deck: card picture '" + fileName + "' could not be loaded from folder '" +
-                folder + "'" + (why.empty() ? "" : " (" + why + ")"));
+    engine::log("deck: card picture '" + fileName + "' could not be loaded from folder '" + folder +
+                "'" + (why.empty() ? "" : " (" + why + ")"));
 }
 
 uint32_t Deck::SeedFromRandomDevice() {
@@ -61,8 +64,8 @@ void Deck::Shuffle() {
     std::uniform_int_distribution<int> pick(0, size - 1);
     // Exactly 48 exchanges, whatever the deck's size: positions 48 and above
     // move only when a draw picks them.
-    for (int i = 0; i < 48 && i < size; ++i) cards.swap(static_cast<std::size_t>(i),
-                                                         static_cast<std::size_t>(pick(generator)));
+    for (int i = 0; i < 48 && i < size; ++i)
+        cards.swap(static_cast<std::size_t>(i), static_cast<std::size_t>(pick(generator)));
 }
 
 void Deck::Reset() {
@@ -75,7 +78,8 @@ void Deck::Reset() {
 }
 
 void Deck::ResetCardsPosition(const engine::Vec2& point) {
-    for (Card* card : cards) card->setPosition(point);
+    for (Card* card : cards)
+        card->setPosition(point);
 }
 
 Card* Deck::GetCard() {
@@ -92,5 +96,6 @@ void Deck::GetCardBackTexture(engine::Texture* back, engine::Texture* alternativ
 }
 
 void Deck::SetAlternativeCards(bool on) {
-    for (Card* card : cards) card->SetAlternativeCard(on);
+    for (Card* card : cards)
+        card->SetAlternativeCard(on);
 }

@@ -10,7 +10,7 @@
 #include "engine/ref.h"
 
 class Deck {
-public:
+  public:
     Deck();
     ~Deck();
     Deck(const Deck&) = delete;
@@ -38,7 +38,7 @@ public:
     int nextCardIndex = 0;
     int numberOfCards = 52;
 
-private:
+  private:
     void ReportMissing(const std::string& fileName);
 
     SeedSource seedSource;

@@ -42,13 +42,17 @@ void MoveTo::update(float t) {
     target_->setPosition(t >= 1 ? end_ : start_ + (end_ - start_) * t);
 }
 
-RefPtr<Action> MoveTo::clone() const { return create(duration_, end_); }
+RefPtr<Action> MoveTo::clone() const {
+    return create(duration_, end_);
+}
 
 RefPtr<DelayTime> DelayTime::create(float duration) {
     return RefPtr<DelayTime>(new DelayTime(duration));
 }
 
-RefPtr<Action> DelayTime::clone() const { return create(duration_); }
+RefPtr<Action> DelayTime::clone() const {
+    return create(duration_);
+}
 
 RefPtr<TintTo> TintTo::create(float duration, uint8_t r, uint8_t g, uint8_t b) {
     return RefPtr<TintTo>(new TintTo(duration, Color3B{r, g, b}));
@@ -66,7 +70,9 @@ void TintTo::update(float t) {
     target_->setColor({mix(from_.r, to_.r), mix(from_.g, to_.g), mix(from_.b, to_.b)});
 }
 
-RefPtr<Action> TintTo::clone() const { return create(duration_, to_.r, to_.g, to_.b); }
+RefPtr<Action> TintTo::clone() const {
+    return create(duration_, to_.r, to_.g, to_.b);
+}
 
 RefPtr<CallFunc> CallFunc::create(std::function<void()> fn) {
     return RefPtr<CallFunc>(new CallFunc(std::move(fn)));
@@ -79,7 +85,9 @@ float CallFunc::advance(float dt) {
     return dt;
 }
 
-RefPtr<Action> CallFunc::clone() const { return create(fn_); }
+RefPtr<Action> CallFunc::clone() const {
+    return create(fn_);
+}
 
 RefPtr<Sequence> Sequence::create(std::vector<RefPtr<Action>> steps) {
     return RefPtr<Sequence>(new Sequence(std::move(steps)));
@@ -114,7 +122,8 @@ float Sequence::advance(float dt) {
 RefPtr<Action> Sequence::clone() const {
     std::vector<RefPtr<Action>> copies;
     copies.reserve(steps_.size());
-    for (const auto& s : steps_) copies.push_back(s->clone());
+    for (const auto& s : steps_)
+        copies.push_back(s->clone());
     return create(std::move(copies));
 }
 
@@ -146,6 +155,8 @@ float RepeatForever::advance(float dt) {
     return 0;
 }
 
-RefPtr<Action> RepeatForever::clone() const { return create(inner_->clone()); }
+RefPtr<Action> RepeatForever::clone() const {
+    return create(inner_->clone());
+}
 
 }  // namespace engine

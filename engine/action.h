@@ -16,7 +16,7 @@ namespace engine {
 class Node;
 
 class Action : public Ref {
-public:
+  public:
     // Binds the action to the node that runs it and resets its progress.
     virtual void start(Node* target);
     // Advances by dt; returns the unused time once done (0 while running).
@@ -28,19 +28,19 @@ public:
     virtual RefPtr<Action> clone() const = 0;
     Node* getTarget() const { return target_; }
 
-protected:
+  protected:
     Node* target_ = nullptr;  // the node owns the action, never the other way round
     bool done_ = false;
 };
 
 // An action with a duration that interpolates from 0 to 1.
 class IntervalAction : public Action {
-public:
+  public:
     float getDuration() const { return duration_; }
     void start(Node* target) override;
     float advance(float dt) override;
 
-protected:
+  protected:
     explicit IntervalAction(float duration) : duration_(duration < 0 ? 0 : duration) {}
     // t runs from 0 to 1 over the duration.
     virtual void update(float t) = 0;
@@ -49,34 +49,34 @@ protected:
 };
 
 class MoveTo final : public IntervalAction {
-public:
+  public:
     static RefPtr<MoveTo> create(float duration, const Vec2& position);
     void start(Node* target) override;
     RefPtr<Action> clone() const override;
 
-private:
+  private:
     MoveTo(float duration, const Vec2& position) : IntervalAction(duration), end_(position) {}
     void update(float t) override;
     Vec2 start_, end_;
 };
 
 class DelayTime final : public IntervalAction {
-public:
+  public:
     static RefPtr<DelayTime> create(float duration);
     RefPtr<Action> clone() const override;
 
-private:
+  private:
     explicit DelayTime(float duration) : IntervalAction(duration) {}
     void update(float) override {}
 };
 
 class TintTo final : public IntervalAction {
-public:
+  public:
     static RefPtr<TintTo> create(float duration, uint8_t r, uint8_t g, uint8_t b);
     void start(Node* target) override;
     RefPtr<Action> clone() const override;
 
-private:
+  private:
     TintTo(float duration, Color3B to) : IntervalAction(duration), to_(to) {}
     void update(float t) override;
     Color3B from_, to_;
@@ -84,25 +84,25 @@ private:
 
 // Calls a function once, taking no time.
 class CallFunc final : public Action {
-public:
+  public:
     static RefPtr<CallFunc> create(std::function<void()> fn);
     float advance(float dt) override;
     RefPtr<Action> clone() const override;
 
-private:
+  private:
     explicit CallFunc(std::function<void()> fn) : fn_(std::move(fn)) {}
     std::function<void()> fn_;
 };
 
 class Sequence final : public Action {
-public:
+  public:
     static RefPtr<Sequence> create(std::vector<RefPtr<Action>> steps);
     void start(Node* target) override;
     void stop() override;
     float advance(float dt) override;
     RefPtr<Action> clone() const override;
 
-private:
+  private:
     explicit Sequence(std::vector<RefPtr<Action>> steps) : steps_(std::move(steps)) {}
     std::vector<RefPtr<Action>> steps_;
     std::size_t current_ = 0;
@@ -110,14 +110,14 @@ private:
 
 // Restarts its inner action whenever it ends; never done.
 class RepeatForever final : public Action {
-public:
+  public:
     static RefPtr<RepeatForever> create(RefPtr<Action> inner);
     void start(Node* target) override;
     void stop() override;
     float advance(float dt) override;
     RefPtr<Action> clone() const override;
 
-private:
+  private:
     explicit RepeatForever(RefPtr<Action> inner) : inner_(std::move(inner)) {}
     RefPtr<Action> inner_;
 };

@@ -4,7 +4,7 @@ namespace engine {
 namespace {
 
 class NoAds final : public AdService {
-public:
+  public:
     bool isReady(const std::string&) const override { return false; }
     void show(const std::string&) override {}
 };
@@ -16,7 +16,9 @@ std::unique_ptr<AdService>& slot() {
 
 }  // namespace
 
-AdService& adService() { return *slot(); }
+AdService& adService() {
+    return *slot();
+}
 
 void setAdService(std::unique_ptr<AdService> service) {
     slot() = service ? std::move(service) : std::make_unique<NoAds>();

@@ -11,7 +11,7 @@
 namespace engine {
 
 class AdService {
-public:
+  public:
     virtual ~AdService() = default;
     virtual void initialise() {}
     virtual bool isReady(const std::string& placement) const = 0;

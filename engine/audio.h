@@ -5,7 +5,7 @@
 namespace engine {
 
 class Audio {
-public:
+  public:
     static void playEffect(const std::string& fileName, bool loop = false, float pitch = 1,
                            float pan = 0, float gain = 1);
 };

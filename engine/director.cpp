@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Director::Director(Backend& backend) : backend_(backend) { view_.setFrameSize(backend.frameSize()); }
+Director::Director(Backend& backend) : backend_(backend) {
+    view_.setFrameSize(backend.frameSize());
+}
 
 Director::~Director() = default;
 
@@ -80,14 +82,30 @@ void Director::pollInput() {
     while (backend_.pollEvent(ev)) {
         const Vec2 p = view_.frameToDesign(ev.point);
         switch (ev.kind) {
-            case InputKind::TouchBegan: touchBegan(p); break;
-            case InputKind::TouchMoved: touchMoved(p); break;
-            case InputKind::TouchEnded: touchEnded(p); break;
-            case InputKind::TouchCancelled: touchCancelled(p); break;
-            case InputKind::KeyReleased: keyReleased(ev.key); break;
-            case InputKind::Hidden: stopAnimation(); break;
-            case InputKind::Shown: startAnimation(); break;
-            case InputKind::Quit: end(); break;
+            case InputKind::TouchBegan:
+                touchBegan(p);
+                break;
+            case InputKind::TouchMoved:
+                touchMoved(p);
+                break;
+            case InputKind::TouchEnded:
+                touchEnded(p);
+                break;
+            case InputKind::TouchCancelled:
+                touchCancelled(p);
+                break;
+            case InputKind::KeyReleased:
+                keyReleased(ev.key);
+                break;
+            case InputKind::Hidden:
+                stopAnimation();
+                break;
+            case InputKind::Shown:
+                startAnimation();
+                break;
+            case InputKind::Quit:
+                end();
+                break;
         }
     }
 }
@@ -96,9 +114,15 @@ void Director::pollInput() {
 void Director::touchBegan(Vec2 point) {
     if (!incoming_) eventDispatcher().touchBegan(running_.get(), point);
 }
-void Director::touchMoved(Vec2 point) { eventDispatcher().touchMoved(point); }
-void Director::touchEnded(Vec2 point) { eventDispatcher().touchEnded(point); }
-void Director::touchCancelled(Vec2 point) { eventDispatcher().touchCancelled(point); }
+void Director::touchMoved(Vec2 point) {
+    eventDispatcher().touchMoved(point);
+}
+void Director::touchEnded(Vec2 point) {
+    eventDispatcher().touchEnded(point);
+}
+void Director::touchCancelled(Vec2 point) {
+    eventDispatcher().touchCancelled(point);
+}
 void Director::keyReleased(int key) {
     if (!incoming_) eventDispatcher().keyReleased(running_.get(), key);
 }

@@ -15,7 +15,7 @@ namespace engine {
 class Backend;
 
 class Director {
-public:
+  public:
     explicit Director(Backend& backend);
     ~Director();
 
@@ -56,7 +56,7 @@ public:
     void touchCancelled(Vec2 point);
     void keyReleased(int key);
 
-private:
+  private:
     void pollInput();
     void advanceTransition(float dt);
 

@@ -17,7 +17,7 @@
 namespace engine {
 
 class Engine {
-public:
+  public:
     Engine(std::unique_ptr<Backend> backend, std::string resourceRoot);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -38,7 +38,7 @@ public:
     void log(const std::string& line) { backend_->log(line); }
     void openUrl(const std::string& url) { backend_->openUrl(url); }
 
-private:
+  private:
     std::unique_ptr<Backend> backend_;
     std::string root_;
     Director director_;

@@ -13,7 +13,7 @@ enum class TextHAlignment { Left, Center, Right };
 enum class TextVAlignment { Top, Center, Bottom };
 
 class Label : public Node {
-public:
+  public:
     // Null only when the font file cannot be found.
     static RefPtr<Label> createWithTTF(const std::string& text, const std::string& fontFile,
                                        float fontSize, const Size& dimensions = {},
@@ -37,10 +37,10 @@ public:
 
     void draw(Renderer& renderer, const Affine& world) override;
 
-protected:
+  protected:
     Label() { setAnchorPoint({0.5f, 0.5f}); }
 
-private:
+  private:
     void rerender();
 
     std::string text_;

@@ -7,13 +7,16 @@
 
 namespace engine {
 
-RefPtr<Node> Node::create() { return RefPtr<Node>(new Node()); }
+RefPtr<Node> Node::create() {
+    return RefPtr<Node>(new Node());
+}
 
 Node::Node() = default;
 
 Node::~Node() {
     // Children outlive nothing of ours: tell them they are orphans first.
-    for (auto& child : children_) child->parent_ = nullptr;
+    for (auto& child : children_)
+        child->parent_ = nullptr;
     actionManager().remove(this);
     if (updateScheduled_) scheduler().remove(this);
     eventDispatcher().removeListenersFor(this);
@@ -45,7 +48,8 @@ void Node::removeFromParent() {
 }
 
 void Node::removeAllChildren() {
-    for (auto& child : children_) child->parent_ = nullptr;
+    for (auto& child : children_)
+        child->parent_ = nullptr;
     children_.clear();
 }
 
@@ -62,9 +66,9 @@ void Node::sortChildren() {
         for (std::size_t j = i; j > 0; --j) {
             const Node* a = children_[j - 1].get();
             const Node* b = children_[j].get();
-            const bool after = a->localZOrder_ > b->localZOrder_ ||
-                               (a->localZOrder_ == b->localZOrder_ &&
-                                a->orderOfArrival_ > b->orderOfArrival_);
+            const bool after =
+                a->localZOrder_ > b->localZOrder_ ||
+                (a->localZOrder_ == b->localZOrder_ && a->orderOfArrival_ > b->orderOfArrival_);
             if (!after) break;
             std::swap(children_[j - 1], children_[j]);
         }
@@ -77,7 +81,9 @@ const std::vector<RefPtr<Node>>& Node::childrenInDrawOrder() {
     return children_;
 }
 
-void Node::setPosition(const Vec2& position) { position_ = position; }
+void Node::setPosition(const Vec2& position) {
+    position_ = position;
+}
 
 Affine Node::nodeToParentTransform() const {
     return {scaleX_, scaleY_, position_.x - scaleX_ * anchor_.x * contentSize_.width,
@@ -86,7 +92,8 @@ Affine Node::nodeToParentTransform() const {
 
 Affine Node::nodeToWorldTransform() const {
     Affine t = nodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_) t = p->nodeToParentTransform() * t;
+    for (const Node* p = parent_; p; p = p->parent_)
+        t = p->nodeToParentTransform() * t;
     return t;
 }
 

@@ -18,7 +18,7 @@ class Action;
 class Renderer;
 
 class Node : public Ref {
-public:
+  public:
     static RefPtr<Node> create();
     ~Node() override;
 
@@ -100,10 +100,10 @@ public:
     // this node's coordinates to design space.
     virtual void draw(Renderer& renderer, const Affine& world);
 
-protected:
+  protected:
     Node();
 
-private:
+  private:
     void sortChildren();
 
     Node* parent_ = nullptr;

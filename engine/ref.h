@@ -13,7 +13,7 @@
 namespace engine {
 
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
@@ -23,17 +23,17 @@ public:
     }
     int referenceCount() const { return refs_; }
 
-protected:
+  protected:
     Ref() = default;
     virtual ~Ref() = default;
 
-private:
+  private:
     int refs_ = 0;
 };
 
 template <class T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
     RefPtr(T* p) : p_(p) {
@@ -60,7 +60,7 @@ public:
     friend bool operator==(const RefPtr& a, const RefPtr& b) { return a.p_ == b.p_; }
     friend bool operator==(const RefPtr& a, const T* b) { return a.p_ == b; }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 
@@ -72,14 +72,16 @@ RefPtr<T> makeRef(Args&&... args) {
 // The ordered reference-counted object array: holds a reference to each element.
 template <class T>
 class RefVector {
-public:
+  public:
     using value_type = RefPtr<T>;
 
     void pushBack(T* item) { items_.emplace_back(item); }
     void insert(std::size_t index, T* item) {
         items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), RefPtr<T>(item));
     }
-    void erase(std::size_t index) { items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index)); }
+    void erase(std::size_t index) {
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+    }
     // Removes the first entry that is `item`; returns whether one was found.
     bool eraseObject(const T* item) {
         for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -111,7 +113,7 @@ public:
 
     // Iteration yields plain pointers: walking the array never changes who owns what.
     class const_iterator {
-    public:
+      public:
         using inner = typename std::vector<RefPtr<T>>::const_iterator;
         explicit const_iterator(inner it) : it_(it) {}
         T* operator*() const { return it_->get(); }
@@ -122,13 +124,13 @@ public:
         bool operator!=(const const_iterator& o) const { return it_ != o.it_; }
         bool operator==(const const_iterator& o) const { return it_ == o.it_; }
 
-    private:
+      private:
         inner it_;
     };
     const_iterator begin() const { return const_iterator(items_.begin()); }
     const_iterator end() const { return const_iterator(items_.end()); }
 
-private:
+  private:
     std::vector<RefPtr<T>> items_;
 };
 

@@ -12,9 +12,11 @@ void Renderer::visit(Node& node, const Affine& parentWorld) {
     const Affine world = parentWorld * node.nodeToParentTransform();
     const auto& children = node.childrenInDrawOrder();
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visit(*children[i], world);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        visit(*children[i], world);
     node.draw(*this, world);
-    for (; i < children.size(); ++i) visit(*children[i], world);
+    for (; i < children.size(); ++i)
+        visit(*children[i], world);
 }
 
 void Renderer::drawTexture(const Texture& texture, const Rect& source, const Size& size,

@@ -10,7 +10,7 @@ class Node;
 class Texture;
 
 class Renderer {
-public:
+  public:
     Renderer(Backend& backend, const Affine& designToFrame)
         : backend_(backend), designToFrame_(designToFrame) {}
 
@@ -23,7 +23,7 @@ public:
     void drawTexture(const Texture& texture, const Rect& source, const Size& size,
                      const Affine& world, bool flipX, bool flipY, Color4B tint);
 
-private:
+  private:
     Backend& backend_;
     Affine designToFrame_;
 };

@@ -26,18 +26,25 @@ void ActionManager::add(Node* node) {
         targets_.push_back(node);
 }
 
-void ActionManager::remove(Node* node) { std::erase(targets_, node); }
+void ActionManager::remove(Node* node) {
+    std::erase(targets_, node);
+}
 
 void ActionManager::update(float dt) {
     walk_.assign(targets_.begin(), targets_.end());
-    for (auto& node : walk_) node->stepActions(dt);
+    for (auto& node : walk_)
+        node->stepActions(dt);
     std::erase_if(targets_, [](Node* n) { return n->getNumberOfRunningActions() == 0; });
     walk_.clear();  // may release the last reference of a node
 }
 
-void Scheduler::add(Node* node) { targets_.push_back(node); }
+void Scheduler::add(Node* node) {
+    targets_.push_back(node);
+}
 
-void Scheduler::remove(Node* node) { std::erase(targets_, node); }
+void Scheduler::remove(Node* node) {
+    std::erase(targets_, node);
+}
 
 void Scheduler::update(float dt) {
     walk_.assign(targets_.begin(), targets_.end());
@@ -46,8 +53,12 @@ void Scheduler::update(float dt) {
     walk_.clear();
 }
 
-RefPtr<TouchListener> TouchListener::create() { return RefPtr<TouchListener>(new TouchListener); }
-RefPtr<KeyListener> KeyListener::create() { return RefPtr<KeyListener>(new KeyListener); }
+RefPtr<TouchListener> TouchListener::create() {
+    return RefPtr<TouchListener>(new TouchListener);
+}
+RefPtr<KeyListener> KeyListener::create() {
+    return RefPtr<KeyListener>(new KeyListener);
+}
 
 void EventDispatcher::addTouchListener(TouchListener* listener, Node* node) {
     touch_.push_back({RefPtr<TouchListener>(listener), node});
@@ -85,7 +96,8 @@ void numberInDrawOrder(Node* node, std::vector<std::pair<Node*, int>>& order, in
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
         numberInDrawOrder(children[i].get(), order, counter);
     order.emplace_back(node, counter++);
-    for (; i < children.size(); ++i) numberInDrawOrder(children[i].get(), order, counter);
+    for (; i < children.size(); ++i)
+        numberInDrawOrder(children[i].get(), order, counter);
 }
 
 }  // namespace
@@ -117,9 +129,9 @@ void EventDispatcher::touchBegan(Node* scene, Vec2 point) {
     touchState_ = {++nextTouchId_, point, point, point};
     for (auto& c : candidates) {
         // A listener removed by an earlier callback of this touch is no longer asked.
-        const bool stillThere = std::any_of(touch_.begin(), touch_.end(), [&c](const TouchEntry& e) {
-            return e.listener == c.listener;
-        });
+        const bool stillThere =
+            std::any_of(touch_.begin(), touch_.end(),
+                        [&c](const TouchEntry& e) { return e.listener == c.listener; });
         if (!stillThere || !c.listener->onTouchBegan) continue;
         if (c.listener->onTouchBegan(&touchState_)) {
             claimed_ = c.listener;
@@ -137,9 +149,13 @@ void EventDispatcher::touchMoved(Vec2 point) {
     if (l->onTouchMoved) l->onTouchMoved(&touchState_);
 }
 
-void EventDispatcher::touchEnded(Vec2 point) { finishTouch(point, false); }
+void EventDispatcher::touchEnded(Vec2 point) {
+    finishTouch(point, false);
+}
 
-void EventDispatcher::touchCancelled(Vec2 point) { finishTouch(point, true); }
+void EventDispatcher::touchCancelled(Vec2 point) {
+    finishTouch(point, true);
+}
 
 void EventDispatcher::finishTouch(Vec2 point, bool cancelled) {
     if (!claimed_) return;
@@ -155,7 +171,8 @@ void EventDispatcher::keyReleased(Node* scene, int key) {
     std::vector<RefPtr<KeyListener>> targets;
     for (const auto& e : keys_) {
         const Node* top = e.node;
-        while (top->getParent()) top = top->getParent();
+        while (top->getParent())
+            top = top->getParent();
         if (top == scene) targets.push_back(e.listener);
     }
     for (auto& l : targets)

@@ -17,24 +17,24 @@ namespace engine {
 class Node;
 
 class ActionManager {
-public:
+  public:
     void add(Node* node);
     void remove(Node* node);
     void update(float dt);
     std::size_t targetCount() const { return targets_.size(); }
 
-private:
+  private:
     std::vector<Node*> targets_;
     std::vector<RefPtr<Node>> walk_;
 };
 
 class Scheduler {
-public:
+  public:
     void add(Node* node);
     void remove(Node* node);
     void update(float dt);
 
-private:
+  private:
     std::vector<Node*> targets_;
     std::vector<RefPtr<Node>> walk_;
 };
@@ -52,7 +52,7 @@ struct Touch {
 // A single-touch listener: the first listener whose `onTouchBegan` answers true
 // claims the touch and receives its moves, its end or its cancellation.
 class TouchListener : public Ref {
-public:
+  public:
     static RefPtr<TouchListener> create();
     std::function<bool(Touch*)> onTouchBegan;
     std::function<void(Touch*)> onTouchMoved;
@@ -60,23 +60,23 @@ public:
     std::function<void(Touch*)> onTouchCancelled;
     bool enabled = true;
 
-private:
+  private:
     TouchListener() = default;
 };
 
 class KeyListener : public Ref {
-public:
+  public:
     static RefPtr<KeyListener> create();
     std::function<void(int key)> onKeyReleased;
 
-private:
+  private:
     KeyListener() = default;
 };
 
 // Dispatches touches to listeners in front-to-back drawing order of their nodes
 // (a node drawn on top is asked first) and key releases to every key listener.
 class EventDispatcher {
-public:
+  public:
     void addTouchListener(TouchListener* listener, Node* node);
     void addKeyListener(KeyListener* listener, Node* node);
     void removeListenersFor(Node* node);
@@ -90,7 +90,7 @@ public:
     void keyReleased(Node* scene, int key);
     bool touchClaimed() const { return claimed_.get() != nullptr; }
 
-private:
+  private:
     struct TouchEntry {
         RefPtr<TouchListener> listener;
         Node* node;

@@ -2,8 +2,12 @@
 
 namespace engine {
 
-Scene::Scene() { setContentSize({1136, 640}); }
+Scene::Scene() {
+    setContentSize({1136, 640});
+}
 
-RefPtr<Scene> Scene::create() { return RefPtr<Scene>(new Scene()); }
+RefPtr<Scene> Scene::create() {
+    return RefPtr<Scene>(new Scene());
+}
 
 }  // namespace engine

@@ -6,10 +6,10 @@
 namespace engine {
 
 class Scene : public Node {
-public:
+  public:
     static RefPtr<Scene> create();
 
-protected:
+  protected:
     Scene();
 };
 

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Sprite : public Node {
-public:
+  public:
     // Null when the picture cannot be loaded (the texture cache says why).
     static RefPtr<Sprite> create(const std::string& fileName);
     // A sprite without a picture: draws nothing until given one.
@@ -24,11 +24,11 @@ public:
 
     void draw(Renderer& renderer, const Affine& world) override;
 
-protected:
+  protected:
     Sprite();
     bool initWithFile(const std::string& fileName);
 
-private:
+  private:
     RefPtr<Texture> texture_;
     Rect textureRect_;
 };

@@ -88,7 +88,8 @@ void Store::load() {
         backend_.log("settings: " + std::to_string(skipped) +
                      " damaged line(s) skipped; the other values are kept");
     // Values set before the first read win over the file.
-    for (auto& [key, e] : parsed) entries_.emplace(key, e);
+    for (auto& [key, e] : parsed)
+        entries_.emplace(key, e);
 }
 
 bool Store::getBoolForKey(const std::string& key, bool defaultValue) {

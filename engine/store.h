@@ -15,7 +15,7 @@ namespace engine {
 class Backend;
 
 class Store {
-public:
+  public:
     explicit Store(Backend& backend) : backend_(backend) {}
 
     bool getBoolForKey(const std::string& key, bool defaultValue);
@@ -35,7 +35,7 @@ public:
     static int parse(const std::string& text, Entries& out);
     static std::string serialize(const Entries& entries);
 
-private:
+  private:
     void load();
 
     Backend& backend_;

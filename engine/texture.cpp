@@ -14,7 +14,8 @@ Texture::Texture(TextureId id, int width, int height, std::string path)
 Texture::~Texture() {
     // A picture that outlives its engine has nothing left to free.
     Engine* e = Engine::current();
-    if (e && Engine::generation() == engineGeneration_ && id_ != 0) e->backend().destroyTexture(id_);
+    if (e && Engine::generation() == engineGeneration_ && id_ != 0)
+        e->backend().destroyTexture(id_);
 }
 
 Texture* TextureCache::find(const std::string& fileName) const {

@@ -12,11 +12,13 @@
 namespace engine {
 
 class Texture : public Ref {
-public:
+  public:
     Texture(TextureId id, int width, int height, std::string path);
     ~Texture() override;
     TextureId id() const { return id_; }
-    Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    Size getContentSize() const {
+        return {static_cast<float>(width_), static_cast<float>(height_)};
+    }
     int width() const { return width_; }
     int height() const { return height_; }
     const std::string& path() const { return path_; }
@@ -24,7 +26,7 @@ public:
     void setSmooth(bool smooth) { smooth_ = smooth; }
     bool isSmooth() const { return smooth_; }
 
-private:
+  private:
     TextureId id_;
     int width_, height_;
     std::string path_;
@@ -33,7 +35,7 @@ private:
 };
 
 class TextureCache {
-public:
+  public:
     // The picture of that file (relative to the resource folder), loading it on
     // first use; null when it cannot be loaded, with the reason in lastError().
     // The cache prints nothing: the caller knows which line the player's log needs.
@@ -43,7 +45,7 @@ public:
     void clear() { textures_.clear(); }
     std::size_t size() const { return textures_.size(); }
 
-private:
+  private:
     std::map<std::string, RefPtr<Texture>> textures_;
     std::string lastError_;
 };

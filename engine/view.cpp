@@ -17,6 +17,8 @@ Affine View::designToFrame() const {
     return {scale, -scale, ox, frame_.height - oy};
 }
 
-Vec2 View::frameToDesign(const Vec2& pixel) const { return designToFrame().inverse().apply(pixel); }
+Vec2 View::frameToDesign(const Vec2& pixel) const {
+    return designToFrame().inverse().apply(pixel);
+}
 
 }  // namespace engine

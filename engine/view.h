@@ -15,7 +15,7 @@ struct SurfaceAttributes {
 };
 
 class View {
-public:
+  public:
     void setTitle(std::string title) { title_ = std::move(title); }
     const std::string& getTitle() const { return title_; }
     void setFrameSize(const Size& size) { frame_ = size; }
@@ -32,7 +32,7 @@ public:
     Affine designToFrame() const;
     Vec2 frameToDesign(const Vec2& pixel) const;
 
-private:
+  private:
     std::string title_;
     Size frame_{1136, 640};
     Size design_{1136, 640};

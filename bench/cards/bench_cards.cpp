@@ -22,8 +22,10 @@ struct Table {
         scene = engine::Scene::create();
         deck = std::make_unique<Deck>();
         auto& cache = eng->textures();
-        deck->GetCardBackTexture(cache.addImage("CoverBlue.png"), cache.addImage("res/coverblue.png"));
-        for (Card* c : deck->cards) scene->addChild(c, 1);
+        deck->GetCardBackTexture(cache.addImage("CoverBlue.png"),
+                                 cache.addImage("res/coverblue.png"));
+        for (Card* c : deck->cards)
+            scene->addChild(c, 1);
         eng->director().runWithScene(scene.get());
     }
     ~Table() {
@@ -54,11 +56,12 @@ void BM_CardUpdate52(benchmark::State& state) {
     for (auto _ : state) {
         t.keepBusy();
         const long before = alloc_counter::count.load();
-        for (Card* c : t.deck->cards) c->Update(1.0f / 60, false);
+        for (Card* c : t.deck->cards)
+            c->Update(1.0f / 60, false);
         allocations += alloc_counter::count.load() - before;
     }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                        static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_CardUpdate52);
 
@@ -69,24 +72,28 @@ void BM_FrameOf52MovingCards(benchmark::State& state) {
     auto moveAll = [&t](bool out) {
         for (Card* c : t.deck->cards)
             if (c->getNumberOfRunningActions() == 0)
-                c->runAction(engine::MoveTo::create(1.0f, out ? engine::Vec2(900, 97) : engine::Vec2(200, 305)));
+                c->runAction(engine::MoveTo::create(
+                    1.0f, out ? engine::Vec2(900, 97) : engine::Vec2(200, 305)));
     };
     moveAll(true);
-    for (int i = 0; i < 10; ++i) t.eng->director().step(1.0f / 60);  // warm the buffers
+    for (int i = 0; i < 10; ++i)
+        t.eng->director().step(1.0f / 60);  // warm the buffers
     long allocations = 0;
     int frame = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (++frame % 60 == 0) moveAll(frame % 120 == 0);  // new moves are a deal's business, not the frame's
+        if (++frame % 60 == 0)
+            moveAll(frame % 120 == 0);  // new moves are a deal's business, not the frame's
         t.keepBusy();
         state.ResumeTiming();
         const long before = alloc_counter::count.load();
-        for (Card* c : t.deck->cards) c->Update(1.0f / 60, false);
+        for (Card* c : t.deck->cards)
+            c->Update(1.0f / 60, false);
         t.eng->director().step(1.0f / 60);
         allocations += alloc_counter::count.load() - before;
     }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                        static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FrameOf52MovingCards);
 

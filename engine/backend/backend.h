@@ -42,7 +42,16 @@ struct SoundParams {
     float pitch = 1, pan = 0, gain = 1;
 };
 
-enum class InputKind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyReleased, Hidden, Shown, Quit };
+enum class InputKind {
+    TouchBegan,
+    TouchMoved,
+    TouchEnded,
+    TouchCancelled,
+    KeyReleased,
+    Hidden,
+    Shown,
+    Quit
+};
 
 struct InputEvent {
     InputKind kind = InputKind::Quit;
@@ -51,7 +60,7 @@ struct InputEvent {
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     virtual const char* name() const = 0;
 

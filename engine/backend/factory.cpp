@@ -5,10 +5,13 @@
 
 namespace engine {
 
-std::unique_ptr<Backend> createBackend(BackendKind kind, const std::string& title, std::string& error) {
+std::unique_ptr<Backend> createBackend(BackendKind kind, const std::string& title,
+                                       std::string& error) {
     switch (kind) {
-        case BackendKind::Headless: return std::make_unique<HeadlessBackend>();
-        case BackendKind::Desktop: return SdlBackend::create(title, 1136, 640, error);
+        case BackendKind::Headless:
+            return std::make_unique<HeadlessBackend>();
+        case BackendKind::Desktop:
+            return SdlBackend::create(title, 1136, 640, error);
     }
     error = "unknown backend";
     return nullptr;

@@ -11,6 +11,7 @@ enum class BackendKind { Headless, Desktop };
 
 // Null, with `error` set to one line, when that backend cannot start here
 // (no display for a window, say). `title` names the window.
-std::unique_ptr<Backend> createBackend(BackendKind kind, const std::string& title, std::string& error);
+std::unique_ptr<Backend> createBackend(BackendKind kind, const std::string& title,
+                                       std::string& error);
 
 }  // namespace engine

@@ -12,7 +12,7 @@ using testing_support::TestEngine;
 namespace {
 
 class CardTest : public ::testing::Test {
-protected:
+  protected:
     CardTest() {
         card = Card::create("H12.png");
         card->InitCardValues(12, "H");
@@ -33,7 +33,8 @@ protected:
     }
     int flipSounds() {
         int n = 0;
-        for (const auto& s : t.backend().sounds()) n += s.path.ends_with("CardFlip.wav");
+        for (const auto& s : t.backend().sounds())
+            n += s.path.ends_with("CardFlip.wav");
         return n;
     }
 
@@ -71,7 +72,8 @@ TEST_F(CardTest, FlipTakesHalfASecondNarrowsSwapsAtTheHalfAndSoundsOnce) {
         ++frames;
         if (!card->isFlipping) break;
         narrowest = std::min(narrowest, card->getContentSize().width);
-        if (card->flipPercent < 50 && card->getTexture() == card->frontTexture) faceBeforeHalf = true;
+        if (card->flipPercent < 50 && card->getTexture() == card->frontTexture)
+            faceBeforeHalf = true;
     }
     EXPECT_NEAR(frames, 30, 1);
     EXPECT_FALSE(faceBeforeHalf);
@@ -160,7 +162,8 @@ TEST_F(CardTest, SetPositionKeepsNextPositionAndResetShowsTheBack) {
 
 TEST_F(CardTest, ResetInTheMiddleOfAFlipEndsItShowingTheWholeBack) {
     card->StartFlipDownToUp();
-    for (int i = 0; i < 20; ++i) card->Update(1.0f / 60, false);
+    for (int i = 0; i < 20; ++i)
+        card->Update(1.0f / 60, false);
     ASSERT_TRUE(card->isFlipping);
     card->Reset();
     EXPECT_FALSE(card->isFlipping);

@@ -12,7 +12,8 @@ namespace {
 
 std::vector<std::string> names(const Deck& d) {
     std::vector<std::string> out;
-    for (Card* c : d.cards) out.push_back(c->name);
+    for (Card* c : d.cards)
+        out.push_back(c->name);
     return out;
 }
 
@@ -28,7 +29,8 @@ TEST(Deck, FiftyTwoCardsInSuitOrderAceToKingWithTheirPictures) {
         const Card* c = deck.cards[static_cast<std::size_t>(i)];
         const int rank = i % 13 + 1;
         EXPECT_EQ(c->name, std::to_string(rank) + suits[i / 13]);
-        EXPECT_EQ(c->frontTexture->path(), std::string(suits[i / 13]) + std::to_string(rank) + ".png");
+        EXPECT_EQ(c->frontTexture->path(),
+                  std::string(suits[i / 13]) + std::to_string(rank) + ".png");
         EXPECT_EQ(c->alternativeFrontTexture->path(),
                   "res/" + std::string(lower[i / 13]) + std::to_string(rank) + ".png");
     }
@@ -55,8 +57,8 @@ TEST(Deck, JokersFollowWhenTheStoredSettingSaysSo) {
 std::vector<std::string> expectedShuffle(std::vector<std::string> order, uint32_t seed, int swaps) {
     std::mt19937 g(seed);
     std::uniform_int_distribution<int> pick(0, static_cast<int>(order.size()) - 1);
-    for (int i = 0; i < swaps; ++i) std::swap(order[static_cast<std::size_t>(i)],
-                                              order[static_cast<std::size_t>(pick(g))]);
+    for (int i = 0; i < swaps; ++i)
+        std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(pick(g))]);
     return order;
 }
 
@@ -122,13 +124,15 @@ TEST(Deck, DesignSwitchTurnsBacksAndFacesToTheirAlternatives) {
     EXPECT_EQ(deck.cards[3]->getTexture(), deck.cards[3]->alternativeFrontTexture);
     EXPECT_EQ(deck.cards[4]->getTexture(), deck.cards[4]->alternativeBackTexture);
     deck.ResetCardsPosition({200, 305});
-    for (Card* c : deck.cards) EXPECT_EQ(c->getPosition(), engine::Vec2(200, 305));
+    for (Card* c : deck.cards)
+        EXPECT_EQ(c->getPosition(), engine::Vec2(200, 305));
 }
 
 TEST(Deck, GetCardPastTheEndGivesNothing) {
     TestEngine t;
     Deck deck;
-    for (int i = 0; i < 52; ++i) ASSERT_NE(deck.GetCard(), nullptr);
+    for (int i = 0; i < 52; ++i)
+        ASSERT_NE(deck.GetCard(), nullptr);
     EXPECT_EQ(deck.GetCard(), nullptr);
 }
 

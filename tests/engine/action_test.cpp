@@ -10,7 +10,8 @@ using namespace engine;
 namespace {
 
 void frames(int n, float dt) {
-    for (int i = 0; i < n; ++i) actionManager().update(dt);
+    for (int i = 0; i < n; ++i)
+        actionManager().update(dt);
 }
 
 TEST(Actions, MoveToArrivesExactlyAtItsEndAndInterpolatesOnTheWay) {
@@ -49,8 +50,8 @@ TEST(Actions, SequenceCarriesLeftoverTimeSoItsLengthIsTheSumOfItsSteps) {
 
 TEST(Actions, TintToReachesTheColourAndRepeatForeverNeverEnds) {
     auto node = Node::create();
-    node->runAction(RepeatForever::create(
-        Sequence::create({TintTo::create(1.0f, 120, 232, 254), TintTo::create(1.0f, 255, 255, 255)})));
+    node->runAction(RepeatForever::create(Sequence::create(
+        {TintTo::create(1.0f, 120, 232, 254), TintTo::create(1.0f, 255, 255, 255)})));
     frames(64, 1.0f / 64);
     EXPECT_EQ(node->getColor(), (Color3B{120, 232, 254}));
     frames(64, 1.0f / 64);

@@ -11,7 +11,7 @@ using testing_support::TestEngine;
 namespace {
 
 class Recorder : public Node {
-public:
+  public:
     static RefPtr<Recorder> create(std::vector<std::string>& log, std::string tag, bool claim) {
         RefPtr<Recorder> r(new Recorder);
         r->setContentSize({100, 100});

@@ -45,7 +45,8 @@ TEST(Node, ChildrenDrawByOrderAndEqualOrdersInTheOrderAdded) {
     const std::vector<Node*> expected = {kids[3].get(), kids[1].get(), kids[4].get(), kids[0].get(),
                                          kids[2].get()};
     ASSERT_EQ(drawn.size(), expected.size());
-    for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_EQ(drawn[i].get(), expected[i]) << i;
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        EXPECT_EQ(drawn[i].get(), expected[i]) << i;
     kids[0]->setLocalZOrder(-1);
     EXPECT_EQ(parent->childrenInDrawOrder().front().get(), kids[0].get());
 }

@@ -16,14 +16,15 @@ namespace {
 std::string writeTwoColourPicture(const std::string& folder) {
     raster::Image img(4, 2, {255, 0, 0, 255});
     for (int y = 0; y < 2; ++y)
-        for (int x = 2; x < 4; ++x) img.set(x, y, {0, 0, 255, 255});
+        for (int x = 2; x < 4; ++x)
+            img.set(x, y, {0, 0, 255, 255});
     const std::string path = folder + "/two.png";
     EXPECT_TRUE(raster::savePng(path, img));
     return path;
 }
 
 class Render : public ::testing::Test {
-protected:
+  protected:
     Render() : folder_(testing_support::makeTempFolder("render")), t_(folder_, true) {
         writeTwoColourPicture(folder_);
         scene_ = Scene::create();

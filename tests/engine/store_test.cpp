@@ -124,7 +124,8 @@ TEST(FileStore, AKillDuringAFlushLeavesTheOldOrTheNewContent) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             std::string e;
-            for (int i = 0;; ++i) store.write(i % 2 ? a : b, e);
+            for (int i = 0;; ++i)
+                store.write(i % 2 ? a : b, e);
         }
         usleep(static_cast<useconds_t>(2000 + round * 1500));
         kill(child, SIGKILL);

@@ -13,13 +13,14 @@
 namespace testing_support {
 
 inline std::string makeTempFolder(const std::string& tag) {
-    std::string pattern = (std::filesystem::temp_directory_path() / ("velantra-" + tag + "-XXXXXX")).string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / ("velantra-" + tag + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) std::abort();
     return pattern;
 }
 
 class TestEngine {
-public:
+  public:
     explicit TestEngine(std::string assets = VELANTRA_TEST_ASSET_DIR, bool memoryStore = false)
         : dataHome_(makeTempFolder("data")) {
         setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
@@ -44,10 +45,11 @@ public:
 
     // Runs frames of `dt` seconds for `seconds` of simulated time.
     void run(float seconds, float dt = 1.0f / 64) {
-        for (float t = 0; t < seconds - dt / 2; t += dt) director().step(dt);
+        for (float t = 0; t < seconds - dt / 2; t += dt)
+            director().step(dt);
     }
 
-private:
+  private:
     std::string dataHome_;
     engine::HeadlessBackend* backend_ = nullptr;
     std::unique_ptr<engine::Engine> engine_;

@@ -8,7 +8,7 @@
 namespace engine {
 
 class FileStore {
-public:
+  public:
     // `fileName` lives in the data folder; an empty `folder` means the default.
     explicit FileStore(std::string fileName = "settings", std::string folder = "");
 
@@ -18,7 +18,7 @@ public:
     bool read(std::string& bytes, std::string& error) const;
     bool write(const std::string& bytes, std::string& error) const;
 
-private:
+  private:
     std::string folder_;
     std::string path_;
 };

@@ -84,13 +84,17 @@ TextureId HeadlessBackend::renderText(const TextStyle& style, const std::string&
     return id;
 }
 
-void HeadlessBackend::destroyTexture(TextureId texture) { textures_.erase(texture); }
+void HeadlessBackend::destroyTexture(TextureId texture) {
+    textures_.erase(texture);
+}
 
 void HeadlessBackend::beginFrame(Color4B clear) {
-    const int w = static_cast<int>(options_.frame.width), h = static_cast<int>(options_.frame.height);
+    const int w = static_cast<int>(options_.frame.width),
+              h = static_cast<int>(options_.frame.height);
     if (frame_.width != w || frame_.height != h) frame_ = raster::Image(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) frame_.set(x, y, {clear.r, clear.g, clear.b, 255});
+        for (int x = 0; x < w; ++x)
+            frame_.set(x, y, {clear.r, clear.g, clear.b, 255});
 }
 
 void HeadlessBackend::drawQuad(const Quad& q) {
@@ -117,7 +121,8 @@ void HeadlessBackend::drawQuad(const Quad& q) {
             float fu = (cx - d.minX()) / d.size.width;
             if (q.flipX) fu = 1 - fu;
             const float u = q.source.minX() + fu * q.source.size.width;
-            raster::Rgba s = (q.smooth && !exact) ? sampleLinear(tex, u, v) : sampleNearest(tex, u, v);
+            raster::Rgba s =
+                (q.smooth && !exact) ? sampleLinear(tex, u, v) : sampleNearest(tex, u, v);
             const int a = s.a * q.tint.a / 255;
             if (a == 0) continue;
             const raster::Rgba o = frame_.get(px, py);
@@ -125,8 +130,9 @@ void HeadlessBackend::drawQuad(const Quad& q) {
                 const int c = src * tint / 255;
                 return static_cast<uint8_t>((c * a + dst * (255 - a) + 127) / 255);
             };
-            frame_.set(px, py, {mix(s.r, q.tint.r, o.r), mix(s.g, q.tint.g, o.g),
-                                mix(s.b, q.tint.b, o.b), 255});
+            frame_.set(
+                px, py,
+                {mix(s.r, q.tint.r, o.r), mix(s.g, q.tint.g, o.g), mix(s.b, q.tint.b, o.b), 255});
         }
     }
 }

@@ -18,7 +18,7 @@
 namespace engine {
 
 class HeadlessBackend final : public Backend {
-public:
+  public:
     struct Options {
         Size frame{1136, 640};
         bool memoryStore = false;  // keep the store in memory only (tools)
@@ -68,7 +68,7 @@ public:
     bool saveFrame(const std::string& pngPath, std::string* error = nullptr) const;
     const FileStore* fileStore() const { return fileStore_.get(); }
 
-private:
+  private:
     const raster::Font* font(const std::string& path, std::string& error);
 
     Options options_;

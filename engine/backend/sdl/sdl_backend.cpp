@@ -45,8 +45,9 @@ struct SdlBackend::Mixer {
                 v.position += 2;
             }
         }
-        std::erase_if(m->voices,
-                       [](const Voice& v) { return !v.loop && v.position + 1 >= v.clip->samples.size(); });
+        std::erase_if(m->voices, [](const Voice& v) {
+            return !v.loop && v.position + 1 >= v.clip->samples.size();
+        });
     }
 
     const Clip* load(const std::string& path, std::string& error) {
@@ -62,7 +63,8 @@ struct SdlBackend::Mixer {
         }
         SDL_AudioCVT cvt;
         SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, 44100);
-        std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+        std::vector<Uint8> work(static_cast<std::size_t>(length) *
+                                static_cast<std::size_t>(std::max(1, cvt.len_mult)));
         std::copy(buffer, buffer + length, work.begin());
         SDL_FreeWAV(buffer);
         cvt.buf = work.data();
@@ -90,7 +92,8 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const std::string& title, int wid
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    b->renderer_ =
+        SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!b->renderer_) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
@@ -115,7 +118,8 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const std::string& title, int wid
 
 SdlBackend::~SdlBackend() {
     if (mixer_ && mixer_->device) SDL_CloseAudioDevice(mixer_->device);
-    for (auto& [id, t] : textures_) SDL_DestroyTexture(t);
+    for (auto& [id, t] : textures_)
+        SDL_DestroyTexture(t);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
@@ -187,7 +191,8 @@ void SdlBackend::drawQuad(const Quad& q) {
     SDL_SetTextureColorMod(t, q.tint.r, q.tint.g, q.tint.b);
     SDL_SetTextureAlphaMod(t, q.tint.a);
     SDL_SetTextureScaleMode(t, q.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    const SDL_Rect src{static_cast<int>(std::lround(q.source.minX())), static_cast<int>(std::lround(q.source.minY())),
+    const SDL_Rect src{static_cast<int>(std::lround(q.source.minX())),
+                       static_cast<int>(std::lround(q.source.minY())),
                        static_cast<int>(std::lround(q.source.size.width)),
                        static_cast<int>(std::lround(q.source.size.height))};
     const SDL_FRect dst{q.dest.minX(), q.dest.minY(), q.dest.size.width, q.dest.size.height};
@@ -195,7 +200,9 @@ void SdlBackend::drawQuad(const Quad& q) {
     SDL_RenderCopyExF(renderer_, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
-void SdlBackend::endFrame() { SDL_RenderPresent(renderer_); }
+void SdlBackend::endFrame() {
+    SDL_RenderPresent(renderer_);
+}
 
 void SdlBackend::playSound(const std::string& path, const SoundParams& params) {
     if (!mixer_ || !mixer_->device) return;
@@ -208,8 +215,8 @@ void SdlBackend::playSound(const std::string& path, const SoundParams& params) {
     const float pan = std::clamp(params.pan, -1.0f, 1.0f);
     const float gain = std::clamp(params.gain, 0.0f, 1.0f);
     SDL_LockAudioDevice(mixer_->device);
-    mixer_->voices.push_back({clip, 0, gain * std::min(1.0f, 1 - pan), gain * std::min(1.0f, 1 + pan),
-                              params.loop});
+    mixer_->voices.push_back(
+        {clip, 0, gain * std::min(1.0f, 1 - pan), gain * std::min(1.0f, 1 + pan), params.loop});
     SDL_UnlockAudioDevice(mixer_->device);
 }
 
@@ -225,7 +232,9 @@ bool SdlBackend::pollEvent(InputEvent& event) {
                         static_cast<float>(y) * f.height / static_cast<float>(std::max(1, wh)));
         };
         switch (e.type) {
-            case SDL_QUIT: event = {InputKind::Quit, {}, 0}; return true;
+            case SDL_QUIT:
+                event = {InputKind::Quit, {}, 0};
+                return true;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button != SDL_BUTTON_LEFT) break;
                 mouseDown_ = true;
@@ -240,13 +249,17 @@ bool SdlBackend::pollEvent(InputEvent& event) {
                 mouseDown_ = false;
                 event = {InputKind::TouchEnded, toPixels(e.button.x, e.button.y), 0};
                 return true;
-            case SDL_KEYUP: event = {InputKind::KeyReleased, {}, static_cast<int>(e.key.keysym.sym)}; return true;
+            case SDL_KEYUP:
+                event = {InputKind::KeyReleased, {}, static_cast<int>(e.key.keysym.sym)};
+                return true;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                     event = {InputKind::Hidden, {}, 0};
                     return true;
                 }
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    e.window.event == SDL_WINDOWEVENT_SHOWN) {
                     event = {InputKind::Shown, {}, 0};
                     return true;
                 }
@@ -256,7 +269,8 @@ bool SdlBackend::pollEvent(InputEvent& event) {
                     return true;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return false;
@@ -266,7 +280,9 @@ void SdlBackend::openUrl(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) log("cannot open " + url + ": " + SDL_GetError());
 }
 
-bool SdlBackend::readStore(std::string& bytes, std::string& error) { return fileStore_.read(bytes, error); }
+bool SdlBackend::readStore(std::string& bytes, std::string& error) {
+    return fileStore_.read(bytes, error);
+}
 
 bool SdlBackend::writeStore(const std::string& bytes, std::string& error) {
     return fileStore_.write(bytes, error);
@@ -279,7 +295,8 @@ void SdlBackend::log(const std::string& line) {
 }
 
 double SdlBackend::seconds() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void SdlBackend::idle(double secondsToWait) {

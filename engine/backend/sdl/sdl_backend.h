@@ -20,7 +20,7 @@ struct SDL_Texture;
 namespace engine {
 
 class SdlBackend final : public Backend {
-public:
+  public:
     // Null, with `error` set to one line, when no window can be opened.
     static std::unique_ptr<SdlBackend> create(const std::string& title, int width, int height,
                                               std::string& error);
@@ -48,7 +48,7 @@ public:
     double seconds() override;
     void idle(double seconds) override;
 
-private:
+  private:
     SdlBackend() = default;
     TextureId upload(const raster::Image& image, std::string& error);
     struct Mixer;
