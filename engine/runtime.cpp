@@ -133,11 +133,17 @@ void EventDispatcher::touchBegan(Node* scene, Vec2 point) {
             std::any_of(touch_.begin(), touch_.end(),
                         [&c](const TouchEntry& e) { return e.listener == c.listener; });
         if (!stillThere || !c.listener->onTouchBegan) continue;
-        if (c.listener->onTouchBegan(&touchState_)) {
+        if (!c.listener->onTouchBegan(&touchState_)) continue;
+        // The callback may have removed its own node (and with it the listener):
+        // then nobody holds the touch.
+        const bool kept = std::any_of(touch_.begin(), touch_.end(), [&c](const TouchEntry& e) {
+            return e.listener == c.listener;
+        });
+        if (kept) {
             claimed_ = c.listener;
             claimedNode_ = c.node;
-            return;
         }
+        return;
     }
 }
 

@@ -5,7 +5,8 @@
 //
 // While a registry walks its nodes it holds a reference to each of them, so a
 // callback that removes a node from the scene cannot pull it away mid-step.
-// The walks reuse their buffers and allocate nothing in steady state.
+// The per-frame walks reuse their buffers and allocate nothing in steady state
+// (dispatching a touch may: it happens once per touch, not per frame).
 #include <functional>
 #include <vector>
 

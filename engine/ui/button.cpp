@@ -1,0 +1,25 @@
+#include "engine/ui/button.h"
+
+namespace engine {
+
+RefPtr<Button> Button::create(const std::string& normalPicture, const std::string& pressedPicture,
+                              const std::string& disabledPicture) {
+    Texture* normal = loadPicture(normalPicture, "Button");
+    if (!normal) return nullptr;
+    RefPtr<Button> b(new Button());
+    b->normal_ = normal;
+    b->pressed_ = loadPicture(pressedPicture, "Button");
+    b->disabled_ = loadPicture(disabledPicture, "Button");
+    b->setContentSize(normal->getContentSize());
+    b->picture_ = b->addPicture(normal, 0);
+    return b;
+}
+
+void Button::updateLook() {
+    Texture* shown = normal_.get();
+    if (!isEnabled() && disabled_) shown = disabled_.get();
+    if (isEnabled() && isHighlighted() && pressed_) shown = pressed_.get();
+    showPicture(picture_.get(), shown);
+}
+
+}  // namespace engine
