@@ -55,10 +55,10 @@ void BM_CardUpdate52(benchmark::State& state) {
     long allocations = 0;
     for (auto _ : state) {
         t.keepBusy();
-        const long before = alloc_counter::count.load();
+        const long before = AllocationsSoFar();
         for (Card* c : t.deck->cards)
             c->Update(1.0f / 60, false);
-        allocations += alloc_counter::count.load() - before;
+        allocations += AllocationsSoFar() - before;
     }
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) /
                                                         static_cast<double>(state.iterations()));
@@ -86,11 +86,11 @@ void BM_FrameOf52MovingCards(benchmark::State& state) {
             moveAll(frame % 120 == 0);  // new moves are a deal's business, not the frame's
         t.keepBusy();
         state.ResumeTiming();
-        const long before = alloc_counter::count.load();
+        const long before = AllocationsSoFar();
         for (Card* c : t.deck->cards)
             c->Update(1.0f / 60, false);
         t.eng->director().step(1.0f / 60);
-        allocations += alloc_counter::count.load() - before;
+        allocations += AllocationsSoFar() - before;
     }
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) /
                                                         static_cast<double>(state.iterations()));

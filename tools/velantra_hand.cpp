@@ -1,0 +1,68 @@
+// velantra-hand: analyses one hand and prints what the game knows about it as
+// one JSON object.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "tools/hand_json.h"
+
+namespace {
+
+const char kHelp[] =
+    "usage: velantra-hand CARD...\n"
+    "\n"
+    "Analyses a hand of one to eleven cards, given in display order, as the game\n"
+    "does after every change of a hand, and prints one JSON object on one line:\n"
+    "  hand, sorted        the display order and the rank-sorted working copy\n"
+    "  groups              the candidate groups, as lists of card names\n"
+    "  plays, best         the arrangements in search order and the best one:\n"
+    "                      melds (indices into groups), meldedCards,\n"
+    "                      deadwoodCards, deadwood\n"
+    "  deadwood, knock, gin, bigGin, canClose\n"
+    "  closingCard         the card laid face down when closing, or null\n"
+    "  deadwoodPositions   positions in sorted of the cards outside the melds\n"
+    "  layoffs             the cards of the deck, in deck order, that would\n"
+    "                      extend one of the best melds\n"
+    "  byRank, bySuit, byMelds\n"
+    "                      the display order after each sort of the game\n"
+    "\n"
+    "Cards are named as in the game: the rank 1 (ace) to 13 (king) followed by\n"
+    "the suit C, D, H or S, such as 1C, 10D or 13S; the jokers are 52J and 53J.\n"
+    "Example: velantra-hand 2S 3S 4D 4H 4S 4C 7C 7D 7H 7S\n"
+    "\n"
+    "A name that is not a card, a card given twice, no cards or more than\n"
+    "eleven: one line on standard error and exit status 2.\n";
+
+int Fail(const std::string& problem) {
+    std::fprintf(stderr, "velantra-hand: %s\n", problem.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        std::vector<std::string> names;
+        for (int i = 1; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if (arg == "--help" || arg == "-h") {
+                std::fputs(kHelp, stdout);
+                return 0;
+            }
+            if (arg.size() > 1 && arg[0] == '-')
+                return Fail("unknown option " + arg + " (see --help)");
+            names.push_back(arg);
+        }
+        const hand_tool::CardSet cards;
+        std::vector<Card*> hand;
+        std::string error;
+        if (!hand_tool::ParseHand(cards, names, hand, error)) return Fail(error);
+        const std::string json = hand_tool::DescribeHand(cards, hand);
+        std::fputs(json.c_str(), stdout);
+        std::fputc('\n', stdout);
+        return 0;
+    } catch (const std::exception& e) {
+        return Fail(std::string("internal error: ") + e.what());
+    }
+}
