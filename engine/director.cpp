@@ -98,10 +98,16 @@ void Director::pollInput() {
                 keyReleased(ev.key);
                 break;
             case InputKind::Hidden:
-                stopAnimation();
+                if (onBackground_)
+                    onBackground_();
+                else
+                    stopAnimation();
                 break;
             case InputKind::Shown:
-                startAnimation();
+                if (onForeground_)
+                    onForeground_();
+                else
+                    startAnimation();
                 break;
             case InputKind::Quit:
                 end();

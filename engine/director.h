@@ -6,6 +6,8 @@
 // One frame: pending input is dispatched, actions advance by dt, scheduled
 // updates run, a running scene transition advances, and the scene is drawn if
 // the backend wants frames.
+#include <functional>
+
 #include "engine/ref.h"
 #include "engine/scene.h"
 #include "engine/view.h"
@@ -41,6 +43,13 @@ class Director {
     bool isAnimating() const { return animating_; }
     void setAnimationInterval(float seconds) { interval_ = seconds; }
     float getAnimationInterval() const { return interval_; }
+    // What going to the background and coming back do; by default the frame
+    // loop is stopped and restarted.
+    void setBackgroundHandlers(std::function<void()> enterBackground,
+                               std::function<void()> enterForeground) {
+        onBackground_ = std::move(enterBackground);
+        onForeground_ = std::move(enterForeground);
+    }
     // Ends the application: the loop that drives the director stops.
     void end() { ended_ = true; }
     bool hasEnded() const { return ended_; }
@@ -68,6 +77,7 @@ class Director {
     bool animating_ = true;
     bool ended_ = false;
     float interval_ = 1.0f / 60;
+    std::function<void()> onBackground_, onForeground_;
 };
 
 }  // namespace engine
