@@ -121,10 +121,14 @@ Image checkerboard(int w, int h) {
     return img;
 }
 
+// Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) about the chain
+// of string additions this once was.
 std::string cardName(char suit, int rank, bool parlour) {
-    return parlour ? "res/" + std::string(1, static_cast<char>(suit - 'A' + 'a')) +
-                         std::to_string(rank) + ".png"
-                   : std::string(1, suit) + std::to_string(rank) + ".png";
+    std::string name = parlour ? "res/" : "";
+    name += parlour ? static_cast<char>(suit - 'A' + 'a') : suit;
+    name += std::to_string(rank);
+    name += ".png";
+    return name;
 }
 
 }  // namespace
