@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <iostream>
+
+#include "tools/cpu_batch.h"
 #include "tools/hand_json.h"
 
 namespace {
@@ -32,7 +35,17 @@ const char kHelp[] =
     "Example: velantra-hand 2S 3S 4D 4H 4S 4C 7C 7D 7H 7S\n"
     "\n"
     "A name that is not a card, a card given twice, no cards or more than\n"
-    "eleven: one line on standard error and exit status 2.\n";
+    "eleven: one line on standard error and exit status 2.\n"
+    "\n"
+    "usage: velantra-hand --batch\n"
+    "\n"
+    "Asks the computer opponent: reads one JSON object per line on standard\n"
+    "input and writes one JSON line per input line, keeping one opponent across\n"
+    "lines (its play style and triangles persist as in a game).\n"
+    "  {\"level\": 0-4, \"hand\": [...], \"pile\": [...], \"taken\": [...],\n"
+    "   \"opponentPoints\": n, \"ownPoints\": n, \"ask\": \"take\" | \"throw\" | \"close\"}\n"
+    "  {\"reset\": true} starts over with a fresh opponent.\n"
+    "A bad line gets {\"error\": \"...\"} and the next line is read.\n";
 
 int Fail(const std::string& problem) {
     std::fprintf(stderr, "velantra-hand: %s\n", problem.c_str());
@@ -43,6 +56,8 @@ int Fail(const std::string& problem) {
 
 int main(int argc, char** argv) {
     try {
+        if (argc == 2 && std::string(argv[1]) == "--batch")
+            return RunCpuBatch(std::cin, std::cout, std::cerr);
         std::vector<std::string> names;
         for (int i = 1; i < argc; ++i) {
             const std::string arg = argv[i];

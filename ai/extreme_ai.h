@@ -1,0 +1,71 @@
+#pragma once
+// The strategy of the "Very Hard" level: the very hard strategy with a scoring
+// discard. Every candidate gets a keep-score from 0 to 7 and the lowest score
+// is thrown. The score rewards cards that can still grow into melds, cards in
+// a recorded triangle (a card that forms two live pairs at once), and cards of
+// a rank the human seems to collect.
+//
+// It keeps its own play style, separate from the very hard strategy's, with
+// the same rules and the same lifetime (the life of the table).
+#include <vector>
+
+#include "ai/card_info.h"
+#include "ai/triangle_list.h"
+#include "cards/constants.h"
+#include "hand/play_cards.h"
+
+class Card;
+
+class ExtremeAI {
+  public:
+    ExtremeAI() = default;
+
+    bool IsValidCard(const Card* card, const std::vector<int>& meldIndices,
+                     const ai::CardGroups& groups, const std::vector<AlmostCombine>& nearMelds,
+                     int deadwood, int discardValue) const;
+    char GetBehavvior() const;
+    Card* ThrowCard(const std::vector<int>& meldIndices, const ai::CardList& hand,
+                    const ai::CardGroups& groups, const std::vector<AlmostCombine>& nearMelds,
+                    const ai::CardList& pile) const;
+    bool CardIsInBestMelds(const Card* card, const std::vector<int>& meldIndices,
+                           const ai::CardGroups& groups) const;
+    bool UnusefulCard(const Card* card, const ai::CardGroups& groups, const CardInfoTable& cardInfo,
+                      const PlayCards& bestPlay, const ai::CardList& opponentTakenCards) const;
+    bool OnlyCombineWithMelds(const Card* card, const PlayCards& bestPlay,
+                              const ai::CardGroups& groups, const CardInfoTable& cardInfo) const;
+    bool CardCannotMeld(const Card* card, const CardInfoTable& cardInfo,
+                        const ai::CardGroups& groups) const;
+    void UpdateBehavior(const PlayCards& bestPlay, const ai::CardList& hand,
+                        const CardInfoTable& cardInfo, const ai::CardGroups& groups,
+                        int discardCount, int ownPoints, int opponentPoints);
+    bool GinIsPossible(const PlayCards& bestPlay, const CardInfoTable& cardInfo,
+                       const ai::CardGroups& groups) const;
+
+    // The candidate of lowest keep-score; on equal scores the higher rank, then
+    // the earlier card. Style 'l' throws the highest value instead, and style
+    // 't' scores only Jacks, Queens and Kings (none when it has none).
+    Card* GetUnusefulCard(const CardInfoTable& cardInfo, const ai::CardGroups& groups,
+                          const ai::CardList& hand, const std::vector<AlmostCombine>& nearMelds,
+                          const ai::CardList& pile, const PlayCards& bestPlay,
+                          const ai::CardList& opponentTakenCards,
+                          const TriangleList& triangleCards) const;
+    // Keep-score 0 to 7; lower means a better discard.
+    int GetScoreCard(const Card* card, const ai::CardGroups& groups, const CardInfoTable& cardInfo,
+                     const PlayCards& bestPlay, const ai::CardList& opponentTakenCards,
+                     const std::vector<AlmostCombine>& nearMelds,
+                     const TriangleList& triangleCards) const;
+    bool IsTriangleCard(const Card* card, const TriangleList& triangleCards) const;
+    // The most cards still available to complete one of the card's pairs (0 to 2).
+    int GetNumberOfCardsCanCombineInBestMeldOfCard(const Card* card, const CardInfoTable& cardInfo,
+                                                   const ai::CardGroups& groups) const;
+    // The human holds more cards of this rank taken from the pile than lie in it.
+    bool UsefulCardForPlayer(const Card* card, const CardInfoTable& cardInfo,
+                             const ai::CardList& opponentTakenCards) const;
+    // Whether the two cards can still become part of a meld.
+    bool ParCanCombine(const Card* a, const Card* b, const CardInfoTable& cardInfo) const;
+
+    int behavior = 0;
+
+  private:
+    Constants constants_;
+};

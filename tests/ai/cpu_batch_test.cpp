@@ -1,0 +1,183 @@
+// The batch mode of the hand tool: one answer line per request line, one
+// computer opponent across lines, resets, and bad lines answered in place.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/cpu_batch.h"
+
+namespace {
+
+struct Session {
+    std::vector<std::string> answers;
+    std::string log;
+    int status = -1;
+};
+
+Session RunLines(const std::vector<std::string>& lines) {
+    std::string input;
+    for (const std::string& line : lines)
+        input += line + "\n";
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    Session s;
+    s.status = RunCpuBatch(in, out, err);
+    std::istringstream answers(out.str());
+    for (std::string line; std::getline(answers, line);)
+        s.answers.push_back(line);
+    s.log = err.str();
+    return s;
+}
+
+// A request line for `level`, a hand of names separated by spaces, and `ask`.
+std::string Ask(int level, const std::string& hand, const std::string& ask,
+                const std::string& extra = "") {
+    std::string names;
+    std::istringstream words(hand);
+    for (std::string w; words >> w;)
+        names += (names.empty() ? "\"" : ", \"") + w + "\"";
+    return "{\"level\": " + std::to_string(level) + ", \"hand\": [" + names + "], \"ask\": \"" +
+           ask + "\"" + extra + "}";
+}
+
+// At the top level these pairs all score 4 and 8D goes, unless a triangle
+// recorded earlier (7D 7C 8D) protects 7D and 8D: then 3C goes.
+const char* kPairs = "2C 3C 7D 8D 4S 5S 6S 11H 12H 13H";
+const char* kTriangle = "7C 7D 8D 2S 11H 1C 4H 9S 12D 13H 3D";
+// Nine melded with 1S unplaced: the hard level's discard sets 'g', and the
+// knock this hand allows is refused.
+const char* kNineMelded = "1C 1D 1H 4S 5S 6S 7D 8D 9D 2S 13C";
+
+TEST(CpuBatch, KeepsTrianglesAndStylesAcrossLinesUntilAReset) {
+    Session s = RunLines({
+        Ask(4, kPairs, "throw"),
+        Ask(4, kTriangle, "throw"),
+        Ask(4, kPairs, "throw"),
+        R"({"reset": true})",
+        Ask(4, kPairs, "throw"),
+        Ask(3, kNineMelded, "throw", R"(, "pile": ["10C", "12S"], "opponentPoints": 40)"),
+        Ask(3, kNineMelded, "close"),
+        Ask(2, kNineMelded, "close"),
+        Ask(3, kNineMelded, "close"),
+        R"({"reset": true})",
+        Ask(3, kNineMelded, "close"),
+    });
+    EXPECT_EQ(s.status, 0);
+    const std::vector<std::string> expected = {
+        R"({"throw": "8D", "stage": "first", "behavior": "k"})",
+        R"({"throw": "12D", "stage": "first", "behavior": "k"})",
+        R"({"throw": "3C", "stage": "first", "behavior": "k"})",
+        R"({"reset": true})",
+        R"({"throw": "8D", "stage": "first", "behavior": "k"})",
+        R"({"throw": "13C", "stage": "first", "behavior": "g"})",
+        R"({"close": false})",
+        R"({"close": true})",
+        R"({"close": false})",
+        R"({"reset": true})",
+        R"({"close": true})",
+    };
+    EXPECT_EQ(s.answers, expected);
+}
+
+TEST(CpuBatch, AnswersTakeAndFallbackAndSendsTheLogLinesToTheErrorStream) {
+    Session s = RunLines({
+        Ask(1, "5H 7H 1C 10S 12D", "take", R"(, "pile": ["2C", "6H"])"),
+        Ask(1, "5H 7H 1C 10S 12D", "take", R"(, "pile": ["6H", "2C"])"),
+        Ask(0, "2C 3C 4C 8H 8D 11S 12S", "throw"),
+        Ask(0, "2C 3C 4C 9H 9D 9S", "throw"),
+        Ask(0, "13H 9S 2C 5S 9D", "throw"),
+        // The taken card is held by the human: the Queens cannot grow.
+        Ask(3, "2C 3C 4C 12C 12D 7H", "throw", R"(, "pile": ["12H"], "taken": ["12S"])"),
+        Ask(4, "52J 1C 2C 3C 4D 5D 6D 7H 8H 9H 10H", "throw"),
+    });
+    const std::vector<std::string> expected = {
+        R"({"take": true})",
+        R"({"take": false})",
+        R"({"throw": "12S", "stage": "fallback", "behavior": "k"})",
+        R"({"throw": null, "stage": "fallback", "behavior": "k"})",
+        R"({"throw": "13H", "stage": "first", "behavior": "k"})",
+        R"({"throw": "12C", "stage": "first", "behavior": "k"})",
+        R"({"throw": null, "stage": "fallback", "behavior": "k"})",
+    };
+    EXPECT_EQ(s.answers, expected);
+    EXPECT_EQ(s.log,
+              "Mano de la cpu : 2C , 5S , 9S , 9D , 13H , \n"
+              "Carta desechada : 13H \n"
+              "Mano de la cpu : 2C , 3C , 4C , 7H , 12C , 12D , \n"
+              "Carta desechada : 12C \n");
+}
+
+TEST(CpuBatch, AnswersEveryBadLineWithAnErrorAndGoesOn) {
+    struct Case {
+        const char* line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"not json", "not JSON"},
+        {"", "not JSON: empty input"},
+        {"[1, 2]", "must be a JSON object"},
+        {R"({"level": 1, "hand": [], "ask": "close"} x)", "not JSON"},
+        {R"({"hand": [], "ask": "close"})", "missing \\\"level\\\""},
+        {R"({"level": 1, "ask": "close"})", "missing \\\"hand\\\""},
+        {R"({"level": 1, "hand": []})", "missing \\\"ask\\\""},
+        {R"({"level": 1, "hand": ["14C"], "ask": "close"})", "unknown card \\\"14C\\\""},
+        {R"({"level": 1, "hand": ["5h"], "ask": "close"})", "unknown card"},
+        {R"({"level": 1, "hand": ["54J"], "ask": "close"})", "unknown card"},
+        {R"({"level": 1, "hand": ["5H", "5H"], "ask": "close"})", "\\\"5H\\\" is repeated"},
+        {R"({"level": 1, "hand": ["5H"], "pile": ["5H"], "ask": "close"})", "repeated"},
+        {R"({"level": 1, "hand": [], "pile": ["6H"], "taken": ["6H"], "ask": "close"})",
+         "repeated"},
+        {R"({"level": 1, "hand": ["5H"], "ask": "take"})", "non-empty pile"},
+        {R"({"level": 1, "hand": ["5H"], "pile": [], "ask": "take"})", "non-empty pile"},
+        {R"({"level": 1, "hand": ["5H"], "ask": "draw"})", "\\\"ask\\\" must be"},
+        {R"({"level": 1, "hand": ["5H"], "ask": 2})", "\\\"ask\\\" must be"},
+        {R"({"level": "3", "hand": [], "ask": "close"})", "\\\"level\\\" must be an integer"},
+        {R"({"level": 1, "hand": "5H", "ask": "close"})", "must be an array of card names"},
+        {R"({"level": 1, "hand": [5], "ask": "close"})", "must be an array of card names"},
+        {R"({"level": 1, "hand": [], "ask": "close", "extra": 1})", "unknown member"},
+        {R"({"level": 1, "hand": [], "ask": "close", "ownPoints": 1.5})", "whole numbers"},
+        {R"({"level": 1, "hand": [], "ask": "close", "opponentPoints": 9999999999})",
+         "out of range"},
+        {R"({"reset": false})", "exactly {\\\"reset\\\": true}"},
+        {R"({"reset": true, "level": 1})", "exactly {\\\"reset\\\": true}"},
+    };
+    std::vector<std::string> lines;
+    for (const Case& c : cases)
+        lines.push_back(c.line);
+    lines.push_back(Ask(0, "13H 9S 2C", "close"));
+    Session s = RunLines(lines);
+    ASSERT_EQ(s.answers.size(), lines.size());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(s.answers[i].rfind("{\"error\": \"", 0), 0u) << cases[i].line;
+        EXPECT_NE(s.answers[i].find(cases[i].reason), std::string::npos)
+            << cases[i].line << " gave " << s.answers[i];
+    }
+    EXPECT_EQ(s.answers.back(), R"({"close": false})");
+    EXPECT_TRUE(s.log.empty());
+}
+
+TEST(CpuBatch, AnOutOfRangeLevelKeepsThePreviousOne) {
+    // A level outside 0 to 4 is ignored like any such SetAILevel: the hard
+    // level set by the first line stays and answers with its style.
+    Session s = RunLines({
+        Ask(3, kNineMelded, "throw"),
+        Ask(9, kNineMelded, "close"),
+        Ask(-1, kNineMelded, "throw"),
+    });
+    ASSERT_EQ(s.answers.size(), 3u);
+    EXPECT_EQ(s.answers[1], R"({"close": false})");
+    EXPECT_NE(s.answers[2].find("\"behavior\": \"g\""), std::string::npos) << s.answers[2];
+}
+
+TEST(CpuBatch, AcceptsWindowsLineEndingsAndEndsAtTheEndOfInput) {
+    std::istringstream in("{\"reset\": true}\r\n{\"reset\": true}");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCpuBatch(in, out, err), 0);
+    EXPECT_EQ(out.str(), "{\"reset\": true}\n{\"reset\": true}\n");
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// The batch mode of the hand tool: one JSON request per input line, exactly
+// one JSON answer line per input line, with one computer opponent kept across
+// lines so its play style and triangles persist as in a real game.
+//
+// A request:
+//   {"level": 0-4, "hand": [names in display order],
+//    "pile": [names, bottom first, top last], "taken": [names the human took
+//    from the pile and still holds], "opponentPoints": n, "ownPoints": n,
+//    "ask": "take" | "throw" | "close"}
+// "pile", "taken" and the points may be left out (empty, 0). The answers:
+//   take   {"take": true|false}             (the top of the pile on offer)
+//   throw  {"throw": name|null, "stage": "first"|"fallback", "behavior": letter}
+//   close  {"close": true|false}
+// {"reset": true} replaces the opponent with a fresh one and answers itself.
+// A bad line answers {"error": "..."} and the next line is read as usual.
+// The computer's two discard lines go to `err`, never into the JSON stream.
+#include <iosfwd>
+
+// Reads `in` to its end; returns 0 (bad lines are answered, not fatal).
+int RunCpuBatch(std::istream& in, std::ostream& out, std::ostream& err);
