@@ -1,0 +1,89 @@
+// Closing a deal: the closing card laid face down, the computer's hand turned
+// up, and the computer laying off onto the human's melds after a human knock.
+#include "engine/action.h"
+#include "engine/label.h"
+#include "engine/sprite.h"
+#include "table/hello_world.h"
+
+void HelloWorld::FixCloserDeadwood() {
+    closerDeadwood = closer == 0 ? player.GetDeadwood() : cpu.GetDeadwood();
+    closerDeadwoodFixed = true;
+}
+
+// A card laid off onto the closer's melds joins the closer's hand, and its new
+// analysis could meld a deadwood card of the closer too: a knocker holding
+// 4S 5S 6S with 8S loose, given 7S, would meld 4S to 8S and lose 8 points of
+// deadwood after the deal was closed. The closer's count stays as it was.
+int HelloWorld::DeadwoodOf(int side) {
+    if (closerDeadwoodFixed && side == closer) return closerDeadwood;
+    return side == 0 ? player.GetDeadwood() : cpu.GetDeadwood();
+}
+
+void HelloWorld::ShowDeadwoodLabels() {
+    if (deadwoodLabelPlayer) deadwoodLabelPlayer->setString(std::to_string(DeadwoodOf(0)));
+    if (deadwoodLabelCpu) deadwoodLabelCpu->setString(std::to_string(DeadwoodOf(1)));
+}
+
+void HelloWorld::StepHumanCloses() {
+    if (CheckAnimations()) return;
+    if (closer == 0) {
+        const std::size_t cards = player.playerHand.size();
+        if (cards == 10 || (cards == 11 && player.BigGin())) {
+            // Closing before drawing, or big gin: the top discard is turned down.
+            if (!discardPile.empty()) {
+                closingCard = discardPile.back();
+                closingCard->StartFlipUpToDown();
+            }
+        } else if (cards == 11) {
+            // The card laid down leaves the hand but not onto the pile list:
+            // only the closing-card reference holds it.
+            closingCard = player.GetCardCloseGame();
+            if (closingCard) {
+                closingCard->StartFlipUpToDown();
+                closingCard->runAction(engine::MoveTo::create(moveDuration, DiscardPoint()));
+                player.playerHand.eraseObject(closingCard);
+                player.FindBestPlay();
+            }
+        }
+        revealPending = true;
+        if (continueButton) continueButton->setVisible(true);
+        FixCloserDeadwood();
+    }
+    if (closeType == 0) {
+        gameState = 6;
+    } else {
+        gameState = 7;
+        if (continueButton) continueButton->setVisible(false);
+        revealPending = true;
+    }
+}
+
+void HelloWorld::StepLayOff() {
+    if (CheckAnimations()) return;
+    if (revealPending) {
+        revealPending = false;
+        cpu.FindBestPlay();
+        for (Card* card : cpu.playerHandAux)
+            card->StartFlipDownToUp();
+        ShowDeadwoodLabels();
+        if (continueButton) continueButton->setVisible(true);
+        SortHandCpu();
+        ReorderDrawCards();
+        return;
+    }
+    if (closer == 1) return;  // the human lays off by touch, then presses Continue
+    std::vector<Card*> deadwood;
+    for (int index : cpu.GetListIndexOfDeadwoodCards())
+        deadwood.push_back(cpu.playerHandAux.at(static_cast<std::size_t>(index)));
+    for (Card* card : deadwood) {
+        if (!player.CardCanCombineWithClosePlay(card)) continue;
+        player.playerHand.pushBack(card);
+        player.FindBestPlay();
+        cpu.playerHand.eraseObject(card);
+        cpu.FindBestPlay();
+        ShowDeadwoodLabels();
+    }
+    SortHandCpu();
+    AutoSortHandPlayer();
+    ReorderDrawCards();
+}

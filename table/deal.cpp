@@ -1,0 +1,182 @@
+// Shuffling and dealing, clearing a deal or a match, and laying the hands out.
+#include <cmath>
+
+#include "engine/action.h"
+#include "engine/audio.h"
+#include "engine/label.h"
+#include "table/hello_world.h"
+
+using engine::Vec2;
+
+namespace {
+
+// Slot x positions are worked out in floating point and truncated to whole points.
+float slotX(double x) {
+    return static_cast<float>(static_cast<int>(std::trunc(x)));
+}
+
+}  // namespace
+
+// The human's cards overlap by 35 % of a card, the computer's by 40 %.
+Vec2 HelloWorld::HumanSlot(int i) const {
+    const int half = constants.cardWidth / 2;
+    return {slotX(constants.handMarginX + 10 + half + 0.65 * constants.cardWidth * i),
+            static_cast<float>(constants.handMarginY + constants.cardHeight / 2)};
+}
+
+Vec2 HelloWorld::CpuSlot(int i) const {
+    const int half = constants.cardWidth / 2;
+    return {slotX(constants.handMarginX + 10 + half + 0.6 * constants.cardWidth * i),
+            static_cast<float>(constants.screenHeight - (constants.cardHeight / 2 + 10))};
+}
+
+// While being dealt, the computer's cards stop 10 points short of their slots.
+Vec2 HelloWorld::CpuDealingSlot(int i) const {
+    const int half = constants.cardWidth / 2;
+    return {slotX(constants.handMarginX + half + 0.6 * constants.cardWidth * i), CpuSlot(i).y};
+}
+
+void HelloWorld::StepShuffle() {
+    if (CheckAnimations()) return;
+    InitTextMsg("Shuffling");
+    ShowShuffleAnimation();
+    deck.Shuffle();
+    gameState = 2;
+    if (sound) engine::Audio::playEffect("CardsShuffle.wav", false, 1, 0, 1);
+}
+
+void HelloWorld::StepDeal() {
+    if (!CheckAnimations() && player.playerHand.empty()) {
+        DealToPlayer();
+        ReorderDrawCards();
+    }
+    if (!CheckAnimations() && cpu.playerHand.empty()) {
+        DealToCpu();
+        ReorderDrawCards();
+    }
+    if (CheckAnimations() || player.playerHand.empty() || cpu.playerHand.empty()) return;
+    InitDeal();
+    gameState = 3;
+    InitTextMsg("Playing");
+    turn = humanStarts ? 0 : 1;
+    player.FindBestPlay();
+    cpu.FindBestPlay();
+    ReorderDrawCards();
+}
+
+// The deck splits into two heaps, the cards gather in the middle one by one
+// from the last to the first, and return to the stock from the first to the
+// last, all arriving together after 2.8 seconds.
+void HelloWorld::ShowShuffleAnimation() {
+    const float y = static_cast<float>(constants.pilesPositionY);
+    const float stockX = static_cast<float>(constants.stockPositionX);
+    auto heapA = engine::MoveTo::create(0.5f, {stockX + 100, y});
+    auto heapB = engine::MoveTo::create(0.5f, {stockX + 300, y});
+    for (int i = 0; i < 52 && i < static_cast<int>(deck.cards.size()); ++i) {
+        Card* card = deck.cards[static_cast<std::size_t>(i)];
+        card->setLocalZOrder(53 - i);                         // the first card lies on top
+        if (card->getNumberOfRunningActions() > 0) continue;  // keeps the move it has
+        const float d = 0.025f * static_cast<float>(i);
+        card->runAction(engine::Sequence::create(
+            {(i % 2 == 0 ? heapA : heapB)->clone(), engine::DelayTime::create(1.3f - d),
+             engine::MoveTo::create(0.5f, {stockX + 200, y}), engine::DelayTime::create(d),
+             engine::MoveTo::create(0.5f, {stockX, y})}));
+    }
+}
+
+void HelloWorld::DealToPlayer() {
+    for (int i = 0; i < 10; ++i) {
+        Card* card = deck.GetCard();
+        if (!card) return;
+        card->StartFlipDownToUp();
+        player.playerHand.pushBack(card);
+    }
+    player.FindBestPlay();
+    AutoSortHandPlayer();
+}
+
+void HelloWorld::DealToCpu() {
+    for (int i = 0; i < 10; ++i) {
+        Card* card = deck.GetCard();
+        if (!card) return;
+        card->runAction(engine::MoveTo::create(moveDuration, CpuDealingSlot(i)));
+        cpu.playerHand.pushBack(card);
+    }
+}
+
+void HelloWorld::InitDeal() {
+    const Vec2 pile(static_cast<float>(constants.discardPositionX),
+                    static_cast<float>(constants.pilesPositionY));
+    if (Card* up = deck.GetCard()) {
+        up->runAction(engine::MoveTo::create(moveDuration, pile));
+        up->StartFlipDownToUp();
+        discardPile.push_back(up);
+    }
+    // The table deals from the first 52 positions only, also with jokers in the deck.
+    const Vec2 stockPoint(static_cast<float>(constants.stockPositionX),
+                          static_cast<float>(constants.pilesPositionY));
+    while (deck.nextCardIndex < constants.numberOfCardsTable) {
+        Card* card = deck.GetCard();
+        if (!card) break;
+        card->setPosition(stockPoint);
+        stock.push_back(card);
+    }
+}
+
+void HelloWorld::ResetRound() {
+    humanUpcardDecided = false;
+    cpuPassedUpcard = false;
+    roundBonus = 0;
+    player.ResetRound();
+    cpu.ResetRound();
+    cpu.ResetAI();
+    stock.clear();
+    discardPile.clear();
+    deck.Reset();
+    deck.nextCardIndex = 0;
+    closingCard = nullptr;
+    discardPending = false;
+    closerDeadwoodFixed = false;
+    deck.Shuffle();
+    deck.ResetCardsPosition({static_cast<float>(constants.stockPositionX),
+                             static_cast<float>(constants.pilesPositionY)});
+    undercutByCpu = undercutByHuman = false;
+    roundBonus = deadwoodDifference = 0;
+    if (deadwoodLabelCpu) deadwoodLabelCpu->setString("?");
+    if (deadwoodLabelPlayer) deadwoodLabelPlayer->setString("0");
+    SavePoints();
+}
+
+void HelloWorld::ResetGameOver() {
+    ResetRound();
+    player.totalPoints = 0;
+    cpu.totalPoints = 0;
+    roundsPlayerWon = roundsCpuWon = 0;
+    finalScorePlayer = finalScoreCpu = 0;
+    if (pointsLabelPlayer) pointsLabelPlayer->setString("0");
+    if (pointsLabelCpu) pointsLabelCpu->setString("0");
+    SavePoints();
+}
+
+void HelloWorld::SortHandPlayer() {
+    int i = 0;
+    for (Card* card : player.playerHand)
+        card->runAction(engine::MoveTo::create(moveDuration, HumanSlot(i++)));
+}
+
+void HelloWorld::SortHandCpu() {
+    cpu.SortByMelds(true, false);
+    int i = 0;
+    for (Card* card : cpu.playerHand)
+        card->runAction(engine::MoveTo::create(moveDuration, CpuSlot(i++)));
+}
+
+void HelloWorld::AutoSortHandPlayer() {
+    if (sortByMelds)
+        player.SortByMelds(sortByRank, sortBySuit);
+    else if (sortByRank)
+        player.SortByRank();
+    else if (sortBySuit)
+        player.SortBySuit();
+    SortHandPlayer();
+}

@@ -1,0 +1,247 @@
+#pragma once
+// The game table: one match at a time, deal by deal, between the human and the
+// computer. One integer, `gameState`, says which step of a deal the table is in;
+// the frame handler advances flips, sets the buttons' visibility, places the
+// meld markers and performs the step of the current state.
+//
+// The table owns, for its whole life, the deck (which owns every card), both
+// hands, the floating message and every node it shows (as its children). The
+// card lists (`stock`, `discardPile`, the hands) only refer to cards, and the
+// node members below only refer to children the scene owns; a node whose
+// picture failed to load is null and every use skips it.
+//
+// Its methods live in files by concern: state_machine.cpp (frame handler,
+// CheckAnimations, UpdateCards, SetVisibilityButtons, ReorderDrawCards),
+// deal.cpp, input.cpp, turns.cpp, closing.cpp, scoring.cpp, store.cpp,
+// layout.cpp (the build step and the options panel) and messages.cpp.
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ai/cpu_player.h"
+#include "cards/constants.h"
+#include "cards/deck.h"
+#include "engine/scene.h"
+#include "hand/player.h"
+#include "table/msg_game.h"
+
+namespace engine {
+class Button;
+class CheckBox;
+class Label;
+class Menu;
+class RadioButton;
+class RadioButtonGroup;
+class Slider;
+class Sprite;
+struct Touch;
+}  // namespace engine
+
+class HelloWorld : public engine::Scene {
+  public:
+    // A built table, or null when it cannot be built (a card picture is missing:
+    // the deck has said which).
+    static engine::RefPtr<HelloWorld> createScene();
+    ~HelloWorld() override;
+
+    // --- the build step and the options panel (layout.cpp) -------------------
+    virtual bool init();
+    void OpenOptions();
+    void CloseOptions();
+    void menuCloseCallback(engine::Ref* sender);
+    // Makes the scene the home button leads to (the main menu); the application
+    // sets it, so that the table needs to know nothing of the menu.
+    static std::function<engine::RefPtr<engine::Scene>()> homeScene;
+
+    // --- the round state machine (state_machine.cpp) -------------------------
+    void update(float dt) override;
+    bool CheckAnimations();
+    void UpdateCards(float dt);
+    void SetVisibilityButtons();
+    void ReorderDrawCards();
+    void StepStartScreen();
+
+    // --- shuffle and deal (deal.cpp) -----------------------------------------
+    void StepShuffle();
+    void StepDeal();
+    void ShowShuffleAnimation();
+    void DealToPlayer();
+    void DealToCpu();
+    void InitDeal();
+    void ResetRound();
+    void ResetGameOver();
+    void SortHandPlayer();
+    void SortHandCpu();
+    void AutoSortHandPlayer();
+    engine::Vec2 HumanSlot(int i) const;
+    engine::Vec2 CpuSlot(int i) const;
+    engine::Vec2 CpuDealingSlot(int i) const;
+
+    // --- touch input (input.cpp) ---------------------------------------------
+    virtual bool onTouchBegan(engine::Touch* touch);
+    virtual void onTouchEnded(engine::Touch* touch);
+    virtual void onTouchMoved(engine::Touch* touch);
+    virtual void onTouchCancelled(engine::Touch* touch);
+    void HandleClickAndTap(const engine::Vec2& point);
+    void HandleInputButtons(const engine::Vec2& point);
+    void HandleInputPlayerHand(const engine::Vec2& point);
+    void HandleInputDeck(const engine::Vec2& point);
+    void HandleInputUsedCards(const engine::Vec2& point);
+    void UsedCardToPlayerHand();
+
+    // --- turns and the computer's play (turns.cpp) ---------------------------
+    void StepUpcard();
+    void StepTurns();
+    void AIPassCard();
+    void AIPlay();
+    void CpuCloseGame();
+    engine::Vec2 DiscardPoint() const;
+    engine::Vec2 MessagePoint() const;
+
+    // --- closing a deal (closing.cpp) ----------------------------------------
+    void StepHumanCloses();
+    void StepLayOff();
+    void ShowDeadwoodLabels();
+    // The closer's deadwood is fixed once its closing card is laid down:
+    // cards laid off onto its melds later lower only the defender's.
+    void FixCloserDeadwood();
+    int DeadwoodOf(int side);
+
+    // --- scoring and the end of a match (scoring.cpp) ------------------------
+    void StepScore();
+    void CalculateRoundPoints();
+    void ContinueAfterScore();
+    void StepStats();
+    void SetStatsGameOver();
+    void ContinueAfterStats();
+    void StepTotalWins();
+    void ShowTotalWins();
+    void UnshowTotalWins();
+    void ContinueAfterTotalWins();
+    void ShowAd();
+
+    // --- settings and statistics (store.cpp) ---------------------------------
+    void LoadOptions();
+    void SaveOptions();
+    void LoadPoints();
+    void SavePoints();
+    void LoadMatches();
+    void SaveMatches();
+    std::string SetDifficultyLabel(int level) const;
+    void SetAlternativeCards(bool flag);
+    float MoveDurationForSpeed(int speed) const;
+
+    // --- messages and meld markers (messages.cpp) ----------------------------
+    void InitTextMsg(const std::string& text);
+    void ShowCircleMeldCards();
+    bool StatusTextActive() const;
+
+    // --- objects the table owns ----------------------------------------------
+    Constants constants;
+    Deck deck;
+    Player player;
+    CpuPlayer cpu;
+    MsgGame message;
+
+    std::vector<Card*> stock;        // drawn from the front
+    std::vector<Card*> discardPile;  // the top card is the last
+
+    // --- the round record ----------------------------------------------------
+    int gameState = 0;
+    int turn = 0;
+    bool humanStarts = true;
+    bool humanUpcardDecided = false;
+    bool cpuPassedUpcard = false;
+    bool discardPending = false;
+    bool revealPending = false;
+    int closer = 0;
+    int closeType = 0;
+    int matchWinner = 0;
+    Card* closingCard = nullptr;
+    Card* selectedCard = nullptr;
+    bool touchActive = false, touchOnHand = false, touchOnDiscard = false, touchOnStock = false;
+    float moveDuration = 1.0f;
+    bool sound = true, sortByRank = true, sortBySuit = false, sortByMelds = true,
+         alternativeCards = false;
+    int percentSliderGameSpeed = 5, percentAI = 1;
+    int roundsPlayerWon = 0, roundsCpuWon = 0;
+    long long totalWinMatchesPlayer = 0, totalWinMatchesCpu = 0;
+    int roundBonus = 0, deadwoodDifference = 0;
+    bool undercutByCpu = false, undercutByHuman = false;
+    int gameBonus = 100;
+    int roundsBonus = 0, finalScorePlayer = 0, finalScoreCpu = 0;
+    int previousGameState = 0;
+    int closerDeadwood = 0;
+    bool closerDeadwoodFixed = false;
+
+    // --- nodes (children of the table; null when their picture is missing) ---
+    engine::Menu* homeMenu = nullptr;
+    engine::Sprite* tableBackground = nullptr;
+    engine::Sprite* stockHighlight = nullptr;
+    engine::Sprite* discardHighlight = nullptr;
+    engine::Sprite* passButton = nullptr;
+    engine::Sprite* knockButton = nullptr;
+    engine::Sprite* ginButton = nullptr;
+    engine::Sprite* bigGinButton = nullptr;
+    engine::Sprite* continueButton = nullptr;
+    engine::Sprite* playerIcon = nullptr;
+    engine::Sprite* cpuIcon = nullptr;
+    engine::Sprite* deadwoodIconPlayer = nullptr;
+    engine::Sprite* deadwoodIconCpu = nullptr;
+    engine::Sprite* statsPanel = nullptr;
+    std::array<engine::Label*, 10> statsLabels{};
+    engine::Sprite* scorePanel = nullptr;
+    engine::Sprite* totalWinsPanel = nullptr;
+    engine::Label* scoreLabel = nullptr;
+    engine::Label* winsLabelPlayer = nullptr;
+    engine::Label* winsLabelCpu = nullptr;
+    engine::Label* pointsLabelPlayer = nullptr;
+    engine::Label* pointsLabelCpu = nullptr;
+    engine::Label* deadwoodLabelPlayer = nullptr;
+    engine::Label* deadwoodLabelCpu = nullptr;
+    engine::Sprite* stockSprite = nullptr;
+    engine::Button* newGameButton = nullptr;
+    engine::Button* resumeButton = nullptr;
+
+    engine::Sprite* statusPanel = nullptr;
+    engine::Label* statusLabel = nullptr;
+    std::array<engine::Sprite*, 11> meldMarkers{};
+
+    // The options panel.
+    std::vector<std::string> optionCaptionTexts;
+    engine::Sprite* optionsPanel = nullptr;
+    std::array<engine::Label*, 8> optionCaptions{};
+    engine::Label* gameSpeedLabel = nullptr;
+    engine::Label* difficultyLabel = nullptr;
+    engine::Button* optionsButton = nullptr;
+    engine::Button* backButton = nullptr;
+    engine::Slider* sortSlider = nullptr;
+    engine::Slider* gameSpeedSlider = nullptr;
+    engine::Slider* difficultySlider = nullptr;
+    engine::CheckBox* soundCheckBox = nullptr;
+    engine::CheckBox* separateMeldsCheckBox = nullptr;
+    engine::RadioButtonGroup* cardStyleGroup = nullptr;
+    engine::RadioButton* cardStyleAButton = nullptr;
+    engine::RadioButton* cardStyleBButton = nullptr;
+
+  protected:
+    HelloWorld();
+
+  private:
+    // Creation helpers of the build step: a missing picture prints the line the
+    // player's log needs and gives null; the node is then neither added nor placed.
+    engine::Sprite* AddSprite(const std::string& file, const engine::Vec2& position, int layer,
+                              bool visible);
+    engine::Label* AddLabel(const std::string& text, int size, const engine::Vec2& position,
+                            int layer, bool white, bool visible);
+    void BuildHomeButton();
+    void BuildCards();
+    void BuildTableNodes();
+    void BuildMessageNodes();
+    void BuildStatusNodes();
+    void BuildOptionsPanel();
+    void BuildMeldMarkers();
+    void ShowOptionsControls(bool show);
+    void ConnectOptionControls();
+};

@@ -1,0 +1,230 @@
+// The human's touches: draw from the stock, take the discard, discard, pass,
+// close with the knock, gin or big gin button, lay off, continue.
+#include "engine/action.h"
+#include "engine/engine.h"
+#include "engine/label.h"
+#include "engine/runtime.h"
+#include "engine/sprite.h"
+#include "table/hello_world.h"
+
+namespace {
+
+bool busy(const Card* card) {
+    return card->isFlipping || card->getNumberOfRunningActions() > 0;
+}
+
+// A picture button counts as pressed by a point inside it while it is visible.
+bool pressed(const engine::Sprite* button, const engine::Vec2& p) {
+    return button && button->isVisible() && button->getBoundingBox().containsPoint(p);
+}
+
+void hide(engine::Node* node) {
+    if (node) node->setVisible(false);
+}
+
+}  // namespace
+
+bool HelloWorld::onTouchBegan(engine::Touch* touch) {
+    const engine::Vec2 p = touch->getLocation();
+    // A touch after a cancelled one acts on the card of the cancelled touch.
+    if (selectedCard) {
+        touchActive = true;
+        return true;
+    }
+    // The topmost card under the finger is the one drawn last.
+    for (std::size_t i = player.playerHand.size(); i-- > 0 && !touchActive;) {
+        Card* card = player.playerHand[i];
+        if (busy(card)) continue;
+        if (card->ContainsPoint(p)) {
+            selectedCard = card;
+            touchActive = touchOnHand = true;
+        }
+    }
+    if (touchActive) return true;
+    if (turn == 0 && player.playerHand.size() == 10 && !discardPile.empty()) {
+        for (Card* card : discardPile) {
+            if (busy(card)) continue;
+            if (card->ContainsPoint(p)) {
+                selectedCard = card;  // the highest in the pile stays selected
+                touchActive = touchOnDiscard = true;
+            }
+        }
+        if (touchActive) return true;
+    }
+    if (gameState == 4 && turn == 0 && player.playerHand.size() == 10 && stockSprite &&
+        stockSprite->getBoundingBox().containsPoint(p)) {
+        touchActive = touchOnStock = true;
+        return true;
+    }
+    HandleInputButtons(p);
+    return true;  // every touch on the table is claimed, so its end comes here
+}
+
+void HelloWorld::onTouchEnded(engine::Touch* touch) {
+    if (touchActive) {
+        HandleClickAndTap(touch->getLocation());
+        AutoSortHandPlayer();
+    }
+    touchActive = touchOnHand = touchOnDiscard = touchOnStock = false;
+    selectedCard = nullptr;
+}
+
+void HelloWorld::onTouchMoved(engine::Touch*) {}
+
+void HelloWorld::onTouchCancelled(engine::Touch*) {
+    engine::log("touch cancelled");
+}
+
+void HelloWorld::HandleClickAndTap(const engine::Vec2& p) {
+    switch (gameState) {
+        case 3:
+            if (touchOnDiscard)
+                HandleInputUsedCards(p);
+            else
+                HandleInputButtons(p);
+            break;
+        case 4:
+            if (touchOnHand)
+                HandleInputPlayerHand(p);
+            else if (touchOnStock)
+                HandleInputDeck(p);
+            else if (touchOnDiscard)
+                HandleInputUsedCards(p);
+            else
+                HandleInputButtons(p);
+            break;
+        case 6:
+            HandleInputButtons(p);
+            HandleInputPlayerHand(p);
+            break;
+        case 7:
+        case 8:
+            HandleInputButtons(p);
+            break;
+        default:
+            break;
+    }
+}
+
+void HelloWorld::HandleInputButtons(const engine::Vec2& p) {
+    switch (gameState) {
+        case 3:
+            if (turn == 0 && pressed(passButton, p)) {
+                turn = 1;
+                humanUpcardDecided = true;
+                // The computer started and has passed already: it draws first.
+                if (!humanStarts) gameState = 4;
+            }
+            break;
+        case 4: {
+            int type = -1;
+            engine::Sprite* button = nullptr;
+            if (pressed(knockButton, p)) {
+                type = 0;
+                button = knockButton;
+            } else if (pressed(ginButton, p)) {
+                type = 1;
+                button = ginButton;
+            } else if (pressed(bigGinButton, p)) {
+                type = 2;
+                button = bigGinButton;
+            }
+            if (type >= 0) {
+                hide(button);
+                closer = 0;
+                gameState = 5;
+                closeType = type;
+            }
+            break;
+        }
+        case 6:
+            if (pressed(continueButton, p)) {
+                hide(continueButton);
+                gameState = 7;
+            }
+            break;
+        case 7:
+            if (pressed(continueButton, p)) ContinueAfterScore();
+            break;
+        case 8:
+            if (pressed(continueButton, p)) ContinueAfterStats();
+            break;
+        case 9:
+            if (pressed(continueButton, p)) ContinueAfterTotalWins();
+            break;
+        default:
+            break;
+    }
+}
+
+void HelloWorld::HandleInputPlayerHand(const engine::Vec2& p) {
+    if (gameState == 4 && turn == 0 && player.playerHand.size() == 11 && selectedCard) {
+        discardPending = true;
+        discardPile.push_back(selectedCard);
+        player.playerHand.eraseObject(selectedCard);
+        selectedCard->runAction(engine::MoveTo::create(moveDuration, DiscardPoint()));
+        player.FindBestPlay();
+        return;
+    }
+    if (gameState != 6 || closer != 1) return;
+    // After the computer knocked, a tap on a deadwood card that extends one of
+    // its melds lays the card off onto them.
+    std::vector<Card*> deadwood;
+    for (int index : player.GetListIndexOfDeadwoodCards())
+        deadwood.push_back(player.playerHandAux.at(static_cast<std::size_t>(index)));
+    bool laidOff = false;
+    for (Card* card : deadwood) {
+        if (!card->getBoundingBox().containsPoint(p) || !cpu.CardCanCombineWithClosePlay(card))
+            continue;
+        cpu.playerHand.pushBack(card);
+        cpu.FindBestPlay();
+        player.playerHand.eraseObject(card);
+        player.FindBestPlay();
+        ShowDeadwoodLabels();
+        laidOff = true;
+    }
+    if (laidOff) {
+        AutoSortHandPlayer();
+        SortHandCpu();
+        ReorderDrawCards();
+    }
+}
+
+void HelloWorld::HandleInputDeck(const engine::Vec2& p) {
+    if (gameState != 4 || turn != 0 || player.playerHand.size() > 10 || discardPending ||
+        stock.empty() || !stockSprite || !stockSprite->getBoundingBox().containsPoint(p))
+        return;
+    Card* card = stock.front();
+    stock.erase(stock.begin());
+    card->StartFlipDownToUp();
+    player.playerHand.pushBack(card);
+    player.FindBestPlay();
+}
+
+void HelloWorld::HandleInputUsedCards(const engine::Vec2&) {
+    if (gameState == 3) {
+        if (turn == 0 && player.playerHand.size() == 10 && !discardPile.empty()) {
+            gameState = 4;
+            UsedCardToPlayerHand();
+            player.FindBestPlay();
+            humanUpcardDecided = true;
+        }
+        return;
+    }
+    // The up-card that both sides passed on cannot be taken on the human's
+    // first draw; the rule holds whenever the pile is down to that one card.
+    if (gameState == 4 && turn == 0 && player.playerHand.size() == 10 && !discardPending &&
+        !discardPile.empty() &&
+        !(discardPile.size() == 1 && humanUpcardDecided && cpuPassedUpcard)) {
+        UsedCardToPlayerHand();
+        player.FindBestPlay();
+    }
+}
+
+void HelloWorld::UsedCardToPlayerHand() {
+    Card* card = discardPile.back();
+    discardPile.pop_back();
+    player.playerHand.pushBack(card);
+    // The computer remembers what the human took, until the human throws it again.
+    cpu.opponentTakenCards.push_back(card);
+}

@@ -1,0 +1,474 @@
+// The build step of the table (every picture, label and button, created once)
+// and the options panel with its controls.
+#include "engine/action.h"
+#include "engine/engine.h"
+#include "engine/label.h"
+#include "engine/runtime.h"
+#include "engine/sprite.h"
+#include "engine/ui/button.h"
+#include "engine/ui/check_box.h"
+#include "engine/ui/menu.h"
+#include "engine/ui/radio_button.h"
+#include "engine/ui/slider.h"
+#include "table/hello_world.h"
+
+using engine::RefPtr;
+using engine::TouchEventType;
+using engine::Vec2;
+
+namespace {
+
+const char* const kFont = "fonts/arial.ttf";
+constexpr float kBackButtonY = 48;
+
+void reportMissing(const std::string& files) {
+    engine::Engine* e = engine::Engine::current();
+    engine::log("Error while loading: " + files);
+    engine::log("Pictures are read from the asset folder '" +
+                (e ? e->resourceRoot() : std::string()) + "'; the build writes them there.");
+}
+
+void show(engine::Node* node, bool visible) {
+    if (node) node->setVisible(visible);
+}
+
+template <class Control>
+void enable(Control* control, bool on) {
+    if (control) control->setEnabled(on);
+}
+
+// Calls `fn` when a touch on the control ends inside it.
+template <class Control, class Fn>
+void onTap(Control* control, Fn fn) {
+    if (!control) return;
+    control->addTouchEventListener([fn](engine::Ref*, TouchEventType type) {
+        if (type == TouchEventType::Ended) fn();
+    });
+}
+
+}  // namespace
+
+std::function<engine::RefPtr<engine::Scene>()> HelloWorld::homeScene;
+
+HelloWorld::HelloWorld()
+    : optionCaptionTexts{"Sort By",    "Separate melds", "Sound", "Game speed",
+                         "Difficulty", "Cards",          "Rank",  "Suit"} {}
+
+HelloWorld::~HelloWorld() = default;
+
+RefPtr<HelloWorld> HelloWorld::createScene() {
+    RefPtr<HelloWorld> table(new HelloWorld());
+    // Without every card picture there is no game to play; the deck has said
+    // which picture is missing and where it looked.
+    if (!table->deck.IsComplete()) return nullptr;
+    if (!table->init()) return nullptr;
+    return table;
+}
+
+engine::Sprite* HelloWorld::AddSprite(const std::string& file, const Vec2& position, int layer,
+                                      bool visible) {
+    RefPtr<engine::Sprite> sprite = engine::Sprite::create(file);
+    if (!sprite) {
+        reportMissing("'" + file + "'");
+        return nullptr;
+    }
+    sprite->setPosition(position);
+    sprite->setVisible(visible);
+    addChild(sprite.get(), layer);
+    return sprite.get();
+}
+
+engine::Label* HelloWorld::AddLabel(const std::string& text, int size, const Vec2& position,
+                                    int layer, bool white, bool visible) {
+    RefPtr<engine::Label> label =
+        engine::Label::createWithTTF(text, kFont, static_cast<float>(size), {},
+                                     engine::TextHAlignment::Left, engine::TextVAlignment::Top);
+    if (!label) return nullptr;
+    if (white) label->setTextColor({255, 255, 255, 255});
+    label->setPosition(position);
+    label->setVisible(visible);
+    addChild(label.get(), layer);
+    return label.get();
+}
+
+bool HelloWorld::init() {
+    auto listener = engine::TouchListener::create();
+    listener->onTouchBegan = [this](engine::Touch* t) { return onTouchBegan(t); };
+    listener->onTouchMoved = [this](engine::Touch* t) { onTouchMoved(t); };
+    listener->onTouchEnded = [this](engine::Touch* t) { onTouchEnded(t); };
+    listener->onTouchCancelled = [this](engine::Touch* t) { onTouchCancelled(t); };
+    engine::eventDispatcher().addTouchListener(listener.get(), this);
+    scheduleUpdate();
+
+    BuildHomeButton();
+    BuildCards();
+    BuildTableNodes();
+    LoadOptions();
+    BuildOptionsPanel();
+    BuildMeldMarkers();
+    moveDuration = MoveDurationForSpeed(percentSliderGameSpeed);
+    cpu.SetAILevel(percentAI);
+    LoadPoints();
+    LoadMatches();
+    gameState = 0;
+    return true;
+}
+
+void HelloWorld::BuildHomeButton() {
+    const engine::Director& director = engine::Engine::current()->director();
+    const engine::Size visible = director.getVisibleSize();
+    const Vec2 origin = director.getVisibleOrigin();
+    auto item =
+        engine::MenuItemImage::create("home_button.png", "home_button_selected.png",
+                                      [this](engine::Ref* sender) { menuCloseCallback(sender); });
+    std::vector<RefPtr<engine::MenuItemImage>> items;
+    if (item && item->getContentSize().width > 0 && item->getContentSize().height > 0) {
+        const engine::Size s = item->getContentSize();
+        item->setPosition(origin.x + s.width / 2, origin.y + visible.height - s.height / 2);
+        item->setScale(1);
+        items.push_back(item);
+    } else {
+        reportMissing("'home_button.png' and 'home_button_selected.png'");
+    }
+    auto menu = engine::Menu::create(items);
+    menu->setPosition(0, 0);
+    addChild(menu.get(), 1);
+    homeMenu = menu.get();
+}
+
+void HelloWorld::BuildCards() {
+    for (int i = 0; i < deck.numberOfCards; ++i) {
+        Card* card = deck.GetCard();
+        if (!card) break;
+        card->SetActive(true);
+        addChild(card, 1);
+    }
+    deck.nextCardIndex = 0;
+    engine::TextureCache& cache = engine::Engine::current()->textures();
+    deck.GetCardBackTexture(cache.addImage("CoverBlue.png"), cache.addImage("res/coverblue.png"));
+    deck.ResetCardsPosition({static_cast<float>(constants.stockPositionX),
+                             static_cast<float>(constants.pilesPositionY)});
+}
+
+void HelloWorld::BuildTableNodes() {
+    const engine::Director& director = engine::Engine::current()->director();
+    const float w = director.getVisibleSize().width, h = director.getVisibleSize().height;
+    const float ox = director.getVisibleOrigin().x, oy = director.getVisibleOrigin().y;
+    const float sw = static_cast<float>(constants.screenWidth);
+    const float sh = static_cast<float>(constants.screenHeight);
+    const float pileY = static_cast<float>(constants.pilesPositionY);
+    const Vec2 centre(sw / 2, sh / 2);
+
+    tableBackground = AddSprite("TapeteVelantra.jpg", {w / 2, h / 2}, 0, true);
+    stockHighlight = AddSprite("Selected.png",
+                               {static_cast<float>(constants.stockPositionX + 1), pileY}, 0, true);
+    discardHighlight =
+        AddSprite("Selected.png", {static_cast<float>(constants.discardPositionX), pileY}, 0, true);
+    // The highlights pulse between a light blue and white for as long as the table lives.
+    auto pulse = engine::RepeatForever::create(
+        engine::Sequence::create({engine::TintTo::create(1.0f, 120, 232, 254),
+                                  engine::TintTo::create(1.0f, 255, 255, 255)}));
+    if (stockHighlight) stockHighlight->runAction(pulse->clone());
+    if (discardHighlight) discardHighlight->runAction(pulse->clone());
+
+    knockButton = AddSprite("Knock.png", {ox + w / 2, h / 2}, 900, false);
+    ginButton = AddSprite("Gin.png", {w / 1.25f, oy + h / 2}, 900, true);
+    bigGinButton = AddSprite("BigGin.png", {ox + w / 2, oy + h / 2}, 900, false);
+    continueButton = AddSprite("Continue.png", {w / 2, sh / 12}, 900, false);
+    playerIcon = AddSprite("PlayerIcon.png", {60, oy + h / 3}, 2, true);
+    cpuIcon = AddSprite("CpuIcon.png", {60, oy + h / 1.5f}, 2, true);
+    deadwoodIconPlayer = AddSprite("Deadwood.png", {w - 60, oy + h / 2.5f}, 2, true);
+    deadwoodIconCpu = AddSprite("Deadwood.png", {w - 60, oy + h / 1.5f}, 2, true);
+    statsPanel = AddSprite("stats.png", centre, 600, false);
+    for (auto& label : statsLabels)
+        label = AddLabel("0", 32, centre, 600, true, false);
+    BuildMessageNodes();
+    scorePanel = AddSprite("Score.png", centre, 600, false);
+    totalWinsPanel = AddSprite("TotalWinsPlayers.png", centre, 600, false);
+    scoreLabel = AddLabel("", 32, {centre.x, centre.y - 10}, 600, true, false);
+    const Vec2 wins = totalWinsPanel ? totalWinsPanel->getPosition() : centre;
+    winsLabelPlayer = AddLabel("", 32, {wins.x - 120, wins.y - 106}, 600, true, false);
+    winsLabelCpu = AddLabel("", 32, {wins.x + 120, wins.y - 106}, 600, true, false);
+
+    // The labels stand under their icons; without an icon they take its place.
+    auto under = [](engine::Sprite* icon, Vec2 fallback, float part) {
+        if (!icon) return fallback;
+        return Vec2(icon->getPositionX(),
+                    icon->getPositionY() - icon->getBoundingBox().size.height / part);
+    };
+    pointsLabelPlayer = AddLabel("0", 24, under(playerIcon, {60, oy + h / 3}, 3), 2, true, true);
+    pointsLabelCpu = AddLabel("0", 24, under(cpuIcon, {60, oy + h / 1.5f}, 3), 2, true, true);
+    deadwoodLabelPlayer =
+        AddLabel("0", 24, under(deadwoodIconPlayer, {w - 60, oy + h / 2.5f}, 5), 2, true, true);
+    deadwoodLabelCpu =
+        AddLabel("?", 24, under(deadwoodIconCpu, {w - 60, oy + h / 1.5f}, 5), 2, true, true);
+    stockSprite =
+        AddSprite("CoverBlue.png", {static_cast<float>(constants.stockPositionX), pileY}, 1, false);
+    passButton = AddSprite("Pass.png", centre, 1, false);
+    BuildStatusNodes();
+
+    RefPtr<engine::Button> newGame = engine::Button::create("NewGame.png", "NewGameSelected.png");
+    RefPtr<engine::Button> resume = engine::Button::create("Resume.png", "ResumeSelected.png");
+    if (newGame) {
+        newGame->setPosition(568, 320 + newGame->getContentSize().height);
+        newGame->setVisible(false);
+        addChild(newGame.get(), 600);
+        newGameButton = newGame.get();
+        onTap(newGameButton, [this] {
+            if (gameState != 0) return;
+            gameState = 1;
+            ResetGameOver();
+            show(newGameButton, false);
+            show(resumeButton, false);
+        });
+    } else {
+        reportMissing("'NewGame.png'");
+    }
+    if (resume) {
+        resume->setPosition(568, 320 - resume->getContentSize().height);
+        resume->setVisible(false);
+        addChild(resume.get(), 600);
+        resumeButton = resume.get();
+        onTap(resumeButton, [this] {
+            if (gameState != 0) return;
+            gameState = 1;
+            if (pointsLabelPlayer) pointsLabelPlayer->setString(std::to_string(player.totalPoints));
+            if (pointsLabelCpu) pointsLabelCpu->setString(std::to_string(cpu.totalPoints));
+            show(newGameButton, false);
+            show(resumeButton, false);
+        });
+    } else {
+        reportMissing("'Resume.png'");
+    }
+}
+
+void HelloWorld::BuildMessageNodes() {
+    RefPtr<engine::Sprite> bubble = engine::Sprite::create("bocadillo.png");
+    if (bubble) {
+        addChild(bubble.get(), 900);
+        bubble->setFlippedY(true);
+        message.bubble = bubble.get();
+    } else {
+        reportMissing("'bocadillo.png'");
+    }
+    RefPtr<engine::Label> label = engine::Label::createWithTTF(
+        "0", kFont, 32, {}, engine::TextHAlignment::Left, engine::TextVAlignment::Top);
+    if (label) {
+        label->setTextColor({255, 255, 255, 255});
+        addChild(label.get(), 900);
+        message.label = label.get();
+    }
+    show(message.bubble, false);
+    show(message.label, false);
+}
+
+void HelloWorld::BuildStatusNodes() {
+    statusPanel = AddSprite("MsgPanel.png", {0, 0}, 900, false);
+    RefPtr<engine::Label> label = engine::Label::createWithTTF(
+        "", kFont, 72, {}, engine::TextHAlignment::Left, engine::TextVAlignment::Top);
+    if (!label) return;
+    label->setTextColor({255, 255, 0, 255});
+    label->enableOutline({0, 0, 0, 255}, 4);
+    label->setSmoothGlyphs(true);
+    addChild(label.get(), 900);
+    label->setVisible(false);
+    statusLabel = label.get();
+}
+
+void HelloWorld::BuildMeldMarkers() {
+    for (auto& marker : meldMarkers) {
+        RefPtr<engine::Sprite> m = engine::Sprite::create("cuadrado.png");
+        if (!m) {
+            reportMissing("'cuadrado.png'");
+            continue;
+        }
+        m->setVisible(false);
+        addChild(m.get(), 500);
+        marker = m.get();
+    }
+}
+
+void HelloWorld::BuildOptionsPanel() {
+    const auto at = [this](int x, int y) { return constants.ChangeCoord(x, y); };
+    optionsPanel = AddSprite("Panel.png", {568, 320}, 800, false);
+    if (optionsPanel) optionsPanel->setScale(1.15f);
+    for (int i = 0; i < 8; ++i) {
+        const Vec2 p = i < 6 ? at(400, 150 + 70 * i) : at(200 * i - 640, 120);
+        optionCaptions[static_cast<std::size_t>(i)] =
+            AddLabel(optionCaptionTexts[static_cast<std::size_t>(i)], 24, p, 800, false, false);
+    }
+    gameSpeedLabel =
+        AddLabel(std::to_string(percentSliderGameSpeed), 24, at(666, 330), 800, false, false);
+    difficultyLabel = AddLabel(SetDifficultyLabel(percentAI), 24, at(666, 400), 800, false, false);
+
+    if (RefPtr<engine::Button> b = engine::Button::create("Options.png")) {
+        b->setPosition(static_cast<float>(constants.screenWidth) - b->getContentSize().width / 2,
+                       static_cast<float>(constants.screenHeight) - b->getContentSize().height / 2);
+        addChild(b.get(), 800);
+        optionsButton = b.get();
+        onTap(optionsButton, [this] { OpenOptions(); });
+    } else {
+        reportMissing("'Options.png'");
+    }
+    if (RefPtr<engine::Button> b = engine::Button::create("Back.png")) {
+        // Below the card-style row: at a sixth of the height the button would lie
+        // under the first card-style picture, and a tap on Back could switch the
+        // card design instead of closing the panel.
+        b->setPosition(static_cast<float>(constants.screenWidth / 2), kBackButtonY);
+        b->setVisible(false);
+        addChild(b.get(), 800);
+        backButton = b.get();
+        onTap(backButton, [this] { CloseOptions(); });
+    } else {
+        reportMissing("'Back.png'");
+    }
+
+    auto makeSlider = [this](const Vec2& p, int max, int value) -> engine::Slider* {
+        RefPtr<engine::Slider> s = engine::Slider::create();
+        const bool ok = s->loadBarTexture("Slider_Back.png") &&
+                        s->loadSlidBallTextures("SliderNode_Normal.png", "SliderNode_Press.png",
+                                                "SliderNode_Disable.png") &&
+                        s->loadProgressBarTexture("Slider_PressBar.png");
+        if (!ok) reportMissing("the slider pictures");
+        s->setMaxPercent(max);
+        s->setPercent(value);
+        s->setPosition(p);
+        s->setVisible(false);
+        addChild(s.get(), 800);
+        return s.get();
+    };
+    sortSlider = makeSlider(at(666, 150), 1, sortBySuit ? 1 : 0);
+    gameSpeedSlider = makeSlider(at(666, 360), 10, percentSliderGameSpeed);
+    difficultySlider = makeSlider(at(666, 430), 4, percentAI);
+
+    auto makeCheckBox = [this](const Vec2& p, bool ticked) -> engine::CheckBox* {
+        RefPtr<engine::CheckBox> c = engine::CheckBox::create(
+            "CheckBox_Normal.png", "CheckBox_Press.png", "CheckBoxNode_Normal.png",
+            "CheckBox_Disable.png", "CheckBoxNode_Disable.png");
+        if (!c) {
+            reportMissing("the check box pictures");
+            return nullptr;
+        }
+        c->setSelected(ticked);
+        c->setPosition(p);
+        c->setVisible(false);
+        addChild(c.get(), 800);
+        return c.get();
+    };
+    soundCheckBox = makeCheckBox(at(666, 290), sound);
+    separateMeldsCheckBox = makeCheckBox(at(666, 220), sortByMelds);
+
+    RefPtr<engine::RadioButtonGroup> group = engine::RadioButtonGroup::create();
+    addChild(group.get(), 800);
+    cardStyleGroup = group.get();
+    auto makeRadio = [this](const char* off, const char* on,
+                            const Vec2& p) -> engine::RadioButton* {
+        RefPtr<engine::RadioButton> r = engine::RadioButton::create(off, on);
+        if (!r) {
+            reportMissing(std::string("'") + off + "'");
+            return nullptr;
+        }
+        r->setScale(1.2f);
+        r->setPosition(p);
+        r->setVisible(false);
+        addChild(r.get(), 800);
+        cardStyleGroup->addRadioButton(r.get());
+        return r.get();
+    };
+    cardStyleAButton = makeRadio("CardIconAOff.png", "CardIconAOn.png", at(600, 500));
+    cardStyleBButton = makeRadio("CardIconBOff.png", "CardIconBOn.png", at(750, 500));
+    if (engine::RadioButton* selected = alternativeCards ? cardStyleBButton : cardStyleAButton)
+        cardStyleGroup->setSelectedButton(selected);
+
+    ConnectOptionControls();
+    deck.SetAlternativeCards(alternativeCards);
+}
+
+void HelloWorld::ConnectOptionControls() {
+    if (sortSlider) {
+        sortSlider->addTouchEventListener([this](engine::Ref*, TouchEventType type) {
+            if (type != TouchEventType::Ended) return;
+            const bool bySuit = sortSlider->getPercent() == 1;
+            sortByRank = !bySuit;
+            sortBySuit = bySuit;
+            // Sorting by rank or suit always puts the melds first.
+            enable(separateMeldsCheckBox, true);
+            sortByMelds = true;
+            player.SortByMelds(sortByRank, sortBySuit);
+            SortHandPlayer();
+            engine::log("slider moved");
+        });
+    }
+    if (gameSpeedSlider) {
+        gameSpeedSlider->addEventListener([this](engine::Ref*, engine::SliderEventType) {
+            percentSliderGameSpeed = gameSpeedSlider->getPercent();
+            moveDuration = MoveDurationForSpeed(percentSliderGameSpeed);
+            if (gameSpeedLabel) gameSpeedLabel->setString(std::to_string(percentSliderGameSpeed));
+        });
+    }
+    if (difficultySlider) {
+        difficultySlider->addEventListener([this](engine::Ref*, engine::SliderEventType) {
+            percentAI = difficultySlider->getPercent();
+            if (difficultyLabel) difficultyLabel->setString(SetDifficultyLabel(percentAI));
+            cpu.SetAILevel(percentAI);  // at once, also in the middle of a deal
+        });
+    }
+    onTap(soundCheckBox, [this] {
+        engine::log("checkbox 1 clicked");
+        sound = soundCheckBox->isSelected();
+    });
+    onTap(separateMeldsCheckBox, [this] {
+        if (!separateMeldsCheckBox->isSelected()) {
+            sortByMelds = false;
+            if (sortByRank)
+                player.SortByRank();
+            else if (sortBySuit)
+                player.SortBySuit();
+        } else {
+            sortByMelds = true;
+            player.SortByMelds(sortByRank, sortBySuit);
+        }
+        SortHandPlayer();
+    });
+    onTap(cardStyleAButton, [this] { SetAlternativeCards(false); });
+    onTap(cardStyleBButton, [this] { SetAlternativeCards(true); });
+}
+
+void HelloWorld::ShowOptionsControls(bool on) {
+    show(optionsPanel, on);
+    show(soundCheckBox, on);
+    show(separateMeldsCheckBox, on);
+    show(sortSlider, on);
+    enable(sortSlider, on);
+    show(gameSpeedSlider, on);
+    show(backButton, on);
+    enable(backButton, on);
+    show(difficultySlider, on);
+    enable(difficultySlider, on);
+    show(cardStyleAButton, on);
+    show(cardStyleBButton, on);
+    show(gameSpeedLabel, on);
+    show(difficultyLabel, on);
+    for (engine::Label* caption : optionCaptions)
+        show(caption, on);
+    show(optionsButton, !on);
+    enable(optionsButton, !on);
+}
+
+void HelloWorld::OpenOptions() {
+    previousGameState = gameState;
+    gameState = 10;  // the deal stands still while the panel is open
+    ShowOptionsControls(true);
+}
+
+void HelloWorld::CloseOptions() {
+    gameState = previousGameState;
+    ShowOptionsControls(false);
+    SaveOptions();
+}
+
+void HelloWorld::menuCloseCallback(engine::Ref*) {
+    if (!homeScene) return;
+    if (RefPtr<engine::Scene> menu = homeScene())
+        engine::Engine::current()->director().replaceScene(menu.get());
+}

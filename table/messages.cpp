@@ -1,0 +1,67 @@
+// The status text in the middle of the table and the meld markers on the
+// human's cards. (The floating message is MsgGame.)
+#include "engine/action.h"
+#include "engine/label.h"
+#include "engine/sprite.h"
+#include "table/hello_world.h"
+
+void HelloWorld::InitTextMsg(const std::string& text) {
+    const engine::Vec2 centre(static_cast<float>(constants.screenWidth / 2),
+                              static_cast<float>(constants.screenHeight / 2));
+    if (statusLabel) {
+        statusLabel->setVisible(true);
+        statusLabel->setString(text);
+        statusLabel->setPosition(centre);
+    }
+    if (statusPanel) {
+        statusPanel->setVisible(true);
+        statusPanel->setPosition(centre);
+    }
+    if (!statusLabel) return;
+    // A move to where it already stands: the text holds still for one second,
+    // and the running action paces the table meanwhile.
+    engine::Label* label = statusLabel;
+    engine::Sprite* panel = statusPanel;
+    statusLabel->runAction(engine::Sequence::create(
+        {engine::MoveTo::create(1.0f, centre), engine::CallFunc::create([label, panel] {
+             label->setVisible(false);
+             label->setScale(1.0f);
+             if (panel) panel->setVisible(false);
+         })}));
+}
+
+bool HelloWorld::StatusTextActive() const {
+    return statusLabel && statusLabel->getNumberOfRunningActions() > 0;
+}
+
+void HelloWorld::ShowCircleMeldCards() {
+    const bool shown =
+        sortByMelds && (gameState == 3 || gameState == 4 || gameState == 6 || gameState == 10);
+    if (!shown) {
+        for (engine::Sprite* m : meldMarkers)
+            if (m) m->setVisible(false);
+        return;
+    }
+    static const engine::Color3B colours[] = {{0, 204, 0}, {204, 102, 0}, {204, 204, 51}};
+    std::size_t k = 0;
+    const auto& melds = player.bestPlay->meldIndices;
+    for (std::size_t m = 0; m < melds.size(); ++m) {
+        const auto& group = player.groups.at(static_cast<std::size_t>(melds[m]));
+        for (Card* card : group) {
+            if (k >= meldMarkers.size()) break;
+            engine::Sprite* marker = meldMarkers[k++];
+            if (!marker) continue;
+            // Cards stand on their centre: the marker goes near the top-left corner.
+            const engine::Rect box = card->getBoundingBox();
+            const engine::Vec2 p = card->getPosition();
+            marker->setPosition(p.x + box.size.width / -2.7f, p.y + box.size.height / 3.1f);
+            marker->setColor(colours[m < 2 ? m : 2]);
+            marker->setVisible(true);
+        }
+    }
+    // Every marker not used this frame is hidden, also those at or above the
+    // hand size: after a fully melded eleven-card hand discards, marker 10
+    // would otherwise stay behind where the eleventh card was.
+    for (std::size_t i = k; i < meldMarkers.size(); ++i)
+        if (meldMarkers[i]) meldMarkers[i]->setVisible(false);
+}

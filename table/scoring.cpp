@@ -1,0 +1,176 @@
+// Scoring a deal, the end of a match, the match statistics and the matches won.
+#include "engine/ads.h"
+#include "engine/label.h"
+#include "engine/sprite.h"
+#include "table/hello_world.h"
+
+namespace {
+
+void show(engine::Node* node, bool visible) {
+    if (node) node->setVisible(visible);
+}
+
+bool visible(const engine::Node* node) {
+    return node && node->isVisible();
+}
+
+}  // namespace
+
+void HelloWorld::StepScore() {
+    if (CheckAnimations() || visible(continueButton)) return;  // scores once
+    if (revealPending) {
+        revealPending = false;
+        cpu.FindBestPlay();
+        for (Card* card : cpu.playerHand)
+            card->StartFlipDownToUp();
+        if (deadwoodLabelCpu) deadwoodLabelCpu->setString(std::to_string(DeadwoodOf(1)));
+        SortHandCpu();
+    }
+    if (deadwoodLabelPlayer) deadwoodLabelPlayer->setString(std::to_string(DeadwoodOf(0)));
+    show(continueButton, true);
+    CalculateRoundPoints();
+    show(scorePanel, true);
+    show(scoreLabel, true);
+    ReorderDrawCards();
+    // The side that did not close the deal starts the next one.
+    humanStarts = closer == 1;
+}
+
+void HelloWorld::CalculateRoundPoints() {
+    const int h = DeadwoodOf(0);
+    const int c = DeadwoodOf(1);
+    static const int bonuses[] = {0, 20, 31};
+    const bool humanClosed = closer == 0;
+    const int closerLeft = humanClosed ? h : c;
+    const int defenderLeft = humanClosed ? c : h;
+    // A tie of deadwood after a knock is an undercut: the defender scores.
+    const bool undercut = closeType == 0 && closerLeft >= defenderLeft;
+    const bool humanScores = humanClosed != undercut;
+    if (undercut) {
+        roundBonus = 10;
+        deadwoodDifference = closerLeft - defenderLeft;
+        (humanClosed ? undercutByCpu : undercutByHuman) = true;
+    } else {
+        if (closeType != 0) roundBonus = bonuses[closeType];
+        deadwoodDifference = defenderLeft - closerLeft;
+    }
+    (humanScores ? roundsPlayerWon : roundsCpuWon) += 1;
+    Player& scorer = humanScores ? static_cast<Player&>(player) : static_cast<Player&>(cpu);
+    const int points = roundBonus + deadwoodDifference;
+    scorer.roundPoints = points;
+    const int loserDeadwood = humanScores ? c : h;
+    const int winnerDeadwood = humanScores ? h : c;
+    std::string text = std::to_string(loserDeadwood) + " - " + std::to_string(winnerDeadwood);
+    if (undercut)
+        text += " + Undercut(10)";
+    else if (closeType == 1)
+        text += " + Gin(20)";
+    else if (closeType == 2)
+        text += " + Big Gin(31)";
+    text += " = " + std::to_string(points);
+    if (scoreLabel) scoreLabel->setString(text);
+    scorer.totalPoints += scorer.roundPoints;
+    if (pointsLabelPlayer) pointsLabelPlayer->setString(std::to_string(player.totalPoints));
+    if (pointsLabelCpu) pointsLabelCpu->setString(std::to_string(cpu.totalPoints));
+}
+
+void HelloWorld::ContinueAfterScore() {
+    show(continueButton, false);
+    show(statsPanel, false);
+    if (player.totalPoints > 99) {
+        ++totalWinMatchesPlayer;
+        gameState = 8;
+        SaveMatches();
+        matchWinner = 0;
+        ShowAd();
+    } else if (cpu.totalPoints > 99) {
+        ++totalWinMatchesCpu;
+        gameState = 8;
+        SaveMatches();
+        matchWinner = 1;
+        ShowAd();
+    } else {
+        gameState = 1;
+        ResetRound();
+    }
+    show(scorePanel, false);
+    show(scoreLabel, false);
+}
+
+void HelloWorld::StepStats() {
+    if (CheckAnimations() || visible(continueButton)) return;
+    show(continueButton, true);
+    show(statsPanel, true);
+    SetStatsGameOver();
+}
+
+void HelloWorld::SetStatsGameOver() {
+    const engine::Vec2 panel = statsPanel
+                                   ? statsPanel->getPosition()
+                                   : engine::Vec2(static_cast<float>(constants.screenWidth / 2),
+                                                  static_cast<float>(constants.screenHeight / 2));
+    for (int k = 0; k < 10; ++k) {
+        engine::Label* label = statsLabels[static_cast<std::size_t>(k)];
+        if (!label) continue;
+        const int x = static_cast<int>(panel.x + (k < 5 ? 40 : 164));
+        const int y = static_cast<int>(panel.y - 100 + 50 * (k % 5));
+        label->setPosition(constants.ChangeCoord(x, y));
+        label->setVisible(true);
+    }
+    if (matchWinner == 0) {
+        roundsBonus = roundsPlayerWon * (roundsCpuWon == 0 ? 50 : 25);
+        finalScorePlayer = player.totalPoints + roundsBonus + gameBonus;
+        finalScoreCpu = cpu.totalPoints;
+    } else {
+        roundsBonus = roundsCpuWon * (roundsPlayerWon == 0 ? 50 : 25);
+        finalScoreCpu = cpu.totalPoints + roundsBonus + gameBonus;
+        finalScorePlayer = player.totalPoints;
+    }
+    const bool human = matchWinner == 0;
+    const int texts[10] = {
+        roundsPlayerWon,         player.totalPoints, human ? gameBonus : 0, human ? roundsBonus : 0,
+        finalScorePlayer,        roundsCpuWon,       cpu.totalPoints,       human ? 0 : gameBonus,
+        human ? 0 : roundsBonus, finalScoreCpu};
+    for (std::size_t k = 0; k < 10; ++k)
+        if (statsLabels[k]) statsLabels[k]->setString(std::to_string(texts[k]));
+}
+
+void HelloWorld::ContinueAfterStats() {
+    gameState = 9;
+    ResetGameOver();
+    for (engine::Label* label : statsLabels)
+        show(label, false);
+    show(statsPanel, false);
+    show(continueButton, false);
+}
+
+void HelloWorld::StepTotalWins() {
+    if (CheckAnimations() || visible(continueButton)) return;
+    show(continueButton, true);
+    ShowTotalWins();
+}
+
+void HelloWorld::ShowTotalWins() {
+    show(totalWinsPanel, true);
+    show(winsLabelPlayer, true);
+    show(winsLabelCpu, true);
+    if (winsLabelPlayer) winsLabelPlayer->setString(std::to_string(totalWinMatchesPlayer));
+    if (winsLabelCpu) winsLabelCpu->setString(std::to_string(totalWinMatchesCpu));
+}
+
+void HelloWorld::UnshowTotalWins() {
+    show(totalWinsPanel, false);
+    show(winsLabelPlayer, false);
+    show(winsLabelCpu, false);
+}
+
+void HelloWorld::ContinueAfterTotalWins() {
+    UnshowTotalWins();
+    gameState = 1;  // a new match starts with a shuffle
+    show(continueButton, false);
+}
+
+void HelloWorld::ShowAd() {
+    engine::AdService& ads = engine::adService();
+    if (ads.isReady("")) ads.show("");
+}

@@ -1,0 +1,125 @@
+// The round state machine: the frame handler and its per-frame helpers.
+#include "engine/label.h"
+#include "engine/sprite.h"
+#include "engine/ui/button.h"
+#include "table/hello_world.h"
+
+namespace {
+
+bool moving(const Card* card) {
+    return card->getNumberOfRunningActions() > 0;
+}
+
+void show(engine::Node* node, bool visible) {
+    if (node) node->setVisible(visible);
+}
+
+}  // namespace
+
+void HelloWorld::update(float dt) {
+    UpdateCards(dt);
+    SetVisibilityButtons();
+    ShowCircleMeldCards();
+    switch (gameState) {
+        case 0:
+            StepStartScreen();
+            break;
+        case 1:
+            StepShuffle();
+            break;
+        case 2:
+            StepDeal();
+            break;
+        case 3:
+            StepUpcard();
+            break;
+        case 4:
+            StepTurns();
+            break;
+        case 5:
+            StepHumanCloses();
+            break;
+        case 6:
+            StepLayOff();
+            break;
+        case 7:
+            StepScore();
+            break;
+        case 8:
+            StepStats();
+            break;
+        case 9:
+            StepTotalWins();
+            break;
+        default:
+            break;  // 10, the options panel, stands still
+    }
+}
+
+void HelloWorld::StepStartScreen() {
+    if (newGameButton && !newGameButton->isVisible()) newGameButton->setVisible(true);
+    // Points stored from an interrupted match can be played on.
+    if (player.totalPoints != 0 || cpu.totalPoints != 0) show(resumeButton, true);
+}
+
+bool HelloWorld::CheckAnimations() {
+    for (Card* card : deck.cards) {
+        if (!card) break;
+        if (moving(card)) return true;
+    }
+    if (player.isAnimating() || cpu.isAnimating()) return true;
+    for (Card* card : discardPile)
+        if (card->isFlipping || moving(card)) return true;
+    if (closingCard && (closingCard->isFlipping || moving(closingCard))) return true;
+    if (message.Active()) return true;
+    return StatusTextActive();
+}
+
+void HelloWorld::UpdateCards(float dt) {
+    for (Card* card : player.playerHand)
+        card->Update(dt, sound);
+    for (Card* card : cpu.playerHand)
+        card->Update(dt, sound);
+    for (Card* card : discardPile)
+        card->Update(dt, sound);
+    if (closingCard) closingCard->Update(dt, sound);
+}
+
+void HelloWorld::SetVisibilityButtons() {
+    engine::Node* const hidden[] = {passButton,  bigGinButton,     ginButton,
+                                    knockButton, discardHighlight, stockHighlight};
+    for (engine::Node* n : hidden)
+        show(n, false);
+    if (gameState == 3 && turn == 0 && !humanUpcardDecided) show(passButton, true);
+    if (gameState != 4 || turn != 0) return;
+    // The human may close before drawing too, so this does not ask for 11 cards.
+    if (player.BigGin())
+        show(bigGinButton, true);
+    else if (player.Gin())
+        show(ginButton, true);
+    else if (player.Knock())
+        show(knockButton, true);
+    if (player.playerHand.size() == 10 && !discardPending) {
+        if (discardPile.size() >= 2 || (discardPile.size() == 1 && !humanUpcardDecided))
+            show(discardHighlight, true);
+        show(stockHighlight, true);
+    }
+}
+
+void HelloWorld::ReorderDrawCards() {
+    int i = 0;
+    for (Card* card : player.playerHand) {
+        if (!card) break;
+        card->setLocalZOrder(400 + i++);
+    }
+    i = 0;
+    for (Card* card : discardPile) {
+        if (!card) break;
+        card->setLocalZOrder(200 + i++);
+    }
+    i = 0;
+    for (Card* card : cpu.playerHand) {
+        if (!card) break;
+        card->setLocalZOrder(300 + i++);
+    }
+}

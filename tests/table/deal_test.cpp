@@ -1,0 +1,162 @@
+// Shuffling and dealing, clearing a deal and a match, the hands' layout.
+#include "engine/label.h"
+#include "engine/ui/button.h"
+#include "tests/table/table_fixture.h"
+
+using engine::Vec2;
+using table_testing::Table;
+
+namespace {
+
+bool allStill(HelloWorld& h) {
+    for (Card* c : h.deck.cards)
+        if (c->getNumberOfRunningActions() > 0 || c->isFlipping) return false;
+    return true;
+}
+
+TEST(Deal, ShuffleThenTheHumansCardsSortedThenTheComputersThenTheUpCard) {
+    Table t;
+    ASSERT_TRUE(t.build());
+    HelloWorld& h = *t.table;
+    t.frame();
+    t.tap(h.newGameButton);
+    EXPECT_EQ(h.gameState, 1);
+    t.frame();
+    EXPECT_EQ(h.gameState, 2);
+    EXPECT_EQ(h.statusLabel->getString(), "Shuffling");
+    EXPECT_TRUE(h.statusLabel->isVisible());
+    ASSERT_FALSE(t.t.backend().sounds().empty());
+    EXPECT_TRUE(t.t.backend().sounds().back().path.ends_with("CardsShuffle.wav"));
+    // The shuffle takes 2.8 seconds; nothing is dealt meanwhile.
+    t.run(2.7f);
+    EXPECT_TRUE(h.player.playerHand.empty());
+    EXPECT_TRUE(h.CheckAnimations());
+    ASSERT_TRUE(t.runUntil([&] { return !h.player.playerHand.empty(); }, 1));
+    // The human's ten arrive after one move, already in their sorted slots.
+    EXPECT_EQ(h.player.playerHand.size(), 10u);
+    EXPECT_TRUE(h.cpu.playerHand.empty());
+    t.run(1.0f);
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(h.player.playerHand[i]->getPosition(), h.HumanSlot(static_cast<int>(i))) << i;
+        EXPECT_EQ(h.player.playerHand[i]->getTexture(), h.player.playerHand[i]->frontTexture);
+    }
+    // Melds first, then the rest by rank.
+    const std::size_t melded = static_cast<std::size_t>(h.player.bestPlay->meldedCards);
+    for (std::size_t i = melded + 1; i < 10; ++i)
+        EXPECT_LE(h.player.playerHand[i - 1]->rank, h.player.playerHand[i]->rank) << i;
+    ASSERT_TRUE(t.runUntil([&] { return h.cpu.playerHand.size() == 10; }, 1));
+    t.run(1.0f);
+    // The computer's cards wait 10 points left of their slots, face down.
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(h.cpu.playerHand[i]->getPosition(), h.CpuDealingSlot(static_cast<int>(i)));
+        EXPECT_EQ(h.cpu.playerHand[i]->getTexture(), h.cpu.playerHand[i]->backTexture);
+    }
+    ASSERT_TRUE(t.runUntil([&] { return h.gameState == 3; }, 1));
+    EXPECT_EQ(h.discardPile.size(), 1u);
+    EXPECT_EQ(h.stock.size(), 31u);
+    EXPECT_EQ(h.statusLabel->getString(), "Playing");
+    EXPECT_EQ(h.turn, 0);  // the human starts the first deal
+    EXPECT_EQ(h.stock.front(), h.deck.cards[21]);
+    t.run(1.0f);
+    EXPECT_EQ(h.discardPile[0]->getPosition(), Vec2(387, 305));
+    EXPECT_EQ(h.discardPile[0]->getTexture(), h.discardPile[0]->frontTexture);
+}
+
+TEST(Deal, SlotsOfBothHands) {
+    Table t;
+    ASSERT_TRUE(t.build());
+    HelloWorld& h = *t.table;
+    const float human[] = {222, 303, 384, 465, 547, 628, 709, 790, 872, 953, 1034};
+    for (int i = 0; i < 11; ++i) {
+        EXPECT_EQ(h.HumanSlot(i), Vec2(human[i], 97)) << i;
+        EXPECT_EQ(h.CpuSlot(i), Vec2(static_cast<float>(222 + 75 * i), 543)) << i;
+        EXPECT_EQ(h.CpuDealingSlot(i), Vec2(static_cast<float>(212 + 75 * i), 543)) << i;
+    }
+}
+
+TEST(Deal, TheComputerStartsWhenTheHumanDidNotLastTime) {
+    Table t;
+    ASSERT_TRUE(t.build());
+    HelloWorld& h = *t.table;
+    h.humanStarts = false;
+    t.frame();
+    t.tap(h.newGameButton);
+    ASSERT_TRUE(t.runUntil([&] { return h.gameState == 3; }));
+    EXPECT_EQ(h.turn, 1);
+}
+
+TEST(Deal, ResetRoundClearsTheDealAndStoresTheMatch) {
+    Table t;
+    ASSERT_TRUE(t.build());
+    HelloWorld& h = *t.table;
+    t.dealNewMatch();
+    h.player.totalPoints = 42;
+    h.roundsPlayerWon = 3;
+    h.closingCard = h.discardPile.back();
+    h.ResetRound();
+    EXPECT_TRUE(h.player.playerHand.empty());
+    EXPECT_TRUE(h.cpu.playerHand.empty());
+    EXPECT_TRUE(h.stock.empty());
+    EXPECT_TRUE(h.discardPile.empty());
+    EXPECT_EQ(h.closingCard, nullptr);
+    EXPECT_EQ(h.deck.nextCardIndex, 0);
+    EXPECT_EQ(h.deadwoodLabelCpu->getString(), "?");
+    EXPECT_EQ(h.deadwoodLabelPlayer->getString(), "0");
+    EXPECT_EQ(h.player.totalPoints, 42);
+    for (Card* c : h.deck.cards) {
+        EXPECT_EQ(c->getPosition(), Vec2(200, 305));
+        EXPECT_EQ(c->getTexture(), c->backTexture);
+    }
+    engine::Store fresh(t.t.backend());  // what is on disk now
+    EXPECT_EQ(fresh.getIntegerForKey("totalPointsPlayer", 0), 42);
+    EXPECT_EQ(fresh.getIntegerForKey("roundsPlayerWon", 0), 3);
+}
+
+TEST(Deal, ResetGameOverZeroesTheMatchButNotTheMatchesWon) {
+    Table t;
+    ASSERT_TRUE(t.build());
+    HelloWorld& h = *t.table;
+    h.player.totalPoints = 80;
+    h.cpu.totalPoints = 60;
+    h.roundsCpuWon = 2;
+    h.totalWinMatchesCpu = 7;
+    h.finalScorePlayer = 300;
+    h.ResetGameOver();
+    EXPECT_EQ(h.player.totalPoints, 0);
+    EXPECT_EQ(h.cpu.totalPoints, 0);
+    EXPECT_EQ(h.roundsCpuWon, 0);
+    EXPECT_EQ(h.finalScorePlayer, 0);
+    EXPECT_EQ(h.totalWinMatchesCpu, 7);
+    EXPECT_EQ(h.pointsLabelPlayer->getString(), "0");
+    engine::Store fresh(t.t.backend());
+    EXPECT_EQ(fresh.getIntegerForKey("totalPointsCpu", -1), 0);
+    EXPECT_EQ(fresh.getIntegerForKey("roundsCpuWon", -1), 0);
+}
+
+TEST(Deal, ACardStillMovingWhenTheShuffleStartsKeepsItsMove) {
+    Table t;
+    ASSERT_TRUE(t.build());
+    HelloWorld& h = *t.table;
+    Card* card = h.deck.cards[5];
+    card->runAction(engine::MoveTo::create(5.0f, {900, 100}));
+    h.ShowShuffleAnimation();
+    EXPECT_EQ(card->getNumberOfRunningActions(), 1);
+    t.run(5.0f);
+    EXPECT_EQ(card->getPosition(), Vec2(900, 100));
+    EXPECT_EQ(h.deck.cards[4]->getPosition(), Vec2(200, 305));
+    EXPECT_TRUE(allStill(h));
+}
+
+TEST(Deal, ReorderDrawCardsLayersHandsAndPile) {
+    Table t;
+    ASSERT_TRUE(t.build());
+    HelloWorld& h = *t.table;
+    t.dealNewMatch();
+    h.discardPile.push_back(h.stock.front());
+    h.ReorderDrawCards();
+    EXPECT_EQ(h.player.playerHand[3]->getLocalZOrder(), 403);
+    EXPECT_EQ(h.discardPile[1]->getLocalZOrder(), 201);
+    EXPECT_EQ(h.cpu.playerHand[0]->getLocalZOrder(), 300);
+}
+
+}  // namespace
