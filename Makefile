@@ -19,7 +19,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 play: build
-	@$(BUILD)/app/velantra --out $(BUILD)/velantra-demo.png
+	@$(BUILD)/app/velantra
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -1,0 +1,73 @@
+#include "app/main_menu.h"
+
+#include "engine/engine.h"
+#include "engine/runtime.h"
+#include "engine/sprite.h"
+#include "engine/ui/menu.h"
+#include "table/hello_world.h"
+
+using engine::RefPtr;
+
+RefPtr<engine::Scene> MainMenu::createScene() {
+    RefPtr<engine::Scene> scene = engine::Scene::create();
+    RefPtr<MainMenu> layer(new MainMenu());
+    // A menu that cannot be built leaves the scene without it.
+    if (layer->init()) scene->addChild(layer.get());
+    return scene;
+}
+
+MainMenu::~MainMenu() = default;
+
+bool MainMenu::init() {
+    engine::Engine* e = engine::Engine::current();
+    if (!e) return false;
+    const engine::Size visible = e->director().getVisibleSize();
+    setContentSize(visible);
+
+    auto touches = engine::TouchListener::create();
+    touches->onTouchBegan = [](engine::Touch*) { return true; };
+    touches->onTouchMoved = [](engine::Touch*) { engine::log("touch moved"); };
+    touches->onTouchCancelled = [](engine::Touch*) { engine::log("touch cancelled"); };
+    engine::eventDispatcher().addTouchListener(touches.get(), this);
+    scheduleUpdate();
+
+    if (RefPtr<engine::Sprite> background = engine::Sprite::create("Background.png")) {
+        background->setPosition(visible.width / 2, visible.height / 2);
+        addChild(background.get(), 1);
+    } else {
+        engine::log("Error while loading: 'Background.png'");
+    }
+    auto play = engine::MenuItemImage::create("PlayButton.png", "PlayButtonSelected.png",
+                                              [this](engine::Ref* s) { menuItemPlayCallback(s); });
+    auto rules = engine::MenuItemImage::create("RulesButton.png", "RulesButtonSelected.png",
+                                               [this](engine::Ref* s) { menuItemRules(s); });
+    std::vector<RefPtr<engine::MenuItemImage>> items;
+    if (play) items.push_back(play);
+    if (rules) items.push_back(rules);
+    RefPtr<engine::Menu> menu = engine::Menu::create(items);
+    menu->alignItemsVertically();
+    menu->setPosition(static_cast<float>(1136 / 2), 640.0f / 3);
+    menu->alignItemsVerticallyWithPadding(30);
+    addChild(menu.get(), 1);
+
+    auto keys = engine::KeyListener::create();
+    keys->onKeyReleased = [](int) { engine::Engine::current()->director().end(); };
+    engine::eventDispatcher().addKeyListener(keys.get(), this);
+    return true;
+}
+
+void MainMenu::update(float) {}
+
+void MainMenu::menuItemPlayCallback(engine::Ref*) {
+    // Every Play builds a fresh table, which loads the stored options and match.
+    if (RefPtr<HelloWorld> table = HelloWorld::createScene())
+        engine::Engine::current()->director().replaceScene(table.get(), 1.0f);
+}
+
+std::string MainMenu::RulesAddress() {
+    return "file://" + engine::Engine::current()->resolvePath("rules.html");
+}
+
+void MainMenu::menuItemRules(engine::Ref*) {
+    engine::Engine::current()->openUrl(RulesAddress());
+}
