@@ -1,0 +1,139 @@
+// The application shell on the headless backend: launch, Play, the home
+// button, the back key, going to the background.
+#include <gtest/gtest.h>
+
+#include "app/app_delegate.h"
+#include "app/main_menu.h"
+#include "engine/ads.h"
+#include "engine/ui/button.h"
+#include "engine/ui/menu.h"
+#include "table/hello_world.h"
+#include "tests/support/test_engine.h"
+
+using testing_support::TestEngine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 64;
+
+class Shell : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(app.applicationDidFinishLaunching()); }
+    void run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i)
+            t.director().step(kFrame);
+    }
+    MainMenu* menuLayer() {
+        engine::Scene* s = t.director().getRunningScene();
+        if (!s || s->getChildren().empty()) return nullptr;
+        return dynamic_cast<MainMenu*>(s->getChildren().front().get());
+    }
+    HelloWorld* table() { return dynamic_cast<HelloWorld*>(t.director().getRunningScene()); }
+    // The menu items in the order added: Play, then Rules.
+    engine::MenuItemImage* item(int index) {
+        for (const auto& child : menuLayer()->getChildren())
+            if (auto* menu = dynamic_cast<engine::Menu*>(child.get()))
+                return dynamic_cast<engine::MenuItemImage*>(
+                    menu->getChildren().at(static_cast<std::size_t>(index)).get());
+        return nullptr;
+    }
+    void tapItem(engine::MenuItemImage* i) {
+        ASSERT_NE(i, nullptr);
+        const engine::Vec2 p =
+            i->convertToWorldSpace({i->getContentSize().width / 2, i->getContentSize().height / 2});
+        t.director().touchBegan(p);
+        t.director().touchEnded(p);
+    }
+
+    TestEngine t;
+    AppDelegate app;
+};
+
+TEST_F(Shell, LaunchSetsUpTheViewAndShowsTheMainMenu) {
+    engine::View& v = t.director().getView();
+    EXPECT_EQ(v.getTitle(), "Velantra");
+    EXPECT_EQ(v.getDesignResolutionSize(), engine::Size(1136, 640));
+    EXPECT_FLOAT_EQ(t.director().getAnimationInterval(), 1.0f / 60);
+    ASSERT_NE(menuLayer(), nullptr);
+    // Play above Rules, centred on (568, 213.33) with 30 points between them.
+    engine::MenuItemImage* play = item(0);
+    engine::MenuItemImage* rules = item(1);
+    const engine::Vec2 p = play->convertToWorldSpace({0, 0}),
+                       r = rules->convertToWorldSpace({0, 0});
+    EXPECT_GT(p.y, r.y);
+    EXPECT_NEAR(p.y - (r.y + rules->getContentSize().height), 30, 0.5f);
+    const float middle = (p.y + play->getContentSize().height + r.y) / 2;
+    EXPECT_NEAR(middle, 640.0f / 3, 0.5f);
+}
+
+TEST_F(Shell, PlayFlipsToANewTableAndHomeBringsANewMenu) {
+    tapItem(item(0));
+    EXPECT_TRUE(t.director().isInTransition());
+    run(1.1f);
+    ASSERT_NE(table(), nullptr);
+    EXPECT_FALSE(t.director().isInTransition());
+    // A match in play: points stored, then home, then Play again offers to resume.
+    table()->player.totalPoints = 12;
+    table()->SavePoints();
+    table()->menuCloseCallback(nullptr);
+    ASSERT_NE(menuLayer(), nullptr);
+    tapItem(item(0));
+    run(1.1f);
+    ASSERT_NE(table(), nullptr);
+    run(kFrame);
+    EXPECT_EQ(table()->player.totalPoints, 12);
+    EXPECT_TRUE(table()->resumeButton->isVisible());
+}
+
+TEST_F(Shell, RulesOpensTheRulesPageShippedWithThePictures) {
+    tapItem(item(1));
+    ASSERT_EQ(t.backend().urls().size(), 1u);
+    EXPECT_EQ(t.backend().urls()[0],
+              "file://" + std::string(VELANTRA_TEST_ASSET_DIR) + "/rules.html");
+}
+
+TEST_F(Shell, TheBackKeyEndsTheProgramOnTheMenuButNotOnTheTable) {
+    tapItem(item(0));
+    run(1.1f);
+    ASSERT_NE(table(), nullptr);
+    t.director().keyReleased(27);
+    EXPECT_FALSE(t.director().hasEnded());
+    table()->menuCloseCallback(nullptr);
+    t.director().keyReleased(27);
+    EXPECT_TRUE(t.director().hasEnded());
+}
+
+TEST_F(Shell, TheBackgroundStopsTheFrameLoopUntilTheProgramReturns) {
+    t.director().setBackgroundHandlers([this] { app.applicationDidEnterBackground(); },
+                                       [this] { app.applicationWillEnterForeground(); });
+    tapItem(item(0));
+    t.backend().pushEvent({engine::InputKind::Hidden, {}, 0});
+    run(2.0f);
+    EXPECT_TRUE(t.director().isInTransition());  // nothing advanced
+    EXPECT_FALSE(t.director().isAnimating());
+    t.backend().pushEvent({engine::InputKind::Shown, {}, 0});
+    run(1.1f);
+    EXPECT_FALSE(t.director().isInTransition());
+    EXPECT_NE(table(), nullptr);
+}
+
+TEST(Ads, TheDefaultServiceNeverHasAnAdvertisementAndATestOneIsShownAtAMatchEnd) {
+    EXPECT_FALSE(engine::adService().isReady(""));
+    struct Recorder final : engine::AdService {
+        bool isReady(const std::string& placement) const override { return placement.empty(); }
+        void show(const std::string& placement) override { shown.push_back(placement); }
+        std::vector<std::string> shown;
+    };
+    auto recorder = std::make_unique<Recorder>();
+    Recorder* r = recorder.get();
+    engine::setAdService(std::move(recorder));
+    TestEngine t;
+    engine::RefPtr<HelloWorld> table = HelloWorld::createScene();
+    ASSERT_TRUE(table);
+    table->ShowAd();
+    EXPECT_EQ(r->shown, std::vector<std::string>{""});
+    engine::setAdService(nullptr);
+    EXPECT_FALSE(engine::adService().isReady(""));
+}
+
+}  // namespace
