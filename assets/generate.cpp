@@ -1,5 +1,6 @@
-// velantra-assets: draws every picture and synthesises every sound the game loads, into the
-// folder given by --out. Run by the build; the output is the same bytes on every run.
+// velantra-assets: draws every picture, synthesises every sound and writes the rules page that
+// the game loads, into the folder given by --out. Run by the build; the output is the same bytes
+// on every run.
 
 #include <chrono>
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "assets/art.h"
 #include "assets/cards.h"
+#include "assets/rules.h"
 #include "assets/sound.h"
 #include "assets/ui.h"
 
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
     art::generateCards(fonts, out, cards);
     art::generateUi(fonts, cards, out);
     art::generateSounds(out);
+    art::generateRules(out);
 
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -8,7 +8,8 @@ packages=(
     cmake make g++ pkg-config
     libpng-dev libjpeg62-turbo-dev zlib1g-dev libfreetype-dev fonts-liberation
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsdl2-dev
+    libsdl2-dev libsdl2-mixer-dev
+    xvfb xdg-utils
 )
 
 missing=()

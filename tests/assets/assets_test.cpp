@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -351,6 +354,78 @@ TEST(Assets, SoundsAreValidPcmWithPlausibleLengths) {
         EXPECT_LT(std::abs(w.samples.front()), 200);
         EXPECT_LT(std::abs(w.samples.back()), 200);
     }
+}
+
+TEST(Assets, RulesPageStatesTheGamesNumbersAndStandsAlone) {
+    const std::vector<char> bytes = bytesOf(kDir / "rules.html");
+    const std::string page(bytes.begin(), bytes.end());
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+
+    // The rules in their numbers, and the names the game shows.
+    for (const char* needle : {"<b>52 cards</b>",
+                               "<b>ten cards</b>",
+                               "<b>10 or less</b>",
+                               "<b>plus 10</b>",
+                               "<b>plus 20</b>",
+                               "<b>plus 31</b>",
+                               "<b>more than 99 points</b>",
+                               "<td class=\"big\">100</td>",
+                               "<td class=\"big\">25</td>",
+                               "<td class=\"big\">50</td>",
+                               "<b>two cards</b>",
+                               "<td>10, Jack, Queen, King</td><td>10</td>",
+                               "<td>Ace</td><td>1</td>",
+                               "Undercut(10)",
+                               "<b>Very Easy</b>",
+                               "<b>Easy</b>",
+                               "<b>Normal</b>",
+                               "<b>Hard</b>",
+                               "<b>Very Hard</b>",
+                               "<td>Sort By</td>",
+                               "<td>Separate melds</td>",
+                               "<td>Sound</td>",
+                               "<td>Game speed</td>",
+                               "<td>Difficulty</td>",
+                               "<td>Cards</td>",
+                               "<code>$XDG_DATA_HOME/velantra/settings</code>",
+                               "<code>~/.local/share/velantra/settings</code>"}) {
+        EXPECT_NE(page.find(needle), std::string::npos) << needle;
+    }
+
+    // Nothing is fetched from elsewhere and nothing runs.
+    std::string lower = page;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* banned : {"http", "//", "<script", "javascript:", "url(", "@import", "<link",
+                               "src=", "<iframe", "<object", "<embed", "@font-face"}) {
+        EXPECT_EQ(lower.find(banned), std::string::npos) << banned;
+    }
+
+    // Every element is closed, and every link inside the page has its target.
+    for (const char* tag :
+         {"html", "head", "body", "div", "header", "nav",  "section", "footer", "table",
+          "tr",   "td",   "th",   "ul",  "ol",     "li",   "p",       "h1",     "h2",
+          "h3",   "a",    "b",    "em",  "span",   "code", "style",   "title"}) {
+        const std::string t = tag;
+        const std::regex open("<" + t + "[\\s>]"), close("</" + t + ">");
+        const auto count = [&](const std::regex& r) {
+            return std::distance(std::sregex_iterator(page.begin(), page.end(), r),
+                                 std::sregex_iterator());
+        };
+        EXPECT_EQ(count(open), count(close)) << "<" << t << ">";
+    }
+    std::set<std::string> ids, links;
+    const std::regex id("id=\"([^\"]+)\""), href("href=\"#([^\"]+)\"");
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), id); it != std::sregex_iterator();
+         ++it)
+        ids.insert((*it)[1]);
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), href);
+         it != std::sregex_iterator(); ++it)
+        links.insert((*it)[1]);
+    EXPECT_GE(links.size(), 10u);
+    for (const std::string& l : links)
+        EXPECT_TRUE(ids.count(l)) << "#" << l;
 }
 
 TEST(Assets, GeneratorWritesTheSameBytesEveryRun) {

@@ -5,83 +5,30 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-
-#include "engine/backend/raster/image.h"
+#include <cstdlib>
 
 namespace engine {
 
-// Sound effects: each file is converted once to the device's format; playing
-// one adds a voice that the audio callback mixes until its samples run out.
-struct SdlBackend::Mixer {
-    struct Clip {
-        std::vector<int16_t> samples;  // interleaved stereo
-    };
-    struct Voice {
-        const Clip* clip;
-        std::size_t position;
-        float left, right;
-        bool loop;
-    };
-    SDL_AudioDeviceID device = 0;
-    std::unordered_map<std::string, std::unique_ptr<Clip>> clips;
-    std::vector<Voice> voices;  // touched only with the device locked
+namespace {
 
-    static void callback(void* self, Uint8* stream, int length) {
-        auto* m = static_cast<Mixer*>(self);
-        auto* out = reinterpret_cast<int16_t*>(stream);
-        const std::size_t frames = static_cast<std::size_t>(length) / 4;
-        std::fill(out, out + frames * 2, int16_t{0});
-        for (Voice& v : m->voices) {
-            for (std::size_t f = 0; f < frames; ++f) {
-                if (v.position + 1 >= v.clip->samples.size()) {
-                    if (!v.loop) break;
-                    v.position = 0;
-                }
-                const float l = out[2 * f] + v.left * v.clip->samples[v.position];
-                const float r = out[2 * f + 1] + v.right * v.clip->samples[v.position + 1];
-                out[2 * f] = static_cast<int16_t>(std::clamp(l, -32768.0f, 32767.0f));
-                out[2 * f + 1] = static_cast<int16_t>(std::clamp(r, -32768.0f, 32767.0f));
-                v.position += 2;
-            }
-        }
-        std::erase_if(m->voices, [](const Voice& v) {
-            return !v.loop && v.position + 1 >= v.clip->samples.size();
-        });
-    }
+bool isSet(const char* variable) {
+    const char* v = std::getenv(variable);
+    return v && *v;
+}
 
-    const Clip* load(const std::string& path, std::string& error) {
-        auto it = clips.find(path);
-        if (it != clips.end()) return it->second.get();
-        SDL_AudioSpec spec{};
-        Uint8* buffer = nullptr;
-        Uint32 length = 0;
-        if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
-            error = "cannot play '" + path + "': " + SDL_GetError();
-            clips.emplace(path, nullptr);
-            return nullptr;
-        }
-        SDL_AudioCVT cvt;
-        SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, 44100);
-        std::vector<Uint8> work(static_cast<std::size_t>(length) *
-                                static_cast<std::size_t>(std::max(1, cvt.len_mult)));
-        std::copy(buffer, buffer + length, work.begin());
-        SDL_FreeWAV(buffer);
-        cvt.buf = work.data();
-        cvt.len = static_cast<int>(length);
-        if (cvt.needed) SDL_ConvertAudio(&cvt);
-        const std::size_t bytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
-        auto clip = std::make_unique<Clip>();
-        clip->samples.resize(bytes / 2);
-        std::memcpy(clip->samples.data(), work.data(), clip->samples.size() * 2);
-        return clips.emplace(path, std::move(clip)).first->second.get();
-    }
-};
+}  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::create(const std::string& title, int width, int height,
                                                std::string& error) {
+    // Left to itself SDL would try every video driver it knows, some of which
+    // take over a text console; a desktop game wants a desktop session.
+    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("SDL_VIDEODRIVER")) {
+        error = "no display: set DISPLAY or run under a desktop session";
+        return nullptr;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the display: ") + SDL_GetError();
+        SDL_Quit();
         return nullptr;
     }
     std::unique_ptr<SdlBackend> b(new SdlBackend());
@@ -100,24 +47,15 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const std::string& title, int wid
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
-    b->mixer_ = std::make_unique<Mixer>();
     // A machine without sound still plays: the effects are simply not heard.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        SDL_AudioSpec want{}, have{};
-        want.freq = 44100;
-        want.format = AUDIO_S16SYS;
-        want.channels = 2;
-        want.samples = 1024;
-        want.callback = &Mixer::callback;
-        want.userdata = b->mixer_.get();
-        b->mixer_->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (b->mixer_->device) SDL_PauseAudioDevice(b->mixer_->device, 0);
-    }
+    SdlBackend* self = b.get();
+    b->sound_ = std::make_unique<SdlSound>([self](const std::string& line) { self->log(line); });
+    b->sound_->open();
     return b;
 }
 
 SdlBackend::~SdlBackend() {
-    if (mixer_ && mixer_->device) SDL_CloseAudioDevice(mixer_->device);
+    sound_.reset();  // before SDL_Quit ends the audio subsystem beneath it
     for (auto& [id, t] : textures_)
         SDL_DestroyTexture(t);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -204,23 +142,24 @@ void SdlBackend::endFrame() {
     SDL_RenderPresent(renderer_);
 }
 
-void SdlBackend::playSound(const std::string& path, const SoundParams& params) {
-    if (!mixer_ || !mixer_->device) return;
-    std::string error;
-    const Mixer::Clip* clip = mixer_->load(path, error);
-    if (!clip) {
-        if (!error.empty()) log(error);
-        return;
+bool SdlBackend::readFrame(raster::Image& out, std::string& error) {
+    const Size size = frameSize();
+    raster::Image img(static_cast<int>(size.width), static_cast<int>(size.height));
+    if (img.empty() || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                            img.pixels.data(), img.width * 4) != 0) {
+        error = std::string("cannot read the frame: ") + SDL_GetError();
+        return false;
     }
-    const float pan = std::clamp(params.pan, -1.0f, 1.0f);
-    const float gain = std::clamp(params.gain, 0.0f, 1.0f);
-    SDL_LockAudioDevice(mixer_->device);
-    mixer_->voices.push_back(
-        {clip, 0, gain * std::min(1.0f, 1 - pan), gain * std::min(1.0f, 1 + pan), params.loop});
-    SDL_UnlockAudioDevice(mixer_->device);
+    out = std::move(img);
+    return true;
+}
+
+void SdlBackend::playSound(const std::string& path, const SoundParams& params) {
+    if (sound_) sound_->play(path, params);
 }
 
 bool SdlBackend::pollEvent(InputEvent& event) {
+    if (opener_.running()) opener_.reap();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         // Mouse positions are window points; the drawing surface may have more pixels.
@@ -277,7 +216,8 @@ bool SdlBackend::pollEvent(InputEvent& event) {
 }
 
 void SdlBackend::openUrl(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0) log("cannot open " + url + ": " + SDL_GetError());
+    std::string error;
+    if (!opener_.open(url, error)) log(error);
 }
 
 bool SdlBackend::readStore(std::string& bytes, std::string& error) {

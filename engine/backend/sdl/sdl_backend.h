@@ -1,17 +1,19 @@
 #pragma once
 // The desktop backend: a window through SDL2, hardware-accelerated drawing with
-// a software fallback, sound effects mixed on SDL's audio device, the mouse as
-// the single touch, the store file in the user's data folder. Pictures and text
-// are decoded and rendered by the same raster code as the headless backend, so
-// both show the same pixels.
+// a software fallback, sound effects through SDL2_mixer, the mouse as the single
+// touch, addresses opened by xdg-open, the store file in the user's data folder.
+// Pictures and text are decoded and rendered by the same raster code as the
+// headless backend, so both show the same pixels.
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "engine/backend/backend.h"
 #include "engine/backend/common/file_store.h"
 #include "engine/backend/raster/font.h"
+#include "engine/backend/raster/image.h"
+#include "engine/backend/sdl/sdl_sound.h"
+#include "engine/backend/sdl/url_opener.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -21,7 +23,9 @@ namespace engine {
 
 class SdlBackend final : public Backend {
   public:
-    // Null, with `error` set to one line, when no window can be opened.
+    // Null, with `error` set to one line, when no window can be opened. Without a
+    // display (neither DISPLAY nor WAYLAND_DISPLAY set, and no SDL_VIDEODRIVER
+    // asked for) it fails at once, before SDL looks for one.
     static std::unique_ptr<SdlBackend> create(const std::string& title, int width, int height,
                                               std::string& error);
     ~SdlBackend() override;
@@ -48,17 +52,21 @@ class SdlBackend final : public Backend {
     double seconds() override;
     void idle(double seconds) override;
 
+    // The pixels drawn so far in the current frame (call it before endFrame),
+    // for tests and screenshots. False with `error` set when they cannot be read.
+    bool readFrame(raster::Image& out, std::string& error);
+
   private:
     SdlBackend() = default;
     TextureId upload(const raster::Image& image, std::string& error);
-    struct Mixer;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unordered_map<TextureId, SDL_Texture*> textures_;
     TextureId nextId_ = 1;
     std::unordered_map<std::string, std::unique_ptr<raster::Font>> fonts_;
-    std::unique_ptr<Mixer> mixer_;
+    std::unique_ptr<SdlSound> sound_;
+    UrlOpener opener_;
     FileStore fileStore_;
     bool mouseDown_ = false;
 };

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace art {
+
+// The rules page the main menu's Rules button opens: one self-contained HTML file (inline
+// style, no scripts, nothing fetched), the same bytes on every run.
+std::string rulesPage();
+// Writes rulesPage() to rules.html in `outDir`; exits with a message when it cannot.
+void generateRules(const std::string& outDir);
+
+}  // namespace art

@@ -1,0 +1,50 @@
+#pragma once
+// Opening a web page or a local file in the desktop's browser: a fixed program
+// (xdg-open) is started with the address as its one argument, never through a
+// shell, and the game goes on without waiting for it. Children that have ended
+// are collected at the next call, so none is left behind as a zombie.
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace engine {
+
+// Whether `url` may be handed to the opener: an http or https address with a
+// host, or a file address (file:///path or file://localhost/path), made only of
+// the characters an address may hold (letters, digits, -._~:/?#[]@!$&'()*+,;=,
+// %XX escapes and non-ASCII bytes). Anything else, notably a string starting
+// with '-' that the opener would read as an option, is refused; `reason` then
+// says why in a few words.
+bool openableUrl(const std::string& url, std::string& reason);
+
+// The file address of a path, with every byte other than letters, digits, -._~
+// and '/' escaped: "/home/a b/rules.html" gives "file:///home/a%20b/rules.html".
+// A relative path is taken from the current folder.
+std::string fileUrl(const std::string& path);
+
+// `url` cut to a printable line for a diagnostic: control bytes become '?' and
+// a long address is shortened, so a crafted string cannot forge log lines.
+std::string printableUrl(const std::string& url);
+
+class UrlOpener {
+  public:
+    // `program` is looked up in PATH when it holds no '/'; tests pass their own.
+    explicit UrlOpener(std::string program = "xdg-open");
+    ~UrlOpener();
+    UrlOpener(const UrlOpener&) = delete;
+    UrlOpener& operator=(const UrlOpener&) = delete;
+
+    // Checks the address and starts the program with it. False with `error` set
+    // to one line when the address is refused or the program cannot start.
+    bool open(const std::string& url, std::string& error);
+    // Collects the children that have ended; with `wait`, waits until all have.
+    void reap(bool wait = false);
+    std::size_t running() const { return children_.size(); }
+
+  private:
+    std::string program_;
+    std::vector<pid_t> children_;
+};
+
+}  // namespace engine
