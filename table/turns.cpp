@@ -58,7 +58,11 @@ void HelloWorld::StepTurns() {
     }
     if (cpu.playerHand.size() == 11) {
         Card* card = cpu.ThrowCard(discardPile, player.totalPoints);
-        if (!card) return;  // every card melded: the computer closes instead
+        if (!card) {
+            // Nothing to throw means every card is melded: close rather than wait.
+            CpuCloseGame();
+            return;
+        }
         cpu.playerHand.eraseObject(card);
         card->StartFlipDownToUp();
         card->runAction(engine::MoveTo::create(moveDuration, DiscardPoint()));
