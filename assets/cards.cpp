@@ -14,6 +14,17 @@ constexpr float kRadius = 9.0f;
 const char* const kRankText[13] = {"A", "2", "3",  "4", "5", "6", "7",
                                    "8", "9", "10", "J", "Q", "K"};
 
+// Where the game centres its meld marker on a face: a fixed fraction of the card's size left of
+// and above the centre, so the point keeps its place on the face whatever the card is scaled to.
+// The marker covers about 20 pixels round it (21 on the alternative design, which the game draws
+// at 95 % with a marker of unchanged size); the corner keeps that square as clear paper, framed
+// by a small tag, and stacks the index under it.
+constexpr float kMarkerX = kW / 2 - kW / 2.7f;  // 16.2
+constexpr float kMarkerY = kH / 2 - kH / 3.1f;  // 30.9
+// The parlour design's centre art stands a little right of the middle, clear of the index
+// column down the left and of the small index in the bottom-right corner.
+constexpr float kParlourArtX = kW / 2 + 3.5f;
+
 // The look of one card design.
 struct Design {
     bool parlour;
@@ -22,25 +33,27 @@ struct Design {
     const raster::Font* rankFont;
     float rankHeight;  // capital height of the corner rank, in pixels
     float suitHeight;  // corner suit symbol
-    float indexX;      // centre of the corner index
-    float indexTop;
-    float indexGap;  // between rank and suit
+    float tagHalf;     // half the side of the tag round the marker's spot
+    float indexGap;    // between the tag and the rank, and between the rank and the suit
+    float indexLeft;   // the leftmost column the rank may use
     float maxRankWidth;
     Rgba gold, goldDark;
 
     Rgba ink(Suit s) const { return isRed(s) ? red : black; }
+    float tagBottom() const { return kMarkerY + tagHalf; }
 };
 
 Design classicDesign(const Fonts& f) {
     return {false,         hex(0xFFFFFF), hex(0xF0F0EC), hex(0x8C8C8C), hex(0xD3122C),
-            hex(0x141414), &f.bold,       30.0f,         22.0f,         22.0f,
-            8.0f,          7.0f,          36.0f,         hex(0xE8B923), hex(0x8A6200)};
+            hex(0x141414), &f.bold,       28.0f,         21.0f,         12.0f,
+            5.0f,          5.0f,          33.0f,         hex(0xE8B923), hex(0x8A6200)};
 }
 
+// The parlour tag's left side lies on the printed frame, 3.5 pixels in from the edge.
 Design parlourDesign(const Fonts& f) {
     return {true,          hex(0xFCF6E6), hex(0xF1E4C6), hex(0x7D6A48), hex(0xB5102C),
-            hex(0x1B1A22), &f.serif,      29.0f,         20.0f,         21.0f,
-            8.0f,          6.0f,          35.0f,         hex(0xC9A03A), hex(0x6F5318)};
+            hex(0x1B1A22), &f.serif,      26.0f,         19.0f,         kMarkerX - 3.5f,
+            4.5f,          6.0f,          28.0f,         hex(0xC9A03A), hex(0x6F5318)};
 }
 
 // Pixel size at which the face's capitals are `capHeight` tall.
@@ -86,38 +99,70 @@ Image paper(const Design& d) {
     return img;
 }
 
-// Rank and suit as one picture, so the bottom corner can be the top one turned round.
-Image indexImage(const Design& d, Suit s, int rank, float scale) {
-    Image r = rankImage(*d.rankFont, kRankText[rank - 1], d.rankHeight * scale, d.ink(s), 0);
-    // "10" is squeezed, as on printed cards, so it never runs past the strip a fanned hand
-    // leaves showing.
-    const int maxWidth = static_cast<int>(d.maxRankWidth * scale);
+Image rotatedHalfTurn(const Image& img) {
+    Image out(img.width, img.height);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            out.set(img.width - 1 - x, img.height - 1 - y, img.get(x, y));
+    return out;
+}
+
+// The tag: a frame round the marker's spot, empty inside, so that the spot reads as a place
+// kept for the marker when no marker is shown.
+void drawTag(Image& layer, const Design& d, Suit s) {
+    const float h = d.tagHalf, x = kMarkerX - h, y = kMarkerY - h;
+    if (d.parlour) {
+        // A gold cartouche hung on the printed frame.
+        raster::strokeRoundedRect(layer, x, y, 2 * h, 2 * h, 5.0f, 1.1f, d.gold);
+        // A small lozenge under the cartouche, leading the eye down to the rank.
+        const float cy = y + 2 * h + 0.5f;
+        Path lozenge;
+        lozenge.moveTo(kMarkerX, cy - 2.2f).lineTo(kMarkerX + 3.2f, cy);
+        lozenge.lineTo(kMarkerX, cy + 2.2f).lineTo(kMarkerX - 3.2f, cy).close();
+        raster::fillPath(layer, lozenge, d.gold);
+    } else {
+        // Pressed into the paper: a pale line in a wash of the suit's colour, darker along the
+        // top where the light would catch the edge of the dent, with a faint shade inside it.
+        const Rgba ink = d.ink(s);
+        raster::strokeRoundedRect(
+            layer, x, y, 2 * h, 2 * h, 5.5f, 1.1f,
+            Paint::vertical(mix(ink, d.paperTop, 0.6f), y, mix(ink, d.paperTop, 0.84f), y + 2 * h));
+        Path shade;
+        shade.moveTo(x + 1.2f, y + 2 * h - 6).lineTo(x + 1.2f, y + 5.5f);
+        shade.quadTo(x + 1.2f, y + 1.2f, x + 5.5f, y + 1.2f).lineTo(x + 2 * h - 6, y + 1.2f);
+        raster::strokePath(layer, shade, 0.9f, withAlpha(ink, 22));
+    }
+}
+
+// Rank and suit stacked from `rankTop` down: the suit on the tag's axis, the rank on it too
+// unless it is too wide, when it keeps its left edge at the design's margin.
+void drawIndex(Image& layer, const Design& d, Suit s, int rank, float rankTop) {
+    Image r = rankImage(*d.rankFont, kRankText[rank - 1], d.rankHeight, d.ink(s), 0);
+    // "10" is squeezed, as on printed cards, so it stays in the strip a fanned hand shows.
+    const int maxWidth = static_cast<int>(d.maxRankWidth);
     if (r.width > maxWidth) r = raster::resized(r, maxWidth, r.height);
-    const float suitH = d.suitHeight * scale;
+    const float left = std::max(d.indexLeft, kMarkerX - r.width / 2.0f);
+    raster::blend(layer, r, static_cast<int>(std::lround(left)),
+                  static_cast<int>(std::lround(rankTop)));
     // The suit hangs from the capital height, not the ink, so a Q's tail does not push it down.
-    const float suitY = 2 + d.rankHeight * scale + d.indexGap * scale;
-    const int w = std::max(r.width, static_cast<int>(std::ceil(suitH * 1.05f))) + 4;
-    const int h = static_cast<int>(std::ceil(suitY + suitH)) + 2;
-    Image img(w, h);
-    raster::blend(img, r, (w - r.width) / 2, 2);
-    drawSuit(img, s, w / 2.0f, suitY + suitH / 2, suitH, d.ink(s));
-    return img;
+    const float suitTop = rankTop + d.rankHeight + d.indexGap;
+    drawSuit(layer, s, kMarkerX, suitTop + d.suitHeight / 2, d.suitHeight, d.ink(s));
 }
 
-void placeIndex(Image& card, const Design& d, Suit s, int rank) {
-    const Image idx = indexImage(d, s, rank, 1.0f);
-    raster::blend(card, idx, static_cast<int>(std::lround(d.indexX - idx.width / 2.0f)),
-                  static_cast<int>(d.indexTop) - 2);
-}
-
-// The parlour design repeats the index upside down in the bottom-right corner, where a fanned
-// hand hides it. The classic design has none: in its left strip, the one part of a card a
-// fanned hand shows, an upside-down 6 would read as a 9.
-void placeBottomIndex(Image& card, const Design& d, Suit s, int rank) {
-    const Image idx = indexImage(d, s, rank, 1.0f);
-    const float cx = kW - d.indexX;
-    const float cy = kH - d.indexTop + 2 - idx.height / 2.0f;
-    raster::blendTransformed(card, idx, cx, cy, kPi);
+// The top-left corner: the tag with the index under it. The parlour design repeats the index,
+// without the tag, turned round in the bottom-right corner, where a fanned hand hides it. The
+// classic design has none: in its left strip, the one part of a card a fanned hand shows, an
+// upside-down 6 would read as a 9.
+void placeCorners(Image& card, const Design& d, Suit s, int rank) {
+    Image corner(kCardWidth, kCardHeight);
+    drawTag(corner, d, s);
+    drawIndex(corner, d, s, rank, d.tagBottom() + d.indexGap + 1);
+    raster::blend(card, corner, 0, 0);
+    if (d.parlour) {
+        Image bottom(kCardWidth, kCardHeight);
+        drawIndex(bottom, d, s, rank, 9.0f);
+        raster::blend(card, rotatedHalfTurn(bottom), 0, 0);
+    }
 }
 
 // Pip positions in a unit box (0..1 across, 0..1 down) for ranks 2 to 10; the classic
@@ -248,7 +293,7 @@ void classicCourt(Image& card, const Design& d, const Fonts& fonts, Suit s, int 
 
 // Parlour court card: a portrait medallion, a crowned bust in the suit's colour.
 void parlourCourt(Image& card, const Design& d, Suit s, int rank) {
-    const float cx = kW / 2, cy = kH / 2, rx = 30.0f, ry = 44.0f;
+    const float cx = kParlourArtX, cy = kH / 2, rx = 26.0f, ry = 44.0f;
     const Rgba ink = d.ink(s);
     const Rgba wash = isRed(s) ? hex(0xF6D9CF) : hex(0xDCDFE6);
     Image portrait(kCardWidth, kCardHeight);
@@ -313,7 +358,7 @@ void parlourCourt(Image& card, const Design& d, Suit s, int rank) {
 
 Image classicCard(const Design& d, const Fonts& fonts, Suit s, int rank) {
     Image card = paper(d);
-    placeIndex(card, d, s, rank);
+    placeCorners(card, d, s, rank);
     if (rank == 1) {
         const float size = s == Suit::Diamonds ? 66.0f : 60.0f;
         drawSuit(card, s, 80.0f, 92.0f, size, d.ink(s));
@@ -327,20 +372,19 @@ Image classicCard(const Design& d, const Fonts& fonts, Suit s, int rank) {
 
 Image parlourCard(const Design& d, Suit s, int rank) {
     Image card = paper(d);
-    placeIndex(card, d, s, rank);
-    placeBottomIndex(card, d, s, rank);
-    const float cx = kW / 2, cy = kH / 2;
+    placeCorners(card, d, s, rank);
+    const float cx = kParlourArtX, cy = kH / 2;
     if (rank == 1) {
-        raster::strokeEllipse(card, cx, cy, 36, 36, 1.2f, d.gold);
-        raster::strokeEllipse(card, cx, cy, 32, 32, 0.8f, withAlpha(d.ink(s), 160));
-        drawSuit(card, s, cx, cy, 50.0f, d.ink(s));
+        raster::strokeEllipse(card, cx, cy, 30, 30, 1.2f, d.gold);
+        raster::strokeEllipse(card, cx, cy, 26.5f, 26.5f, 0.8f, withAlpha(d.ink(s), 160));
+        drawSuit(card, s, cx, cy, 42.0f, d.ink(s));
     } else if (rank <= 10) {
         // One large suit inside a ring of as many small pips as the rank: the count reads at
         // a glance and every card keeps the same calm centre.
-        drawSuit(card, s, cx, cy, 40.0f, d.ink(s));
+        drawSuit(card, s, cx, cy, 34.0f, d.ink(s));
         for (int i = 0; i < rank; ++i) {
             const float a = -kPi / 2 + 2 * kPi * i / rank;
-            const float px = cx + 30.0f * std::cos(a), py = cy + 42.0f * std::sin(a);
+            const float px = cx + 24.0f * std::cos(a), py = cy + 42.0f * std::sin(a);
             drawSuit(card, s, px, py, 11.0f, d.ink(s), py > cy + 0.5f ? kPi : 0.0f);
         }
     } else {
@@ -413,15 +457,17 @@ void drawJester(Image& img, float cx, float cy, float w, Rgba main, Rgba second,
         raster::fillEllipse(img, cx + u * s, cy + s * 0.25f, 1.8f, 1.8f, main);
 }
 
-// "JOKER" down the index strip, the jester in the art area, a star and the word at the foot.
-Image jokerCard(const Design& d, const Fonts& fonts, Rgba ink, Rgba second) {
+// The tag with "JOKER" down the index strip under it, the jester in the art area, a star and
+// the word at the foot.
+Image jokerCard(const Design& d, const Fonts& fonts, Suit tagSuit, Rgba ink, Rgba second) {
     Image card = paper(d);
+    drawTag(card, d, tagSuit);
     const raster::Font& font = d.parlour ? fonts.serif : fonts.bold;
-    const int size = sizeForCapHeight(font, 14.0f);
-    float y = 16.0f;
+    const int size = sizeForCapHeight(font, 13.0f);
+    float y = d.tagBottom() + d.indexGap + 8.0f;
     for (char c : std::string("JOKER")) {
-        drawText(card, font, std::string(1, c), size, d.indexX - 6, y, ink);
-        y += 19.0f;
+        drawText(card, font, std::string(1, c), size, kMarkerX, y, ink);
+        y += 18.0f;
     }
     const float artX = d.parlour ? kW / 2 + 8 : 80.0f;
     drawJester(card, artX, 66.0f, 66.0f, ink, second, d.gold, d.goldDark);
@@ -543,9 +589,9 @@ void generateCards(const Fonts& fonts, const std::string& outDir, CardSet& cards
                  cards.parlour[si][rank - 1]);
         }
     }
-    cards.classicJoker = jokerCard(classic, fonts, classic.black, hex(0x6E6E6E));
-    cards.parlourJokerBlack = jokerCard(parlour, fonts, parlour.black, hex(0x5A5A66));
-    cards.parlourJokerRed = jokerCard(parlour, fonts, parlour.red, hex(0xE8A33A));
+    cards.classicJoker = jokerCard(classic, fonts, Suit::Spades, classic.black, hex(0x6E6E6E));
+    cards.parlourJokerBlack = jokerCard(parlour, fonts, Suit::Spades, parlour.black, hex(0x5A5A66));
+    cards.parlourJokerRed = jokerCard(parlour, fonts, Suit::Hearts, parlour.red, hex(0xE8A33A));
     cards.classicBack = classicBack();
     cards.parlourBack = parlourBack();
     save(outDir, "JokerBlack.png", cards.classicJoker);

@@ -178,28 +178,66 @@ Image homeButton(bool pressed) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Avatars and icons
+// Avatars and icons. The game writes a white 24-pixel number on each of them, centred
+// iconHeight / 3 below the centre of the player's and the computer's icons and
+// iconHeight / 5 below the centre of the deadwood one; a dark plate carries it there.
 
-Image avatarDisc(Rgba top, Rgba bottom) {
-    Image img(80, 80);
-    Image shape(80, 80);
-    raster::fillEllipse(shape, 40, 40, 36, 36, kWhite);
-    drawShadow(img, shape, 0, 2, 2, hex(0x000000, 120));
-    raster::fillEllipse(img, 40, 40, 36, 36, Paint::vertical(top, 4, bottom, 76));
-    return img;
+constexpr int kAvatarIconW = 90, kAvatarIconH = 120;
+constexpr int kDeadwoodIconW = 96, kDeadwoodIconH = 110;
+// About three digits of the game's 24-pixel label, with a margin.
+constexpr float kPlateW = 70, kPlateH = 30;
+
+// Where the game centres the number on an icon `h` pixels tall, `part` being 3 or 5.
+float numberY(int h, float part) {
+    return h / 2.0f + h / part;
 }
 
+// A dark rounded band centred on (cx, cy), rimmed in `accent`.
+void drawPlate(Image& img, float cx, float cy, float w, float h, Rgba accent) {
+    const float x = cx - w / 2, y = cy - h / 2, r = h * 0.36f;
+    Image shape(img.width, img.height);
+    raster::fillRoundedRect(shape, x, y, w, h, r, kWhite);
+    drawShadow(img, shape, 0, 2, 2, hex(0x000000, 120));
+    raster::fillRoundedRect(img, x, y, w, h, r,
+                            Paint::vertical(hex(0x1D2736, 245), y, hex(0x0C121B, 250), y + h));
+    // A faint inner top edge and a rim in the icon's colour.
+    raster::strokeRoundedRect(img, x + 1.5f, y + 1.5f, w - 3, h - 3, r - 1.5f, 1.0f,
+                              Paint::vertical(hex(0xFFFFFF, 40), y, hex(0xFFFFFF, 0), y + h / 2));
+    raster::strokeRoundedRect(img, x + 0.5f, y + 0.5f, w - 1, h - 1, r - 0.5f, 1.3f, accent);
+}
+
+// The avatar disc, 80 pixels across, at the top of the icon.
+constexpr float kDiscX = kAvatarIconW / 2.0f, kDiscY = 40;
+
+void avatarDisc(Image& img, Rgba top, Rgba bottom) {
+    Image shape(img.width, img.height);
+    raster::fillEllipse(shape, kDiscX, kDiscY, 36, 36, kWhite);
+    drawShadow(img, shape, 0, 2, 2, hex(0x000000, 120));
+    raster::fillEllipse(img, kDiscX, kDiscY, 36, 36,
+                        Paint::vertical(top, kDiscY - 36, bottom, kDiscY + 36));
+}
+
+// `content` is drawn in an 80 x 80 box and lands in the disc.
 void finishDisc(Image& img, Image& content) {
     Image mask(80, 80);
     raster::fillEllipse(mask, 40, 40, 34.5f, 34.5f, kWhite);
     raster::applyMask(content, mask);
-    raster::blend(img, content, 0, 0);
-    raster::strokeEllipse(img, 40, 40, 35, 35, 3.0f, hex(0xF4F7FB));
-    raster::strokeEllipse(img, 40, 40, 37, 37, 1.0f, hex(0x000000, 90));
+    raster::blend(img, content, static_cast<int>(kDiscX - 40), static_cast<int>(kDiscY - 40));
+    raster::strokeEllipse(img, kDiscX, kDiscY, 35, 35, 3.0f, hex(0xF4F7FB));
+    raster::strokeEllipse(img, kDiscX, kDiscY, 37, 37, 1.0f, hex(0x000000, 90));
+}
+
+// The disc over the plate for the match points.
+Image avatarIcon(Rgba top, Rgba bottom, Image& content) {
+    Image img(kAvatarIconW, kAvatarIconH);
+    drawPlate(img, kAvatarIconW / 2.0f, numberY(kAvatarIconH, 3), kPlateW, kPlateH,
+              mix(top, kWhite, 0.35f));
+    avatarDisc(img, top, bottom);
+    finishDisc(img, content);
+    return img;
 }
 
 Image playerIcon() {
-    Image img = avatarDisc(hex(0x5AA0EE), hex(0x1E4C96));
     Image person(80, 80);
     const Paint body = Paint::vertical(hex(0xFFFFFF), 24, hex(0xD6E4F5), 80);
     raster::fillEllipse(person, 40, 74, 25, 22, body);
@@ -207,12 +245,10 @@ Image playerIcon() {
     // A soft line where the head meets the shoulders.
     raster::strokeEllipse(person, 40, 33, 14.5f, 15.5f, 2.0f, hex(0x1E4C96, 120));
     raster::fillEllipse(person, 40, 33, 13.5f, 14.5f, body);
-    finishDisc(img, person);
-    return img;
+    return avatarIcon(hex(0x5AA0EE), hex(0x1E4C96), person);
 }
 
 Image cpuIcon() {
-    Image img = avatarDisc(hex(0xB35BD0), hex(0x4B1F66));
     Image robot(80, 80);
     const Rgba metal = hex(0xE9EDF2), edge = hex(0x3A2550);
     // Antenna.
@@ -233,30 +269,47 @@ Image cpuIcon() {
     raster::fillEllipse(robot, 46.5f, 37, 4, 4, hex(0x4DE3FF));
     for (int i = 0; i < 4; ++i)
         raster::fillRect(robot, 31.0f + i * 5, 48, 2.5f, 4, edge);
-    finishDisc(img, robot);
-    return img;
+    return avatarIcon(hex(0xB35BD0), hex(0x4B1F66), robot);
 }
 
-// A small fanned pair of cards over a plate that carries the label.
+// A small fanned pair of cards over a plate: "DEADWOOD" along its top, and below the caption
+// a darker well where the game writes the count.
 Image deadwoodIcon(const Fonts& fonts) {
-    Image img(80, 80);
+    Image img(kDeadwoodIconW, kDeadwoodIconH);
+    const float cx = kDeadwoodIconW / 2.0f, numberCy = numberY(kDeadwoodIconH, 5);
+    const float wellTop = numberCy - kPlateH / 2, plateTop = wellTop - 17;
+    const float plateW = kPlateW + 12, plateH = wellTop + kPlateH + 5 - plateTop;
+
     Image mini(30, 42);
     raster::fillRoundedRect(mini, 0.5f, 0.5f, 29, 41, 4, kWhite);
     raster::strokeRoundedRect(mini, 1, 1, 28, 40, 3.5f, 1.2f, hex(0x777777));
     Image red = mini, black = mini;
-    drawText(red, fonts.bold, "7", 13, 7, 8, hex(0xD3122C));
-    drawSuit(red, Suit::Hearts, 17, 25, 13, hex(0xD3122C));
-    drawText(black, fonts.bold, "K", 13, 7, 8, hex(0x141414));
-    drawSuit(black, Suit::Spades, 17, 25, 13, hex(0x141414));
-    Image fan(80, 80);
-    raster::blendTransformed(fan, black, 31, 30, -0.30f);
-    raster::blendTransformed(fan, red, 47, 29, 0.24f);
+    drawText(red, fonts.bold, "7", 13, 7.5f, 8.5f, hex(0xD3122C));
+    drawSuit(red, Suit::Hearts, 17, 27, 14, hex(0xD3122C));
+    drawText(black, fonts.bold, "K", 13, 7.5f, 8.5f, hex(0x141414));
+    drawSuit(black, Suit::Spades, 17, 27, 14, hex(0x141414));
+    Image fan(img.width, img.height);
+    raster::blendTransformed(fan, black, cx - 10, 23, -0.34f);
+    raster::blendTransformed(fan, red, cx + 9, 22, 0.22f);
+
+    // The plate first, so that the cards stand on it.
+    Image shape(img.width, img.height);
+    raster::fillRoundedRect(shape, cx - plateW / 2, plateTop, plateW, plateH, 11, kWhite);
+    drawShadow(img, shape, 0, 2, 2, hex(0x000000, 120));
+    raster::fillRoundedRect(
+        img, cx - plateW / 2, plateTop, plateW, plateH, 11,
+        Paint::vertical(hex(0x2E3C52, 250), plateTop, hex(0x18212E, 250), plateTop + plateH));
+    raster::strokeRoundedRect(img, cx - plateW / 2 + 0.5f, plateTop + 0.5f, plateW - 1, plateH - 1,
+                              10.5f, 1.2f, hex(0xFFFFFF, 110));
+    drawText(img, fonts.bold, "DEADWOOD", 10, cx, plateTop + 9, kGold);
+    raster::fillRoundedRect(
+        img, cx - kPlateW / 2, wellTop, kPlateW, kPlateH, 9,
+        Paint::vertical(hex(0x070B11, 250), wellTop, hex(0x111824, 250), wellTop + kPlateH));
+    raster::strokeRoundedRect(img, cx - kPlateW / 2 + 0.5f, wellTop + 0.5f, kPlateW - 1,
+                              kPlateH - 1, 8.5f, 1.0f, withAlpha(kGold, 90));
+
     drawShadow(img, fan, 1, 2, 2, hex(0x000000, 120));
     raster::blend(img, fan, 0, 0);
-    raster::fillRoundedRect(img, 6, 55, 68, 20, 7,
-                            Paint::vertical(hex(0x2E3C52), 55, hex(0x18212E), 75));
-    raster::strokeRoundedRect(img, 6.5f, 55.5f, 67, 19, 6.5f, 1.2f, hex(0xFFFFFF, 110));
-    drawText(img, fonts.bold, "DEADWOOD", 10, 40, 65, hex(0xF3C44B));
     return img;
 }
 
@@ -339,22 +392,26 @@ Image checkMark(bool disabled) {
 // ---------------------------------------------------------------------------------------------
 // Panels
 
-// Dark translucent rounded panel; `titleHeight` > 0 adds a lighter title strip at the top.
-Image panel(int w, int h, float radius, int titleHeight) {
+// Dark rounded panel; `titleHeight` > 0 adds a lighter title strip at the top. Translucent
+// unless `opaque`, for panels that stand over the cards: even a few percent of a card's white
+// through the dark body draws ghost pips under the panel's own captions.
+Image panel(int w, int h, float radius, int titleHeight, bool opaque = false) {
     Image img(w, h);
-    raster::fillRoundedRect(
-        img, 1, 1, w - 2.0f, h - 2.0f, radius,
-        Paint::vertical(hex(0x1A2738, 232), 0, hex(0x0B121C, 236), static_cast<float>(h)));
+    const uint8_t bodyTop = opaque ? 255 : 232, bodyBottom = opaque ? 255 : 236;
+    const uint8_t strip = opaque ? 255 : 235;
+    raster::fillRoundedRect(img, 1, 1, w - 2.0f, h - 2.0f, radius,
+                            Paint::vertical(hex(0x1A2738, bodyTop), 0, hex(0x0B121C, bodyBottom),
+                                            static_cast<float>(h)));
     if (titleHeight > 0) {
-        Image strip(w, h);
-        raster::fillRoundedRect(strip, 1, 1, w - 2.0f, titleHeight + radius, radius,
-                                Paint::vertical(hex(0x3A5F8F, 235), 0, hex(0x223D60, 235),
+        Image band(w, h);
+        raster::fillRoundedRect(band, 1, 1, w - 2.0f, titleHeight + radius, radius,
+                                Paint::vertical(hex(0x3A5F8F, strip), 0, hex(0x223D60, strip),
                                                 static_cast<float>(titleHeight)));
         Image mask(w, h);
         raster::fillRect(mask, 0, 0, static_cast<float>(w), static_cast<float>(titleHeight),
                          kWhite);
-        raster::applyMask(strip, mask);
-        raster::blend(img, strip, 0, 0);
+        raster::applyMask(band, mask);
+        raster::blend(img, band, 0, 0);
         raster::fillRect(img, 12, static_cast<float>(titleHeight), w - 24.0f, 2,
                          withAlpha(kGold, 200));
     }
@@ -370,9 +427,15 @@ void title(Image& img, const Fonts& fonts, const std::string& text, int titleHei
                 hex(0x000000, 170));
 }
 
+// The game draws the options panel at 1.15 times its size on the middle of the table, with its
+// rows from 200 points above the table's middle down to the Back button 272 below it: in the
+// picture's own pixels the first captions stand 174 above its centre, so the title strip ends
+// a good way above them.
+constexpr int kOptionsW = 740, kOptionsH = 540, kOptionsTitle = 75;
+
 Image optionsPanel(const Fonts& fonts) {
-    Image img = panel(720, 480, 24, 64);
-    title(img, fonts, "Options", 64, 34);
+    Image img = panel(kOptionsW, kOptionsH, 24, kOptionsTitle, true);
+    title(img, fonts, "Options", kOptionsTitle, 34);
     return img;
 }
 

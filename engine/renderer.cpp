@@ -1,6 +1,7 @@
 #include "engine/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/node.h"
 #include "engine/texture.h"
@@ -30,6 +31,11 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, const Siz
     q.source = source;
     q.dest = {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
     if (q.dest.size.width < 0.01f || q.dest.size.height < 0.01f) return;
+    // A picture drawn at its own size lands on whole pixels: half a pixel off,
+    // every backend's sampling doubles some columns and drops others.
+    if (std::abs(q.dest.size.width - source.size.width) < 0.01f &&
+        std::abs(q.dest.size.height - source.size.height) < 0.01f)
+        q.dest.origin = {std::round(q.dest.origin.x), std::round(q.dest.origin.y)};
     // A negative scale mirrors the picture; frame y grows downwards, design y upwards.
     q.flipX = flipX != (b.x < a.x);
     q.flipY = flipY != (b.y > a.y);

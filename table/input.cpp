@@ -168,26 +168,25 @@ void HelloWorld::HandleInputPlayerHand(const engine::Vec2& p) {
     }
     if (gameState != 6 || closer != 1) return;
     // After the computer knocked, a tap on a deadwood card that extends one of
-    // its melds lays the card off onto them.
-    std::vector<Card*> deadwood;
+    // its melds lays the card off onto them. Only the card the player sees under
+    // the finger counts: hand cards overlap, and a card half hidden beneath the
+    // tapped one is not laid off with it.
+    Card* touched = nullptr;
+    for (std::size_t i = player.playerHand.size(); i-- > 0 && !touched;)
+        if (player.playerHand[i]->getBoundingBox().containsPoint(p)) touched = player.playerHand[i];
+    if (!touched) return;
+    bool isDeadwood = false;
     for (int index : player.GetListIndexOfDeadwoodCards())
-        deadwood.push_back(player.playerHandAux.at(static_cast<std::size_t>(index)));
-    bool laidOff = false;
-    for (Card* card : deadwood) {
-        if (!card->getBoundingBox().containsPoint(p) || !cpu.CardCanCombineWithClosePlay(card))
-            continue;
-        cpu.playerHand.pushBack(card);
-        cpu.FindBestPlay();
-        player.playerHand.eraseObject(card);
-        player.FindBestPlay();
-        ShowDeadwoodLabels();
-        laidOff = true;
-    }
-    if (laidOff) {
-        AutoSortHandPlayer();
-        SortHandCpu();
-        ReorderDrawCards();
-    }
+        isDeadwood |= player.playerHandAux.at(static_cast<std::size_t>(index)) == touched;
+    if (!isDeadwood || !cpu.CardCanCombineWithClosePlay(touched)) return;
+    cpu.playerHand.pushBack(touched);
+    cpu.FindBestPlay();
+    player.playerHand.eraseObject(touched);
+    player.FindBestPlay();
+    ShowDeadwoodLabels();
+    AutoSortHandPlayer();
+    SortHandCpu();
+    ReorderDrawCards();
 }
 
 void HelloWorld::HandleInputDeck(const engine::Vec2& p) {

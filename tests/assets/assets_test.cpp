@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -181,7 +183,7 @@ TEST(Assets, PicturesHaveTheSizesTheGameLaysOutFor) {
 }
 
 TEST(Assets, CornerIndexIsRedForRedSuitsAndBlackForBlackSuits) {
-    // The strip a fanned hand leaves showing: the left 44 pixels, index at the top.
+    // The strip a fanned hand leaves showing: the left 44 pixels, the index in its upper part.
     for (bool alt : {false, true}) {
         for (char s : kSuits) {
             for (int r = 1; r <= 13; ++r) {
@@ -189,7 +191,7 @@ TEST(Assets, CornerIndexIsRedForRedSuitsAndBlackForBlackSuits) {
                 SCOPED_TRACE(name);
                 const raster::Image img = load(name);
                 int red = 0, black = 0;
-                for (int y = 4; y < 72; ++y)
+                for (int y = 4; y < 110; ++y)
                     for (int x = 2; x < 42; ++x) {
                         red += isRedInk(img.get(x, y));
                         black += isBlackInk(img.get(x, y));
@@ -199,6 +201,61 @@ TEST(Assets, CornerIndexIsRedForRedSuitsAndBlackForBlackSuits) {
                 EXPECT_EQ(redSuit ? black : red, 0);
             }
         }
+    }
+}
+
+TEST(Assets, MeldMarkerLandsOnClearPaperOnEveryFace) {
+    // The game centres the marker at (centre x - width / 2.7, centre y + height / 3.1), y up,
+    // on cards drawn at full size and on the alternative ones drawn at 95 %, with the marker at
+    // its own size. Every pixel of a face that the marker's ink covers must be paper, nothing
+    // darker than the paper of its row, lest the marker hide the rank again.
+    const raster::Image marker = load("cuadrado.png");
+    ASSERT_GE(marker.width, 18);
+    const double cx = 125 / 2.0 - 125 / 2.7, cy = 174 / 2.0 - 174 / 3.1;
+
+    std::vector<std::pair<std::string, double>> faces;
+    for (bool alt : {false, true})
+        for (char s : kSuits)
+            for (int r = 1; r <= 13; ++r)
+                faces.push_back({face(s, r, alt), alt ? 0.95 : 1.0});
+    faces.push_back({"JokerBlack.png", 1.0});
+    faces.push_back({"res/j52.png", 0.95});
+    faces.push_back({"res/j53.png", 0.95});
+    for (const auto& [name, scale] : faces) {
+        SCOPED_TRACE(name);
+        const raster::Image img = load(name);
+        // Whether the marker's ink lands on the face's pixel (x, y), judged at its centre.
+        auto covered = [&, scale = scale](int x, int y) {
+            const double mx = (x + 0.5 - cx) * scale + marker.width / 2.0;
+            const double my = (y + 0.5 - cy) * scale + marker.height / 2.0;
+            if (mx < 0 || my < 0 || mx >= marker.width || my >= marker.height) return false;
+            return marker.get(static_cast<int>(mx), static_cast<int>(my)).a >= 16;
+        };
+        int spot = 0, dark = 0;
+        for (int y = 0; y < img.height; ++y) {
+            // The paper of this row: its most common opaque colour.
+            std::map<uint32_t, int> counts;
+            for (int x = 0; x < img.width; ++x) {
+                const raster::Rgba p = img.get(x, y);
+                if (p.a == 255) ++counts[uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b];
+            }
+            if (counts.empty()) continue;
+            const uint32_t paper =
+                std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                    return a.second < b.second;
+                })->first;
+            const double paperLuminance = luminance(
+                {uint8_t(paper >> 16), uint8_t(paper >> 8), uint8_t(paper), uint8_t(255)});
+            for (int x = 0; x < img.width; ++x) {
+                if (!covered(x, y)) continue;
+                ++spot;
+                EXPECT_GT(paperLuminance, 200) << y;
+                const raster::Rgba p = img.get(x, y);
+                dark += p.a < 255 || luminance(p) < paperLuminance - 3;
+            }
+        }
+        EXPECT_GT(spot, 300);  // the marker is about 20 pixels square
+        EXPECT_EQ(dark, 0);
     }
 }
 
@@ -284,6 +341,72 @@ TEST(Assets, PanelsLeaveTheGamesLabelSpotsClear) {
         EXPECT_LT(brightestAround(wins, x, -106, 40, 16), 110);
         EXPECT_GT(brightestAround(wins, x, -50, 40, 12), 150);  // "You" / "CPU"
     }
+}
+
+TEST(Assets, IconNumbersLandOnDarkPlates) {
+    // The game writes a white 24-pixel number centred iconHeight / 3 below the centre of the
+    // player's and the computer's icons and iconHeight / 5 below that of the deadwood one. Three
+    // digits of it must stand on dark, opaque ground, with the picture itself above.
+    struct Case {
+        const char* name;
+        double part;
+    };
+    for (const Case& c :
+         {Case{"PlayerIcon.png", 3}, Case{"CpuIcon.png", 3}, Case{"Deadwood.png", 5}}) {
+        SCOPED_TRACE(c.name);
+        const raster::Image img = load(c.name);
+        const int x0 = img.width / 2, y0 = static_cast<int>(img.height / 2.0 + img.height / c.part);
+        int light = 0, clear = 0;
+        for (int y = y0 - 11; y <= y0 + 11; ++y)
+            for (int x = x0 - 27; x <= x0 + 27; ++x) {
+                ASSERT_TRUE(x >= 0 && y >= 0 && x < img.width && y < img.height) << x << "," << y;
+                const raster::Rgba p = img.get(x, y);
+                light += luminance(p) > 70;
+                clear += p.a < 230;
+            }
+        EXPECT_EQ(light, 0);
+        EXPECT_EQ(clear, 0);
+        EXPECT_GT(brightestAround(img, 0, img.height / 2 - (y0 - 16) / 2, img.width / 2 - 4,
+                                  (y0 - 16) / 2 - 2),
+                  200);
+    }
+}
+
+TEST(Assets, OptionsPanelIsOpaqueWithEveryRowOnItsBody) {
+    // The game draws it at 1.15 times its size centred on the 1136 x 640 table, and places its
+    // rows at these heights (y up): the "Rank" and "Suit" captions, six rows of settings and
+    // the Back button, 62 points tall.
+    const raster::Image img = load("Panel.png");
+    const double scale = 1.15;
+    EXPECT_GT(img.height * scale, 600);
+    EXPECT_LT(img.height * scale, 640);
+    EXPECT_LT(img.width * scale, 1136 - 2 * 60);  // clear of the icons at both sides
+    for (int y = 8; y < img.height - 8; ++y)
+        for (int x = 8; x < img.width - 8; ++x) {
+            const bool inCorner =
+                (x < 24 || x >= img.width - 24) && (y < 24 || y >= img.height - 24);
+            if (inCorner) continue;
+            ASSERT_GE(img.get(x, y).a, 240) << x << "," << y;
+        }
+    struct Row {
+        double y, halfHeight;
+    };
+    for (const Row& r : {Row{520, 12}, Row{490, 20}, Row{420, 20}, Row{350, 20}, Row{280, 20},
+                         Row{210, 20}, Row{140, 45}, Row{48, 31}}) {
+        SCOPED_TRACE(r.y);
+        const double centre = img.height / 2.0 - (r.y - 320) / scale;
+        const int top = static_cast<int>(centre - r.halfHeight / scale);
+        const int bottom = static_cast<int>(centre + r.halfHeight / scale);
+        ASSERT_GE(top, 0);
+        ASSERT_LT(bottom, img.height - 4);
+        // The body is dark; the title strip and its gold rule are lighter.
+        EXPECT_LT(
+            brightestAround(img, 0, img.height / 2 - (top + bottom) / 2, 250, (bottom - top) / 2),
+            45);
+    }
+    // The title strip is there, above the first captions, with its title.
+    EXPECT_GT(luminance(img.get(img.width / 4, 20)), 55);
+    EXPECT_GT(brightestAround(img, 0, img.height / 2 - 38, 60, 12), 200);
 }
 
 struct Wav {

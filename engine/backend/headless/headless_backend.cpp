@@ -106,9 +106,15 @@ void HeadlessBackend::drawQuad(const Quad& q) {
     const int y0 = std::max(0, static_cast<int>(std::floor(d.minY())));
     const int x1 = std::min(frame_.width, static_cast<int>(std::ceil(d.maxX())));
     const int y1 = std::min(frame_.height, static_cast<int>(std::ceil(d.maxY())));
-    // Drawn at its own size, a picture is copied texel for texel.
+    // Drawn at its own size, a picture is copied texel for texel from a whole
+    // pixel: sampling at a half-pixel offset would double some columns and drop
+    // others, which shows as seams between the letters of a centred label.
     const bool exact = std::abs(d.size.width - q.source.size.width) < 0.01f &&
                        std::abs(d.size.height - q.source.size.height) < 0.01f;
+    if (exact) {
+        blitExact(tex, q);
+        return;
+    }
     for (int py = y0; py < y1; ++py) {
         const float cy = static_cast<float>(py) + 0.5f;
         if (cy < d.minY() || cy > d.maxY()) continue;
@@ -121,18 +127,38 @@ void HeadlessBackend::drawQuad(const Quad& q) {
             float fu = (cx - d.minX()) / d.size.width;
             if (q.flipX) fu = 1 - fu;
             const float u = q.source.minX() + fu * q.source.size.width;
-            raster::Rgba s =
-                (q.smooth && !exact) ? sampleLinear(tex, u, v) : sampleNearest(tex, u, v);
-            const int a = s.a * q.tint.a / 255;
-            if (a == 0) continue;
-            const raster::Rgba o = frame_.get(px, py);
-            auto mix = [a](int src, int tint, int dst) {
-                const int c = src * tint / 255;
-                return static_cast<uint8_t>((c * a + dst * (255 - a) + 127) / 255);
-            };
-            frame_.set(
-                px, py,
-                {mix(s.r, q.tint.r, o.r), mix(s.g, q.tint.g, o.g), mix(s.b, q.tint.b, o.b), 255});
+            blend(px, py, q.smooth ? sampleLinear(tex, u, v) : sampleNearest(tex, u, v), q.tint);
+        }
+    }
+}
+
+void HeadlessBackend::blend(int px, int py, raster::Rgba s, Color4B tint) {
+    const int a = s.a * tint.a / 255;
+    if (a == 0) return;
+    const raster::Rgba o = frame_.get(px, py);
+    auto mix = [a](int src, int t, int dst) {
+        const int c = src * t / 255;
+        return static_cast<uint8_t>((c * a + dst * (255 - a) + 127) / 255);
+    };
+    frame_.set(px, py, {mix(s.r, tint.r, o.r), mix(s.g, tint.g, o.g), mix(s.b, tint.b, o.b), 255});
+}
+
+void HeadlessBackend::blitExact(const raster::Image& tex, const Quad& q) {
+    const int ox = static_cast<int>(std::lround(q.dest.minX()));
+    const int oy = static_cast<int>(std::lround(q.dest.minY()));
+    const int sx = static_cast<int>(std::lround(q.source.minX()));
+    const int sy = static_cast<int>(std::lround(q.source.minY()));
+    const int w = static_cast<int>(std::lround(q.source.size.width));
+    const int h = static_cast<int>(std::lround(q.source.size.height));
+    for (int j = 0; j < h; ++j) {
+        const int py = oy + j;
+        if (py < 0 || py >= frame_.height) continue;
+        const int ty = std::clamp(sy + (q.flipY ? h - 1 - j : j), 0, tex.height - 1);
+        for (int i = 0; i < w; ++i) {
+            const int px = ox + i;
+            if (px < 0 || px >= frame_.width) continue;
+            const int tx = std::clamp(sx + (q.flipX ? w - 1 - i : i), 0, tex.width - 1);
+            blend(px, py, tex.get(tx, ty), q.tint);
         }
     }
 }

@@ -70,6 +70,8 @@ class HeadlessBackend final : public Backend {
 
   private:
     const raster::Font* font(const std::string& path, std::string& error);
+    void blend(int px, int py, raster::Rgba texel, Color4B tint);
+    void blitExact(const raster::Image& texture, const Quad& quad);
 
     Options options_;
     std::unordered_map<TextureId, raster::Image> textures_;

@@ -1,0 +1,280 @@
+// The cost of playing on the game table, headless (drawing excluded: the
+// headless backend draws only on demand):
+// - whole matches at game speed 10 in frames of 1/60 s, the human side played
+//   by touches as a person would (a driver like the tests' one), per level:
+//   frames of simulated play per second and matches per second;
+// - the frame handler alone on the human's turn, all 52 cards in play and the
+//   meld markers shown: the median and 90th percentile of single frames and the
+//   allocations per frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench/support/alloc_counter.h"
+#include "engine/backend/headless/headless_backend.h"
+#include "engine/engine.h"
+#include "engine/sprite.h"
+#include "engine/ui/button.h"
+#include "table/hello_world.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+// A table of its own engine, at game speed 10 against the given level.
+struct Bench {
+    explicit Bench(int level) {
+        engine::HeadlessBackend::Options o;
+        o.memoryStore = true;
+        o.echoLog = false;
+        auto b = std::make_unique<engine::HeadlessBackend>(o);
+        backend = b.get();
+        eng = std::make_unique<engine::Engine>(std::move(b), VELANTRA_BENCH_ASSET_DIR);
+        eng->store().setIntegerForKey("percentAI", level);
+        eng->store().setIntegerForKey("percentSliderGameSpeed", 10);
+        table = HelloWorld::createScene();
+        if (!table) return;
+        table->deck.SetSeedSource([n = 0u]() mutable { return ++n; });
+        // The computer's discard log would only pile up in the backend's records.
+        table->cpu.SetLogSink([](const std::string&) {});
+        eng->director().runWithScene(table.get());
+    }
+    ~Bench() {
+        eng->director().releaseScenes();
+        table.reset();
+        eng.reset();
+    }
+    void frame() { eng->director().step(kFrame); }
+    void tapAt(engine::Vec2 p) {
+        eng->director().touchBegan(p);
+        eng->director().touchEnded(p);
+    }
+    void tap(const engine::Node* node) {
+        const engine::Rect box = node->getBoundingBox();
+        tapAt({box.minX() + box.size.width / 2, box.minY() + box.size.height / 2});
+    }
+
+    engine::HeadlessBackend* backend = nullptr;
+    std::unique_ptr<engine::Engine> eng;
+    engine::RefPtr<HelloWorld> table;
+};
+
+// The human side: take a card that lowers the deadwood, close whenever a
+// closing button shows, throw the highest deadwood card, lay off what fits.
+class Driver {
+  public:
+    explicit Driver(Bench& b) : b_(b), h_(*b.table) {}
+
+    void act() {
+        if (h_.gameState == 6 && h_.closer == 0) {
+            // The computer's lay-off passes get some time after a human knock.
+            if (++waitedInLayOff_ < 60 * 3) return;
+            waitedInLayOff_ = 0;
+            tapIfShown(h_.continueButton);
+            return;
+        }
+        if (h_.CheckAnimations()) return;
+        switch (h_.gameState) {
+            case 0:
+                tapIfShown(h_.newGameButton);
+                return;
+            case 3:
+                if (h_.turn != 0 || h_.humanUpcardDecided) return;
+                if (lowersDeadwood(h_.discardPile.back()))
+                    tapCard(h_.discardPile.back());
+                else
+                    tapIfShown(h_.passButton);
+                return;
+            case 4:
+                playTurn();
+                return;
+            case 6:
+                if (!layOff()) tapIfShown(h_.continueButton);
+                return;
+            case 7:
+            case 8:
+            case 9:
+                tapIfShown(h_.continueButton);
+                return;
+            default:
+                return;
+        }
+    }
+
+  private:
+    void tapCard(const Card* card) {
+        const engine::Rect r = card->getBoundingBox();
+        b_.tapAt({r.minX() + 12, r.minY() + r.size.height / 2});
+    }
+    bool tapIfShown(engine::Node* node) {
+        if (!node || !node->isVisible()) return false;
+        b_.tap(node);
+        return true;
+    }
+    void playTurn() {
+        if (h_.turn != 0 || h_.discardPending) return;
+        for (engine::Sprite* button : {h_.bigGinButton, h_.ginButton, h_.knockButton})
+            if (tapIfShown(button)) return;
+        if (h_.player.playerHand.size() == 10) {
+            const bool pileAllowed =
+                !h_.discardPile.empty() &&
+                !(h_.discardPile.size() == 1 && h_.humanUpcardDecided && h_.cpuPassedUpcard);
+            if (pileAllowed && lowersDeadwood(h_.discardPile.back()))
+                tapCard(h_.discardPile.back());
+            else
+                b_.tap(h_.stockSprite);
+        } else if (h_.player.playerHand.size() == 11) {
+            tapCard(highestDeadwoodCard());
+        }
+    }
+    bool lowersDeadwood(Card* card) {
+        const int before = h_.player.GetDeadwood();
+        h_.player.playerHand.pushBack(card);
+        h_.player.FindBestPlay();
+        const Card* laidDown = h_.player.GetCardCloseGame();
+        const int after = h_.player.GetDeadwood() - (laidDown ? laidDown->value : 0);
+        h_.player.playerHand.popBack();
+        h_.player.FindBestPlay();
+        return after < before;
+    }
+    Card* highestDeadwoodCard() {
+        Card* best = nullptr;
+        for (int index : h_.player.GetListIndexOfDeadwoodCards()) {
+            Card* c = h_.player.playerHandAux[static_cast<std::size_t>(index)];
+            if (!best || c->rank > best->rank) best = c;
+        }
+        return best ? best : h_.player.playerHand.back();
+    }
+    bool layOff() {
+        for (int index : h_.player.GetListIndexOfDeadwoodCards()) {
+            Card* c = h_.player.playerHandAux[static_cast<std::size_t>(index)];
+            if (h_.cpu.CardCanCombineWithClosePlay(c) && !tried_.count(c)) {
+                tried_.insert(c);
+                tapCard(c);
+                return true;
+            }
+        }
+        tried_.clear();
+        return false;
+    }
+
+    Bench& b_;
+    HelloWorld& h_;
+    std::set<const Card*> tried_;
+    int waitedInLayOff_ = 0;
+};
+
+// One iteration is one whole match, from the first shuffle to the matches won;
+// the matches follow one another on the same table, each with new deals.
+void BM_WholeMatch(benchmark::State& state) {
+    Bench b(static_cast<int>(state.range(0)));
+    if (!b.table) {
+        state.SkipWithError("no table (card pictures missing)");
+        return;
+    }
+    HelloWorld& h = *b.table;
+    Driver human(b);
+    long frames = 0;
+    for (auto _ : state) {
+        // From the start screen or the matches won of the last match, to the next ones.
+        bool seenOtherState = false;
+        for (long f = 0; f < 60L * 60 * 60; ++f) {
+            human.act();
+            b.frame();
+            ++frames;
+            if (h.gameState != 9 && h.gameState != 0) seenOtherState = true;
+            if (seenOtherState && h.gameState == 9) break;
+        }
+        if (h.gameState != 9) {
+            state.SkipWithError("a match did not end");
+            return;
+        }
+        state.PauseTiming();
+        b.backend->clearSounds();
+        b.backend->clearLog();
+        state.ResumeTiming();
+    }
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["matches/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/match"] =
+        benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_WholeMatch)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The human's turn of a deal with three melds in hand: the frame handler waits
+// for a touch, advancing flips, setting the buttons, placing nine meld markers
+// and checking every card for animations.
+void BM_FrameHandlerOnTheHumansTurn(benchmark::State& state) {
+    Bench b(0);
+    if (!b.table) {
+        state.SkipWithError("no table (card pictures missing)");
+        return;
+    }
+    HelloWorld& h = *b.table;
+    b.frame();
+    b.tap(h.newGameButton);
+    b.frame();  // shuffled
+    // The human is dealt three melds; the computer passes on the up-card.
+    const char* top[] = {"3C", "4C", "5C",  "7D", "7H", "7S",  "10H", "11H", "12H", "1S", "2D",
+                         "9C", "6S", "13D", "8H", "4S", "11D", "1H",  "2S",  "12C", "13S"};
+    for (std::size_t i = 0; i < std::size(top); ++i) {
+        for (std::size_t j = 0; j < h.deck.cards.size(); ++j) {
+            if (h.deck.cards[j]->name == top[i]) {
+                h.deck.cards.swap(i, j);
+                break;
+            }
+        }
+    }
+    for (int f = 0; f < 60 * 60 && !(h.gameState == 3 && !h.CheckAnimations()); ++f)
+        b.frame();
+    if (h.gameState != 3 || h.turn != 0 || !h.passButton) {
+        state.SkipWithError("the deal did not reach the human's offer");
+        return;
+    }
+    b.tap(h.passButton);
+    for (int f = 0; f < 60 * 60 && !(h.gameState == 4 && h.turn == 0 && !h.CheckAnimations()); ++f)
+        b.frame();
+    int markers = 0;
+    for (const engine::Sprite* m : h.meldMarkers)
+        markers += m && m->isVisible() ? 1 : 0;
+    const std::size_t inPlay = h.stock.size() + h.player.playerHand.size() +
+                               h.cpu.playerHand.size() + h.discardPile.size();
+    if (h.gameState != 4 || h.turn != 0 || markers != 9 || inPlay != 52) {
+        state.SkipWithError("the human's turn with nine markers and 52 cards was not reached");
+        return;
+    }
+    for (int i = 0; i < 100; ++i)
+        h.update(kFrame);  // warm the buffers
+
+    std::vector<double> samples;
+    samples.reserve(1 << 20);
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = AllocationsSoFar();
+        const auto start = std::chrono::steady_clock::now();
+        h.update(kFrame);
+        const auto end = std::chrono::steady_clock::now();
+        allocations += AllocationsSoFar() - before;
+        if (samples.size() < samples.capacity())
+            samples.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                        static_cast<double>(state.iterations()));
+    state.counters["markers"] = markers;
+    if (samples.empty()) return;
+    std::sort(samples.begin(), samples.end());
+    state.counters["median_us"] = samples[samples.size() / 2];
+    state.counters["p90_us"] = samples[samples.size() * 9 / 10];
+}
+BENCHMARK(BM_FrameHandlerOnTheHumansTurn);
+
+}  // namespace
+
+BENCHMARK_MAIN();
