@@ -14,7 +14,8 @@ enum class TextVAlignment { Top, Center, Bottom };
 
 class Label : public Node {
   public:
-    // Null only when the font file cannot be found.
+    // Null only without a running engine. A font that cannot be read leaves the
+    // label empty, with one diagnostic line from the backend.
     static RefPtr<Label> createWithTTF(const std::string& text, const std::string& fontFile,
                                        float fontSize, const Size& dimensions = {},
                                        TextHAlignment h = TextHAlignment::Left,
