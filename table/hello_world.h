@@ -15,6 +15,7 @@
 // deal.cpp, input.cpp, turns.cpp, closing.cpp, scoring.cpp, store.cpp,
 // layout.cpp (the build step and the options panel) and messages.cpp.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ class HelloWorld : public engine::Scene {
     // Makes the scene the home button leads to (the main menu); the application
     // sets it, so that the table needs to know nothing of the menu.
     static std::function<engine::RefPtr<engine::Scene>()> homeScene;
+    // When set, every table built afterwards shuffles from this source instead
+    // of the random device (the program's --seed: a whole game from one number).
+    static std::function<uint32_t()> seedSource;
 
     // --- the round state machine (state_machine.cpp) -------------------------
     void update(float dt) override;

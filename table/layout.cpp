@@ -49,6 +49,7 @@ void onTap(Control* control, Fn fn) {
 }  // namespace
 
 std::function<engine::RefPtr<engine::Scene>()> HelloWorld::homeScene;
+std::function<uint32_t()> HelloWorld::seedSource;
 
 HelloWorld::HelloWorld()
     : optionCaptionTexts{"Sort By",    "Separate melds", "Sound", "Game speed",
@@ -58,6 +59,7 @@ HelloWorld::~HelloWorld() = default;
 
 RefPtr<HelloWorld> HelloWorld::createScene() {
     RefPtr<HelloWorld> table(new HelloWorld());
+    if (seedSource) table->deck.SetSeedSource(seedSource);
     // Without every card picture there is no game to play; the deck has said
     // which picture is missing and where it looked.
     if (!table->deck.IsComplete()) return nullptr;

@@ -9,7 +9,7 @@ packages=(
     libpng-dev libjpeg62-turbo-dev zlib1g-dev libfreetype-dev fonts-liberation
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libsdl2-mixer-dev
-    xvfb xdg-utils
+    xvfb xdotool x11-apps xdg-utils
 )
 
 missing=()

@@ -1,0 +1,306 @@
+// velantra-desktop-plan: plays a seeded game headless the way the desktop
+// smoke test then plays it in the real window: the main menu, Play, New Game,
+// the options panel opened and closed, and one deal through to its score, then
+// home and Escape. It writes the plan of taps (design points) with the wait
+// after each, until the table is still again, into OUT/plan.txt, and the frames
+// the window must show at the still moments into OUT/headless-NAME.png.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "app/app_delegate.h"
+#include "app/main_menu.h"
+#include "engine/backend/headless/headless_backend.h"
+#include "engine/engine.h"
+#include "engine/sprite.h"
+#include "engine/ui/button.h"
+#include "engine/ui/menu.h"
+#include "table/hello_world.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 64;
+// What a wait adds to the table time it covers: the window's frames take real
+// time to notice the click and the last frame to reach the screen.
+constexpr double kMargin = 0.6;
+
+struct Tap {
+    engine::Vec2 point;
+    std::string what;
+    const Card* layOff = nullptr;  // the card a lay-off tap offers
+};
+
+// A button's centre while it shows (the stock takes taps also while its
+// picture is hidden under the cards: `whenHidden`).
+std::optional<Tap> centreOf(const engine::Node* node, const std::string& what,
+                            bool whenHidden = false) {
+    if (!node || (!node->isVisible() && !whenHidden)) return std::nullopt;
+    const engine::Rect b = node->getBoundingBox();
+    return Tap{{b.minX() + b.size.width / 2, b.minY() + b.size.height / 2}, what};
+}
+
+// A menu item's centre in scene coordinates.
+Tap itemCentre(const engine::MenuItemImage* item, const std::string& what) {
+    const engine::Size s = item->getContentSize();
+    return Tap{item->convertToWorldSpace({s.width / 2, s.height / 2}), what};
+}
+
+const engine::MenuItemImage* firstItem(const engine::Node* holder) {
+    for (const auto& child : holder->getChildren()) {
+        if (auto* item = dynamic_cast<const engine::MenuItemImage*>(child.get())) return item;
+        if (const engine::MenuItemImage* inner = firstItem(child.get())) return inner;
+    }
+    return nullptr;
+}
+
+// The human's side, decided from the table as the smoke test's clicks will
+// find it: take a card that lowers the deadwood, close whenever a closing
+// button shows, throw the highest deadwood card, lay off whatever fits.
+class Human {
+  public:
+    explicit Human(HelloWorld& h) : h_(h) {}
+
+    // The tap the human makes now, if any is due; none while cards move.
+    std::optional<Tap> next() {
+        if (h_.gameState == 6 && h_.closer == 0) {
+            // After a human knock the computer lays off by itself, and the table
+            // then sorts both hands again whenever their moves end, so it never
+            // comes to rest: Continue once the lay-offs have had their time.
+            if (restingInLayOff_ < kLayOffSeconds) return std::nullopt;
+            return centreOf(h_.continueButton, "Continue");
+        }
+        if (h_.CheckAnimations()) return std::nullopt;
+        switch (h_.gameState) {
+            case 3:
+                if (h_.turn != 0 || h_.humanUpcardDecided) return std::nullopt;
+                if (lowersDeadwood(h_.discardPile.back()))
+                    return cardTap(h_.discardPile.back(), "take the up-card");
+                return centreOf(h_.passButton, "Pass");
+            case 4:
+                return turn();
+            case 6:
+                if (auto t = layOff()) return t;
+                return centreOf(h_.continueButton, "Continue");
+            default:
+                return std::nullopt;
+        }
+    }
+
+    // Called after every frame: the time the lay-offs after a human knock have had.
+    void tick(float dt) {
+        const bool layingOff = h_.gameState == 6 && h_.closer == 0 && !h_.revealPending;
+        restingInLayOff_ = layingOff ? restingInLayOff_ + dt : 0;
+    }
+
+    // Remembers a lay-off tap made, so that a card it did not take is not tapped again.
+    void made(const Tap& t) {
+        if (t.layOff) tried_.insert(t.layOff);
+    }
+
+  private:
+    // The visible part of a hand card: the left strip the next card does not cover.
+    static Tap cardTap(const Card* card, const std::string& what) {
+        const engine::Rect b = card->getBoundingBox();
+        return Tap{{b.minX() + 12, b.minY() + b.size.height / 2}, what + " " + card->name};
+    }
+
+    std::optional<Tap> turn() {
+        if (h_.turn != 0 || h_.discardPending) return std::nullopt;
+        const std::pair<engine::Sprite*, const char*> closing[] = {
+            {h_.bigGinButton, "Big Gin"}, {h_.ginButton, "Gin"}, {h_.knockButton, "Knock"}};
+        for (const auto& [button, name] : closing)
+            if (auto t = centreOf(button, name)) return t;
+        if (h_.player.playerHand.size() == 10) {
+            const bool pileAllowed =
+                !h_.discardPile.empty() &&
+                !(h_.discardPile.size() == 1 && h_.humanUpcardDecided && h_.cpuPassedUpcard);
+            if (pileAllowed && lowersDeadwood(h_.discardPile.back()))
+                return cardTap(h_.discardPile.back(), "take");
+            return centreOf(h_.stockSprite, "draw from the stock", true);
+        }
+        if (h_.player.playerHand.size() == 11) return cardTap(highestDeadwoodCard(), "throw");
+        return std::nullopt;
+    }
+
+    bool lowersDeadwood(Card* card) {
+        const int before = h_.player.GetDeadwood();
+        h_.player.playerHand.pushBack(card);
+        h_.player.FindBestPlay();
+        const int after = h_.player.GetDeadwood() -
+                          (h_.player.GetCardCloseGame() ? h_.player.GetCardCloseGame()->value : 0);
+        h_.player.playerHand.popBack();
+        h_.player.FindBestPlay();
+        return after < before;
+    }
+
+    Card* highestDeadwoodCard() {
+        Card* best = nullptr;
+        for (int index : h_.player.GetListIndexOfDeadwoodCards()) {
+            Card* c = h_.player.playerHandAux[static_cast<std::size_t>(index)];
+            if (!best || c->rank > best->rank) best = c;
+        }
+        return best ? best : h_.player.playerHand.back();
+    }
+
+    std::optional<Tap> layOff() {
+        for (int index : h_.player.GetListIndexOfDeadwoodCards()) {
+            Card* c = h_.player.playerHandAux[static_cast<std::size_t>(index)];
+            if (h_.cpu.CardCanCombineWithClosePlay(c) && !tried_.count(c)) {
+                Tap t = cardTap(c, "lay off");
+                t.layOff = c;
+                return t;
+            }
+        }
+        return std::nullopt;
+    }
+
+    static constexpr float kLayOffSeconds = 2;
+    HelloWorld& h_;
+    std::set<const Card*> tried_;
+    float restingInLayOff_ = 0;
+};
+
+int usage(FILE* to) {
+    std::fputs(
+        "usage: velantra-desktop-plan --seed N [--speed S] OUT_FOLDER\n"
+        "Plays a seeded game headless (game speed S, default 10) and writes OUT_FOLDER/plan.txt\n"
+        "and the still frames OUT_FOLDER/headless-{menu,dealt,options,scored}.png.\n",
+        to);
+    return to == stderr ? 2 : 0;
+}
+
+bool number(const char* text, unsigned long max, unsigned long& out) {
+    char* end = nullptr;
+    if (!*text || *text == '-' || *text == '+') return false;
+    out = std::strtoul(text, &end, 10);
+    return end && !*end && out <= max;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string out;
+    unsigned long seed = 0, speed = 10;
+    bool seeded = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--help")) return usage(stdout);
+        const bool isSeed = !std::strcmp(argv[i], "--seed"),
+                   isSpeed = !std::strcmp(argv[i], "--speed");
+        if (isSeed || isSpeed) {
+            if (i + 1 >= argc ||
+                !number(argv[i + 1], isSeed ? 4294967295ul : 10ul, isSeed ? seed : speed)) {
+                std::fprintf(stderr, "velantra-desktop-plan: %s wants a number from 0 to %s\n",
+                             argv[i], isSeed ? "4294967295" : "10");
+                return 2;
+            }
+            seeded = seeded || isSeed;
+            ++i;
+            continue;
+        }
+        if (argv[i][0] == '-' || !out.empty()) return usage(stderr);
+        out = argv[i];
+    }
+    if (out.empty() || !seeded) return usage(stderr);
+
+    engine::HeadlessBackend::Options options;
+    options.memoryStore = true;  // the desktop run starts from a store holding only the speed
+    options.echoLog = false;
+    auto backend = std::make_unique<engine::HeadlessBackend>(options);
+    engine::HeadlessBackend* headless = backend.get();
+    engine::Engine eng(std::move(backend), VELANTRA_ASSET_DIR);
+    eng.store().setIntegerForKey("percentSliderGameSpeed", static_cast<int>(speed));
+    const auto seedValue = static_cast<uint32_t>(seed);
+    HelloWorld::seedSource = [seedValue] { return seedValue; };
+    AppDelegate::initGLContextAttrs();
+    AppDelegate app;
+    if (!app.applicationDidFinishLaunching()) return 1;
+    engine::Director& director = eng.director();
+
+    std::FILE* plan = std::fopen((out + "/plan.txt").c_str(), "w");
+    if (!plan) {
+        std::fprintf(stderr, "velantra-desktop-plan: cannot write '%s/plan.txt'\n", out.c_str());
+        return 1;
+    }
+    std::fprintf(plan, "# velantra-desktop-plan --seed %lu --speed %lu\n", seed, speed);
+    int failures = 0;
+    auto table = [&] { return dynamic_cast<HelloWorld*>(director.getRunningScene()); };
+    auto shot = [&](const char* name) {
+        director.drawScene();
+        std::string error;
+        if (!headless->saveFrame(out + "/headless-" + name + ".png", &error)) {
+            std::fprintf(stderr, "velantra-desktop-plan: %s\n", error.c_str());
+            ++failures;
+        }
+        std::fprintf(plan, "shot %s\n", name);
+    };
+    std::function<void()> afterFrame = [] {};
+    // A tap, then frames until `still` holds; the wait covers that table time.
+    auto tap = [&](const Tap& t, const std::function<bool()>& still) {
+        director.touchBegan(t.point);
+        director.touchEnded(t.point);
+        double seconds = 0;
+        for (int i = 0; i < 64 * 60 && !still(); ++i) {
+            director.step(kFrame);
+            afterFrame();
+            seconds += kFrame;
+        }
+        if (!still()) {
+            HelloWorld* h = table();
+            std::fprintf(stderr,
+                         "velantra-desktop-plan: nothing came to rest after '%s' (state %d, "
+                         "turn %d, moving %d)\n",
+                         t.what.c_str(), h ? h->gameState : -1, h ? h->turn : -1,
+                         h ? h->CheckAnimations() : -1);
+            std::exit(1);
+        }
+        std::fprintf(plan, "tap %.2f %.2f %.2f %s\n", t.point.x, t.point.y, seconds + kMargin,
+                     t.what.c_str());
+    };
+
+    director.step(kFrame);
+    shot("menu");
+    const engine::MenuItemImage* play = firstItem(director.getRunningScene());
+    if (!play) return 1;
+    tap(itemCentre(play, "Play"), [&] {
+        HelloWorld* h = table();
+        return h && !director.isInTransition() && h->newGameButton && h->newGameButton->isVisible();
+    });
+    HelloWorld& h = *table();
+    auto dealt = [&] { return h.gameState == 3 && !h.CheckAnimations(); };
+    tap(*centreOf(h.newGameButton, "New Game"), dealt);
+    shot("dealt");
+    tap(*centreOf(h.optionsButton, "options"), [&] { return h.gameState == 10; });
+    shot("options");
+    tap(*centreOf(h.backButton, "Back"), dealt);
+
+    Human human(h);
+    afterFrame = [&] { human.tick(kFrame); };
+    auto scored = [&] {
+        return h.gameState == 7 && h.scorePanel && h.scorePanel->isVisible() &&
+               !h.CheckAnimations();
+    };
+    int taps = 0;
+    while (!scored()) {
+        std::optional<Tap> t = human.next();
+        if (!t || ++taps > 200) {
+            std::fprintf(stderr, "velantra-desktop-plan: the deal stopped in state %d\n",
+                         h.gameState);
+            return 1;
+        }
+        tap(*t, [&] { return scored() || human.next().has_value(); });
+        human.made(*t);
+    }
+    shot("scored");
+    const engine::MenuItemImage* home = h.homeMenu ? firstItem(h.homeMenu) : nullptr;
+    if (!home) return 1;
+    tap(itemCentre(home, "home"), [&] { return table() == nullptr; });
+    std::fprintf(plan, "key Escape\n");
+    std::fclose(plan);
+    std::printf("%s/plan.txt: %d taps in the deal\n", out.c_str(), taps);
+    return failures ? 1 : 0;
+}

@@ -1,0 +1,211 @@
+// The real program in a private X server, played by real pointer clicks
+// through a seeded game: the main menu, Play, New Game, the options panel, one
+// deal to its score, home and Escape. The clicks and the waits come from the
+// same game played headless beforehand; the window's screenshots at the still
+// moments must show the frames drawn headless there.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/desktop/desktop_harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// In this deal the human takes the up-card, throws, draws from the stock, the
+// computer knocks and the human lays off three cards: clicks on both piles, on
+// hand cards and on buttons.
+constexpr const char* kSeed = "38";
+
+struct RemovedAtEnd {
+    std::string folder;
+    ~RemovedAtEnd() {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+};
+
+// A window dump as xwd writes it: the header's numbers most significant byte
+// first, the window name, no colour map entries, then rows `rowBytes` apart of
+// pixels least significant byte first.
+std::string xwdFile(int bitsPerPixel, int rowBytes, const std::vector<uint32_t>& pixels, int w) {
+    const int h = static_cast<int>(pixels.size()) / w;
+    const std::string name = "Velantra";
+    uint32_t header[25] = {};
+    header[0] = static_cast<uint32_t>(100 + name.size() + 1);  // the header's size
+    header[1] = 7;                                             // the file version
+    header[2] = 2;                                             // ZPixmap
+    header[3] = 24;                                            // the depth
+    header[4] = header[20] = static_cast<uint32_t>(w);
+    header[5] = header[21] = static_cast<uint32_t>(h);
+    header[8] = header[10] = 32;  // bitmap unit and pad
+    header[11] = static_cast<uint32_t>(bitsPerPixel);
+    header[12] = static_cast<uint32_t>(rowBytes);
+    header[13] = 4;  // true colour
+    header[14] = 0xff0000;
+    header[15] = 0xff00;
+    header[16] = 0xff;
+    header[17] = 8;    // bits per colour
+    header[18] = 256;  // colour map entries, none of them written (ncolors, [19], is 0)
+    std::string out;
+    for (uint32_t v : header)
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += static_cast<char>(v >> shift & 0xff);
+    out += name + '\0';
+    for (int y = 0; y < h; ++y) {
+        std::string row;
+        for (int x = 0; x < w; ++x)
+            for (int b = 0; b < bitsPerPixel / 8; ++b)
+                row += static_cast<char>(pixels[static_cast<std::size_t>(y * w + x)] >> (8 * b));
+        row.resize(static_cast<std::size_t>(rowBytes), '\x55');  // the padding is not read
+        out += row;
+    }
+    return out;
+}
+
+// Both layouts Xvfb writes: 32 bits a pixel, and 24 bits a pixel (3 bytes)
+// with rows padded to 4 bytes.
+TEST(XwdReader, ReadsThreeAndFourBytePixelsInPaddedRows) {
+    const std::string folder = desktop::makeTempFolder("desktop-xwd");
+    ASSERT_FALSE(folder.empty());
+    const RemovedAtEnd removeFolder{folder};
+    const std::vector<uint32_t> pixels = {0xff0000, 0x00ff00, 0x0000ff,
+                                          0x123456, 0xfedcba, 0x000000};
+    for (const auto& [bits, rowBytes] : {std::pair{24, 12}, std::pair{32, 12}}) {
+        SCOPED_TRACE(std::to_string(bits) + " bits a pixel");
+        const std::string path = folder + "/window.xwd";
+        ASSERT_TRUE(desktop::writeFile(path, xwdFile(bits, rowBytes, pixels, 3)));
+        raster::Image img;
+        std::string error;
+        ASSERT_TRUE(desktop::readXwd(path, img, error)) << error;
+        ASSERT_EQ(img.width, 3);
+        ASSERT_EQ(img.height, 2);
+        for (int i = 0; i < 6; ++i) {
+            const uint32_t p = pixels[static_cast<std::size_t>(i)];
+            EXPECT_EQ(img.get(i % 3, i / 3),
+                      (raster::Rgba{static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                                    static_cast<uint8_t>(p), 255}))
+                << "pixel " << i;
+        }
+        // Cut short by one byte, it is refused.
+        std::string cut = xwdFile(bits, rowBytes, pixels, 3);
+        cut.pop_back();
+        ASSERT_TRUE(desktop::writeFile(path, cut));
+        EXPECT_FALSE(desktop::readXwd(path, img, error));
+    }
+}
+
+// A seed that is not a number of 32 bits stops the program before any window:
+// one line on the error stream and exit status 2.
+TEST(DesktopProgram, ABadSeedIsOneLineAndStatusTwo) {
+    const std::string folder = desktop::makeTempFolder("desktop-seed");
+    ASSERT_FALSE(folder.empty());
+    const RemovedAtEnd removeFolder{folder};
+    for (const char* seed : {"", "x", "-1", "12x", "4294967296", " 7"}) {
+        SCOPED_TRACE(std::string("--seed '") + seed + "'");
+        desktop::Process p;
+        std::string error;
+        // A display that cannot exist: a seed that were accepted would fail later, with 1.
+        ASSERT_TRUE(p.start({VELANTRA_PROGRAM, "--seed", seed}, {{"DISPLAY", ":none"}},
+                            folder + "/said", error))
+            << error;
+        int status = 0;
+        ASSERT_TRUE(p.wait(10, status));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << "wait status " << status;
+        const std::string said = desktop::readFile(folder + "/said");
+        EXPECT_EQ(said.rfind("velantra: --seed wants a number", 0), 0u) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    }
+}
+
+TEST(DesktopWindow, PlaysASeededDealByClicksAndShowsTheHeadlessFrames) {
+    desktop::Xvfb x;
+    std::string why;
+    if (!x.start(1280, 800, why)) GTEST_SKIP() << why;
+    for (const char* tool : {"xdotool", "xwd"})
+        if (!desktop::onPath(tool))
+            GTEST_SKIP() << tool
+                         << " is not installed: install the Debian packages xdotool and x11-apps "
+                            "to run this test";
+
+    // The pictures stay in the build folder for a person to look at.
+    const std::string shots = VELANTRA_DESKTOP_SHOTS;
+    fs::remove_all(shots);
+    fs::create_directories(shots);
+    std::string said, error;
+    ASSERT_TRUE(desktop::run({VELANTRA_PLAN_PROGRAM, "--seed", kSeed, "--speed", "10", shots}, {},
+                             said, error, 60))
+        << error;
+    std::vector<desktop::Step> plan;
+    ASSERT_TRUE(desktop::readPlan(shots + "/plan.txt", plan, error)) << error;
+
+    // The program's own data folder, holding only the game speed of the plan.
+    const std::string dataHome = desktop::makeTempFolder("desktop-data");
+    ASSERT_FALSE(dataHome.empty());
+    const RemovedAtEnd removeDataHome{dataHome};
+    ASSERT_EQ(::mkdir((dataHome + "/velantra").c_str(), 0700), 0);
+    ASSERT_TRUE(desktop::writeFile(dataHome + "/velantra/settings",
+                                   "velantra-store 1\ni percentSliderGameSpeed 10\n"));
+    desktop::EnvChanges env = desktop::displayEnv(x, dataHome);
+#if defined(__SANITIZE_ADDRESS__)
+    // The X, GL and D-Bus libraries keep allocations until the process ends;
+    // the game's own memory is checked by the headless tests.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env.push_back({"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"});
+#endif
+
+    desktop::Process game;
+    const std::string log = shots + "/velantra.log";
+    ASSERT_TRUE(game.start({VELANTRA_PROGRAM, "--seed", kSeed}, env, log, error)) << error;
+    desktop::Window window;
+    ASSERT_TRUE(desktop::findWindow(env, "Velantra", 15, window, error)) << error << "\n"
+                                                                         << desktop::readFile(log);
+    desktop::sleepFor(1.0);  // the first frames reach the screen
+
+    std::set<std::string> seen;
+    auto atShot = [&](const std::string& name, std::string& problem) {
+        raster::Image drawn, want;
+        if (!desktop::screenshot(env, window, shots + "/desktop.xwd", drawn, problem)) return false;
+        const std::string drawnPng = shots + "/desktop-" + name + ".png",
+                          wantPng = shots + "/headless-" + name + ".png";
+        if (!raster::savePng(drawnPng, drawn, &problem) ||
+            !raster::loadImage(wantPng, want, &problem))
+            return false;
+        seen.insert(name);
+        SCOPED_TRACE("the " + name + " screenshot " + drawnPng + " against " + wantPng);
+        EXPECT_EQ(drawn.width, want.width);
+        EXPECT_EQ(drawn.height, want.height);
+        const desktop::Likeness l = desktop::compare(drawn, want);
+        std::printf("%-8s mean difference %.3f, %.3f %% of pixels within 8\n", name.c_str(),
+                    l.meanDifference, 100 * l.shareWithin8);
+        EXPECT_LT(l.meanDifference, 2.0);
+        EXPECT_GE(l.shareWithin8, 0.99);
+        return true;
+    };
+    ASSERT_TRUE(desktop::playPlan(plan, env, window, game, atShot, error))
+        << error << "; the game said:\n"
+        << desktop::readFile(log);
+    fs::remove(shots + "/desktop.xwd");
+    EXPECT_EQ(seen, (std::set<std::string>{"menu", "dealt", "options", "scored"}));
+
+    EXPECT_EQ(desktop::readFile(log).find("Error while loading"), std::string::npos)
+        << desktop::readFile(log);
+
+    // Escape on the main menu ends the program, and it ends well.
+    int status = 0;
+    ASSERT_TRUE(game.wait(10, status)) << "Escape on the main menu did not end the game";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "wait status " << status << "; it said:\n"
+        << desktop::readFile(log);
+}
+
+}  // namespace
