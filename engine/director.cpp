@@ -16,10 +16,12 @@ Director::~Director() = default;
 
 void Director::runWithScene(Scene* scene) {
     if (!running_) running_ = scene;
+    redraw_ = true;
 }
 
 void Director::replaceScene(Scene* scene, float flipSeconds) {
     if (!scene) return;
+    redraw_ = true;
     if (!running_ || flipSeconds <= 0) {
         running_ = scene;
         incoming_.reset();
@@ -38,7 +40,11 @@ void Director::step(float dt) {
     actionManager().update(dt);
     scheduler().update(dt);
     advanceTransition(dt);
-    if (backend_.wantsFrames()) drawScene();
+    // A still screen is not drawn again: the window keeps showing the last
+    // frame, and an idle menu costs next to nothing.
+    if (backend_.wantsFrames() &&
+        (redraw_ || Node::drawVersion() != drawnVersion_ || !(backend_.frameSize() == drawnFrame_)))
+        drawScene();
 }
 
 void Director::advanceTransition(float dt) {
@@ -68,7 +74,10 @@ void Director::advanceTransition(float dt) {
 }
 
 void Director::drawScene() {
-    view_.setFrameSize(backend_.frameSize());
+    drawnVersion_ = Node::drawVersion();
+    drawnFrame_ = backend_.frameSize();
+    redraw_ = false;
+    view_.setFrameSize(drawnFrame_);
     backend_.beginFrame({0, 0, 0, 255});
     if (running_) {
         Renderer renderer(backend_, view_.designToFrame());
@@ -104,10 +113,14 @@ void Director::pollInput() {
                     stopAnimation();
                 break;
             case InputKind::Shown:
+                redraw_ = true;
                 if (onForeground_)
                     onForeground_();
                 else
                     startAnimation();
+                break;
+            case InputKind::Exposed:
+                redraw_ = true;
                 break;
             case InputKind::Quit:
                 end();

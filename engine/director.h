@@ -77,6 +77,10 @@ class Director {
     bool animating_ = true;
     bool ended_ = false;
     float interval_ = 1.0f / 60;
+    // What the last drawn frame showed; a frame with nothing new is not drawn again.
+    unsigned long drawnVersion_ = ~0ul;
+    Size drawnFrame_;
+    bool redraw_ = true;
     std::function<void()> onBackground_, onForeground_;
 };
 

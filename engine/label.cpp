@@ -44,14 +44,17 @@ void Label::enableOutline(const Color4B& color, int width) {
 void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
     hAlign_ = h;
     vAlign_ = v;
+    markChanged();
 }
 
 void Label::setSmoothGlyphs(bool smooth) {
+    if (smooth != smooth_) markChanged();
     smooth_ = smooth;
     if (texture_) texture_->setSmooth(smooth);
 }
 
 void Label::rerender() {
+    markChanged();
     texture_.reset();
     Engine* e = Engine::current();
     Size size = dimensions_;

@@ -31,6 +31,7 @@ void Node::addChild(Node* child, int localZOrder) {
     child->orderOfArrival_ = nextArrival_++;
     children_.push_back(std::move(keep));
     childrenDirty_ = true;
+    markChanged();
 }
 
 void Node::removeChild(Node* child) {
@@ -38,6 +39,7 @@ void Node::removeChild(Node* child) {
         if (it->get() == child) {
             child->parent_ = nullptr;
             children_.erase(it);  // may destroy the child
+            markChanged();
             return;
         }
     }
@@ -51,12 +53,14 @@ void Node::removeAllChildren() {
     for (auto& child : children_)
         child->parent_ = nullptr;
     children_.clear();
+    markChanged();
 }
 
 void Node::setLocalZOrder(int z) {
     if (z == localZOrder_) return;
     localZOrder_ = z;
     if (parent_) parent_->childrenDirty_ = true;
+    markChanged();
 }
 
 void Node::sortChildren() {
@@ -82,7 +86,7 @@ const std::vector<RefPtr<Node>>& Node::childrenInDrawOrder() {
 }
 
 void Node::setPosition(const Vec2& position) {
-    position_ = position;
+    change(position_, position);
 }
 
 Affine Node::nodeToParentTransform() const {

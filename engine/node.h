@@ -43,15 +43,18 @@ class Node : public Ref {
     void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
-    void setAnchorPoint(const Vec2& anchor) { anchor_ = anchor; }
+    void setAnchorPoint(const Vec2& anchor) { change(anchor_, anchor); }
     const Vec2& getAnchorPoint() const { return anchor_; }
-    void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScaleX(float s) { scaleX_ = s; }
-    void setScaleY(float s) { scaleY_ = s; }
+    void setScale(float s) {
+        change(scaleX_, s);
+        change(scaleY_, s);
+    }
+    void setScaleX(float s) { change(scaleX_, s); }
+    void setScaleY(float s) { change(scaleY_, s); }
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
-    virtual void setContentSize(const Size& size) { contentSize_ = size; }
+    virtual void setContentSize(const Size& size) { change(contentSize_, size); }
     const Size& getContentSize() const { return contentSize_; }
     // The content rectangle as it lies in the parent's coordinates.
     Rect getBoundingBox() const;
@@ -61,16 +64,16 @@ class Node : public Ref {
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
 
     // --- appearance ----------------------------------------------------------
-    void setVisible(bool visible) { visible_ = visible; }
+    void setVisible(bool visible) { change(visible_, visible); }
     bool isVisible() const { return visible_; }
     // Visible and every ancestor visible.
     bool isVisibleOnScreen() const;
-    void setColor(const Color3B& color) { color_ = color; }
+    void setColor(const Color3B& color) { change(color_, color); }
     const Color3B& getColor() const { return color_; }
-    void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+    void setOpacity(uint8_t opacity) { change(opacity_, opacity); }
     uint8_t getOpacity() const { return opacity_; }
-    void setFlippedX(bool flipped) { flippedX_ = flipped; }
-    void setFlippedY(bool flipped) { flippedY_ = flipped; }
+    void setFlippedX(bool flipped) { change(flippedX_, flipped); }
+    void setFlippedY(bool flipped) { change(flippedY_, flipped); }
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
 
@@ -100,8 +103,19 @@ class Node : public Ref {
     // this node's coordinates to design space.
     virtual void draw(Renderer& renderer, const Affine& world);
 
+    // Counts every change that alters what a frame shows, in any node. The
+    // director redraws only when it moved, so a still screen costs nothing.
+    static unsigned long drawVersion() { return drawVersion_; }
+    static void markChanged() { ++drawVersion_; }
+
   protected:
     Node();
+    template <class T>
+    static void change(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        markChanged();
+    }
 
   private:
     void sortChildren();
@@ -127,6 +141,7 @@ class Node : public Ref {
     std::vector<RefPtr<Action>> actions_;
     bool steppingActions_ = false;
     bool updateScheduled_ = false;
+    static inline unsigned long drawVersion_ = 0;
 };
 
 }  // namespace engine

@@ -29,12 +29,14 @@ bool Sprite::initWithFile(const std::string& fileName) {
 
 void Sprite::setTexture(Texture* texture, bool resetRect) {
     const bool hadNone = !texture_;
+    if (texture_.get() != texture) markChanged();
     texture_ = texture;
     if (texture && (resetRect || hadNone))
         setTextureRect({0, 0, texture->getContentSize().width, texture->getContentSize().height});
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
+    if (!(textureRect_ == rect)) markChanged();
     textureRect_ = rect;
     setContentSize(rect.size);
 }

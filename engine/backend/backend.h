@@ -42,6 +42,7 @@ struct SoundParams {
     float pitch = 1, pan = 0, gain = 1;
 };
 
+// Exposed: the window's picture was lost or resized and must be drawn again.
 enum class InputKind {
     TouchBegan,
     TouchMoved,
@@ -50,6 +51,7 @@ enum class InputKind {
     KeyReleased,
     Hidden,
     Shown,
+    Exposed,
     Quit
 };
 

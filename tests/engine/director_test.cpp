@@ -1,6 +1,7 @@
 // The frame step, touch and key dispatch, scene replacement.
 #include <gtest/gtest.h>
 
+#include "engine/action.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "tests/support/test_engine.h"
@@ -122,6 +123,41 @@ TEST(Director, FlipTransitionReplacesTheSceneAfterItsDurationAndReleasesTheOld) 
     t.run(0.5f);
     EXPECT_FALSE(t.director().isInTransition());
     EXPECT_FLOAT_EQ(second->getScaleX(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Director, AStillSceneIsNotDrawnAgainUntilSomethingChanges) {
+    engine::HeadlessBackend::Options o;
+    o.memoryStore = true;
+    o.echoLog = false;
+    o.drawFrames = true;
+    auto b = std::make_unique<engine::HeadlessBackend>(o);
+    engine::HeadlessBackend* backend = b.get();
+    engine::Engine eng(std::move(b), "");
+    auto scene = Scene::create();
+    auto node = Node::create();
+    scene->addChild(node.get());
+    eng.director().runWithScene(scene.get());
+    for (int i = 0; i < 10; ++i)
+        eng.director().step(0.016f);
+    EXPECT_EQ(backend->framesDrawn(), 1);
+    node->setPosition(5, 5);  // a change: one more frame
+    for (int i = 0; i < 10; ++i)
+        eng.director().step(0.016f);
+    EXPECT_EQ(backend->framesDrawn(), 2);
+    node->setPosition(5, 5);  // the same value is no change
+    eng.director().step(0.016f);
+    EXPECT_EQ(backend->framesDrawn(), 2);
+    node->runAction(MoveTo::create(0.1f, {50, 50}));
+    for (int i = 0; i < 10; ++i)
+        eng.director().step(0.016f);
+    EXPECT_EQ(backend->framesDrawn(), 2 + 7);  // drawn while it moves, then still again
+    backend->pushEvent({InputKind::Exposed, {}, 0});
+    eng.director().step(0.016f);
+    EXPECT_EQ(backend->framesDrawn(), 10);
 }
 
 }  // namespace

@@ -89,6 +89,7 @@ void HeadlessBackend::destroyTexture(TextureId texture) {
 }
 
 void HeadlessBackend::beginFrame(Color4B clear) {
+    ++framesDrawn_;
     const int w = static_cast<int>(options_.frame.width),
               h = static_cast<int>(options_.frame.height);
     if (frame_.width != w || frame_.height != h) frame_ = raster::Image(w, h);

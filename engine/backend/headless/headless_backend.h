@@ -23,6 +23,7 @@ class HeadlessBackend final : public Backend {
         Size frame{1136, 640};
         bool memoryStore = false;  // keep the store in memory only (tools)
         bool echoLog = true;       // also print diagnostics to standard output
+        bool drawFrames = false;   // draw every frame step, as a window does
     };
     HeadlessBackend();
     explicit HeadlessBackend(Options options);
@@ -36,7 +37,7 @@ class HeadlessBackend final : public Backend {
     void destroyTexture(TextureId texture) override;
 
     Size frameSize() const override { return options_.frame; }
-    bool wantsFrames() const override { return false; }
+    bool wantsFrames() const override { return options_.drawFrames; }
     void beginFrame(Color4B clear) override;
     void drawQuad(const Quad& quad) override;
     void endFrame() override {}
@@ -63,6 +64,7 @@ class HeadlessBackend final : public Backend {
     void clearLog() { logLines_.clear(); }
     void pushEvent(const InputEvent& event) { events_.push_back(event); }
     std::size_t textureCount() const { return textures_.size(); }
+    int framesDrawn() const { return framesDrawn_; }
     // The last frame drawn (after Director::drawScene).
     const raster::Image& frame() const { return frame_; }
     bool saveFrame(const std::string& pngPath, std::string* error = nullptr) const;
@@ -86,6 +88,7 @@ class HeadlessBackend final : public Backend {
     std::string memoryStore_;
     bool memoryStoreWritten_ = false;
     double clock_ = 0;
+    int framesDrawn_ = 0;
 };
 
 }  // namespace engine

@@ -202,6 +202,11 @@ bool SdlBackend::pollEvent(InputEvent& event) {
                     event = {InputKind::Shown, {}, 0};
                     return true;
                 }
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    event = {InputKind::Exposed, {}, 0};
+                    return true;
+                }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
                     mouseDown_ = false;
                     event = {InputKind::TouchCancelled, {}, 0};
