@@ -158,17 +158,31 @@ void HelloWorld::ResetGameOver() {
     SavePoints();
 }
 
+// A hand grown past eleven cards by lay-offs is drawn closer together, between
+// the first and the eleventh slot: at the usual spacing its last cards would
+// run off the table's edge and under the icons and the options button.
+Vec2 HelloWorld::SlotInHand(Vec2 (HelloWorld::*slot)(int) const, int i, int count) const {
+    if (count <= 11) return (this->*slot)(i);
+    const float first = (this->*slot)(0).x, last = (this->*slot)(10).x;
+    return {slotX(first + (last - first) * static_cast<float>(i) / static_cast<float>(count - 1)),
+            (this->*slot)(0).y};
+}
+
 void HelloWorld::SortHandPlayer() {
+    const int count = static_cast<int>(player.playerHand.size());
     int i = 0;
     for (Card* card : player.playerHand)
-        card->runAction(engine::MoveTo::create(moveDuration, HumanSlot(i++)));
+        card->runAction(
+            engine::MoveTo::create(moveDuration, SlotInHand(&HelloWorld::HumanSlot, i++, count)));
 }
 
 void HelloWorld::SortHandCpu() {
     cpu.SortByMelds(true, false);
+    const int count = static_cast<int>(cpu.playerHand.size());
     int i = 0;
     for (Card* card : cpu.playerHand)
-        card->runAction(engine::MoveTo::create(moveDuration, CpuSlot(i++)));
+        card->runAction(
+            engine::MoveTo::create(moveDuration, SlotInHand(&HelloWorld::CpuSlot, i++, count)));
 }
 
 void HelloWorld::AutoSortHandPlayer() {

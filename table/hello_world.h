@@ -81,6 +81,7 @@ class HelloWorld : public engine::Scene {
     engine::Vec2 HumanSlot(int i) const;
     engine::Vec2 CpuSlot(int i) const;
     engine::Vec2 CpuDealingSlot(int i) const;
+    engine::Vec2 SlotInHand(engine::Vec2 (HelloWorld::*slot)(int) const, int i, int count) const;
 
     // --- touch input (input.cpp) ---------------------------------------------
     virtual bool onTouchBegan(engine::Touch* touch);

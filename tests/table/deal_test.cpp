@@ -74,6 +74,26 @@ TEST(Deal, SlotsOfBothHands) {
     }
 }
 
+TEST(Deal, AHandGrownByLayOffsStaysOnTheTable) {
+    Table t;
+    ASSERT_TRUE(t.build());
+    HelloWorld& h = *t.table;
+    for (int i = 0; i < 14; ++i)
+        h.cpu.playerHand.pushBack(h.deck.cards[static_cast<std::size_t>(i)]);
+    for (int i = 14; i < 27; ++i)
+        h.player.playerHand.pushBack(h.deck.cards[static_cast<std::size_t>(i)]);
+    h.cpu.FindBestPlay();
+    h.player.FindBestPlay();
+    h.SortHandCpu();
+    h.SortHandPlayer();
+    t.run(1.0f);
+    EXPECT_EQ(h.cpu.playerHand[0]->getPosition(), h.CpuSlot(0));
+    EXPECT_EQ(h.cpu.playerHand.back()->getPosition(), h.CpuSlot(10));
+    EXPECT_EQ(h.player.playerHand.back()->getPosition(), h.HumanSlot(10));
+    for (std::size_t i = 1; i < h.cpu.playerHand.size(); ++i)
+        EXPECT_GT(h.cpu.playerHand[i]->getPositionX(), h.cpu.playerHand[i - 1]->getPositionX());
+}
+
 TEST(Deal, TheComputerStartsWhenTheHumanDidNotLastTime) {
     Table t;
     ASSERT_TRUE(t.build());
