@@ -21,6 +21,7 @@
 #include "engine/sprite.h"
 #include "engine/ui/button.h"
 #include "table/hello_world.h"
+#include "tests/support/human_strategy.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ class Driver {
                 return;
             case 3:
                 if (h_.turn != 0 || h_.humanUpcardDecided) return;
-                if (lowersDeadwood(h_.discardPile.back()))
+                if (human_strategy::LowersDeadwood(h_.player, h_.discardPile.back()))
                     tapCard(h_.discardPile.back());
                 else
                     tapIfShown(h_.passButton);
@@ -121,34 +122,14 @@ class Driver {
         for (engine::Sprite* button : {h_.bigGinButton, h_.ginButton, h_.knockButton})
             if (tapIfShown(button)) return;
         if (h_.player.playerHand.size() == 10) {
-            const bool pileAllowed =
-                !h_.discardPile.empty() &&
-                !(h_.discardPile.size() == 1 && h_.humanUpcardDecided && h_.cpuPassedUpcard);
-            if (pileAllowed && lowersDeadwood(h_.discardPile.back()))
+            const bool pileAllowed = human_strategy::MayTakeFromPile(h_);
+            if (pileAllowed && human_strategy::LowersDeadwood(h_.player, h_.discardPile.back()))
                 tapCard(h_.discardPile.back());
             else
                 b_.tap(h_.stockSprite);
         } else if (h_.player.playerHand.size() == 11) {
-            tapCard(highestDeadwoodCard());
+            tapCard(human_strategy::HighestDeadwoodCard(h_.player));
         }
-    }
-    bool lowersDeadwood(Card* card) {
-        const int before = h_.player.GetDeadwood();
-        h_.player.playerHand.pushBack(card);
-        h_.player.FindBestPlay();
-        const Card* laidDown = h_.player.GetCardCloseGame();
-        const int after = h_.player.GetDeadwood() - (laidDown ? laidDown->value : 0);
-        h_.player.playerHand.popBack();
-        h_.player.FindBestPlay();
-        return after < before;
-    }
-    Card* highestDeadwoodCard() {
-        Card* best = nullptr;
-        for (int index : h_.player.GetListIndexOfDeadwoodCards()) {
-            Card* c = h_.player.playerHandAux[static_cast<std::size_t>(index)];
-            if (!best || c->rank > best->rank) best = c;
-        }
-        return best ? best : h_.player.playerHand.back();
     }
     bool layOff() {
         for (int index : h_.player.GetListIndexOfDeadwoodCards()) {

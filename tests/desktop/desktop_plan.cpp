@@ -21,6 +21,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/menu.h"
 #include "table/hello_world.h"
+#include "tests/support/human_strategy.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ class Human {
         switch (h_.gameState) {
             case 3:
                 if (h_.turn != 0 || h_.humanUpcardDecided) return std::nullopt;
-                if (lowersDeadwood(h_.discardPile.back()))
+                if (human_strategy::LowersDeadwood(h_.player, h_.discardPile.back()))
                     return cardTap(h_.discardPile.back(), "take the up-card");
                 return centreOf(h_.passButton, "Pass");
             case 4:
@@ -116,35 +117,14 @@ class Human {
         for (const auto& [button, name] : closing)
             if (auto t = centreOf(button, name)) return t;
         if (h_.player.playerHand.size() == 10) {
-            const bool pileAllowed =
-                !h_.discardPile.empty() &&
-                !(h_.discardPile.size() == 1 && h_.humanUpcardDecided && h_.cpuPassedUpcard);
-            if (pileAllowed && lowersDeadwood(h_.discardPile.back()))
+            const bool pileAllowed = human_strategy::MayTakeFromPile(h_);
+            if (pileAllowed && human_strategy::LowersDeadwood(h_.player, h_.discardPile.back()))
                 return cardTap(h_.discardPile.back(), "take");
             return centreOf(h_.stockSprite, "draw from the stock", true);
         }
-        if (h_.player.playerHand.size() == 11) return cardTap(highestDeadwoodCard(), "throw");
+        if (h_.player.playerHand.size() == 11)
+            return cardTap(human_strategy::HighestDeadwoodCard(h_.player), "throw");
         return std::nullopt;
-    }
-
-    bool lowersDeadwood(Card* card) {
-        const int before = h_.player.GetDeadwood();
-        h_.player.playerHand.pushBack(card);
-        h_.player.FindBestPlay();
-        const int after = h_.player.GetDeadwood() -
-                          (h_.player.GetCardCloseGame() ? h_.player.GetCardCloseGame()->value : 0);
-        h_.player.playerHand.popBack();
-        h_.player.FindBestPlay();
-        return after < before;
-    }
-
-    Card* highestDeadwoodCard() {
-        Card* best = nullptr;
-        for (int index : h_.player.GetListIndexOfDeadwoodCards()) {
-            Card* c = h_.player.playerHandAux[static_cast<std::size_t>(index)];
-            if (!best || c->rank > best->rank) best = c;
-        }
-        return best ? best : h_.player.playerHand.back();
     }
 
     std::optional<Tap> layOff() {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 
+#include "tests/support/human_strategy.h"
 #include "tests/table/table_fixture.h"
 
 namespace table_testing {
@@ -29,7 +30,7 @@ class HumanDriver {
                 return tapIfShown(h_.newGameButton);
             case 3:
                 if (h_.turn != 0 || h_.humanUpcardDecided) return false;
-                if (lowersDeadwood(h_.discardPile.back())) {
+                if (human_strategy::LowersDeadwood(h_.player, h_.discardPile.back())) {
                     tapCard(h_.discardPile.back());
                     return true;
                 }
@@ -66,10 +67,8 @@ class HumanDriver {
         for (engine::Sprite* b : {h_.bigGinButton, h_.ginButton, h_.knockButton})
             if (tapIfShown(b)) return true;
         if (h_.player.playerHand.size() == 10) {
-            const bool pileAllowed =
-                !h_.discardPile.empty() &&
-                !(h_.discardPile.size() == 1 && h_.humanUpcardDecided && h_.cpuPassedUpcard);
-            if (pileAllowed && lowersDeadwood(h_.discardPile.back())) {
+            const bool pileAllowed = human_strategy::MayTakeFromPile(h_);
+            if (pileAllowed && human_strategy::LowersDeadwood(h_.player, h_.discardPile.back())) {
                 tapCard(h_.discardPile.back());
             } else {
                 t_.tap(h_.stockSprite);
@@ -77,30 +76,10 @@ class HumanDriver {
             return true;
         }
         if (h_.player.playerHand.size() == 11) {
-            tapCard(highestDeadwoodCard());
+            tapCard(human_strategy::HighestDeadwoodCard(h_.player));
             return true;
         }
         return false;
-    }
-
-    bool lowersDeadwood(Card* card) {
-        const int before = h_.player.GetDeadwood();
-        h_.player.playerHand.pushBack(card);
-        h_.player.FindBestPlay();
-        const int after = h_.player.GetDeadwood() -
-                          (h_.player.GetCardCloseGame() ? h_.player.GetCardCloseGame()->value : 0);
-        h_.player.playerHand.popBack();
-        h_.player.FindBestPlay();
-        return after < before;
-    }
-
-    Card* highestDeadwoodCard() {
-        Card* best = nullptr;
-        for (int index : h_.player.GetListIndexOfDeadwoodCards()) {
-            Card* c = h_.player.playerHandAux[static_cast<std::size_t>(index)];
-            if (!best || c->rank > best->rank) best = c;
-        }
-        return best ? best : h_.player.playerHand.back();
     }
 
     bool layOff() {
