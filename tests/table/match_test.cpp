@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, FullMatch,
                          ::testing::Values(MatchCase{0, false, 11}, MatchCase{1, false, 12},
                                            MatchCase{2, false, 13}, MatchCase{3, false, 14},
                                            MatchCase{4, false, 15}, MatchCase{0, true, 21},
-                                           MatchCase{2, true, 22}, MatchCase{4, true, 23}),
+                                           MatchCase{1, true, 24}, MatchCase{2, true, 22},
+                                           MatchCase{3, true, 25}, MatchCase{4, true, 23}),
                          [](const ::testing::TestParamInfo<MatchCase>& p) {
                              return "Level" + std::to_string(p.param.level) +
                                     (p.param.jokers ? "WithJokers" : "");
