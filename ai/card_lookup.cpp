@@ -69,6 +69,16 @@ bool ExtendsAGroup(const Card* top, const CardGroups& groups) {
     return false;
 }
 
+bool InANearMeld(const Card* card, const std::vector<AlmostCombine>& nearMelds, int& position) {
+    for (std::size_t i = 0; i < nearMelds.size(); ++i) {
+        if (SameCard(nearMelds[i].first, card) || SameCard(nearMelds[i].second, card)) {
+            position = static_cast<int>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool FillsANearMeld(const Card* card, const std::vector<AlmostCombine>& nearMelds) {
     for (const AlmostCombine& nearMeld : nearMelds) {
         const Card* first = nearMeld.first;

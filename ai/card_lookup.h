@@ -76,4 +76,8 @@ bool ExtendsAGroup(const Card* top, const CardGroups& groups);
 // The near-meld test: the card is the missing middle card of some near-meld.
 bool FillsANearMeld(const Card* card, const std::vector<AlmostCombine>& nearMelds);
 
+// Whether the card is one of the two cards of some near-meld; `position` is then
+// the position of the first such near-meld in the list.
+bool InANearMeld(const Card* card, const std::vector<AlmostCombine>& nearMelds, int& position);
+
 }  // namespace ai

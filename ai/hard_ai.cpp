@@ -9,13 +9,7 @@ bool HardAI::IsValidCard(const Card* top, const ai::CardGroups& groups,
 
 bool HardAI::CardAlmostCombine(const Card* card, const std::vector<AlmostCombine>& nearMelds,
                                int& position) const {
-    for (std::size_t i = 0; i < nearMelds.size(); ++i) {
-        if (ai::SameCard(nearMelds[i].first, card) || ai::SameCard(nearMelds[i].second, card)) {
-            position = static_cast<int>(i);
-            return true;
-        }
-    }
-    return false;
+    return ai::InANearMeld(card, nearMelds, position);
 }
 
 bool HardAI::UnusefulCard(const Card* card, const ai::CardGroups& groups,

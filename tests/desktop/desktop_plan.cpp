@@ -128,15 +128,11 @@ class Human {
     }
 
     std::optional<Tap> layOff() {
-        for (int index : h_.player.GetListIndexOfDeadwoodCards()) {
-            Card* c = h_.player.playerHandAux[static_cast<std::size_t>(index)];
-            if (h_.cpu.CardCanCombineWithClosePlay(c) && !tried_.count(c)) {
-                Tap t = cardTap(c, "lay off");
-                t.layOff = c;
-                return t;
-            }
-        }
-        return std::nullopt;
+        Card* c = human_strategy::NextLayOff(h_, tried_);
+        if (!c) return std::nullopt;
+        Tap t = cardTap(c, "lay off");
+        t.layOff = c;
+        return t;
     }
 
     static constexpr float kLayOffSeconds = 2;

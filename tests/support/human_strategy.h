@@ -29,6 +29,17 @@ inline Card* HighestDeadwoodCard(Player& p) {
     return best ? best : p.playerHand.back();
 }
 
+// The first deadwood card of the human that extends one of the computer's melds
+// and that is not in `tried`; null when none is left.
+template <class Set>
+Card* NextLayOff(HelloWorld& h, const Set& tried) {
+    for (int index : h.player.GetListIndexOfDeadwoodCards()) {
+        Card* c = h.player.playerHandAux[static_cast<std::size_t>(index)];
+        if (h.cpu.CardCanCombineWithClosePlay(c) && !tried.count(c)) return c;
+    }
+    return nullptr;
+}
+
 // The pile may be drawn from, except for the single up-card both sides passed on.
 inline bool MayTakeFromPile(const HelloWorld& h) {
     return !h.discardPile.empty() &&

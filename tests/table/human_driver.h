@@ -83,13 +83,10 @@ class HumanDriver {
     }
 
     bool layOff() {
-        for (int index : h_.player.GetListIndexOfDeadwoodCards()) {
-            Card* c = h_.player.playerHandAux[static_cast<std::size_t>(index)];
-            if (h_.cpu.CardCanCombineWithClosePlay(c) && !tried_.count(c)) {
-                tried_.insert(c);
-                tapCard(c);
-                return true;
-            }
+        if (Card* c = human_strategy::NextLayOff(h_, tried_)) {
+            tried_.insert(c);
+            tapCard(c);
+            return true;
         }
         tried_.clear();
         return false;
