@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/raster/wav.h"
 #include "engine/backend/sdl/sdl_sound.h"
 #include "tests/sdl/test_env.h"
 
@@ -52,30 +53,10 @@ void writeWav(const fs::path& path) {
     std::vector<int16_t> samples(2205);
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] = static_cast<int16_t>(3000 * std::sin(static_cast<double>(i) * 0.06));
-    const uint32_t data = static_cast<uint32_t>(samples.size() * 2);
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            out.put(static_cast<char>(v >> (8 * i)));
-    };
-    auto u16 = [&](uint16_t v) {
-        out.put(static_cast<char>(v));
-        out.put(static_cast<char>(v >> 8));
-    };
-    out << "RIFF";
-    u32(36 + data);
-    out << "WAVEfmt ";
-    u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
-    u32(44100);
-    u32(44100 * 2);
-    u16(2);
-    u16(16);
-    out << "data";
-    u32(data);
-    for (int16_t s : samples)
-        u16(static_cast<uint16_t>(s));
+    const std::vector<uint8_t> bytes = raster::encodeWavMono16(samples, 44100);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 class SoundFiles : public ::testing::Test {
