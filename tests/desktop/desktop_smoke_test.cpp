@@ -21,19 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// In this deal the human takes the up-card, throws, draws from the stock, the
-// computer knocks and the human lays off three cards: clicks on both piles, on
-// hand cards and on buttons.
-constexpr const char* kSeed = "38";
-
-struct RemovedAtEnd {
-    std::string folder;
-    ~RemovedAtEnd() {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-};
-
 // A window dump as xwd writes it: the header's numbers most significant byte
 // first, the window name, no colour map entries, then rows `rowBytes` apart of
 // pixels least significant byte first.
@@ -77,7 +64,7 @@ std::string xwdFile(int bitsPerPixel, int rowBytes, const std::vector<uint32_t>&
 TEST(XwdReader, ReadsThreeAndFourBytePixelsInPaddedRows) {
     const std::string folder = desktop::makeTempFolder("desktop-xwd");
     ASSERT_FALSE(folder.empty());
-    const RemovedAtEnd removeFolder{folder};
+    const desktop::RemovedAtEnd removeFolder{folder};
     const std::vector<uint32_t> pixels = {0xff0000, 0x00ff00, 0x0000ff,
                                           0x123456, 0xfedcba, 0x000000};
     for (const auto& [bits, rowBytes] : {std::pair{24, 12}, std::pair{32, 12}}) {
@@ -109,7 +96,7 @@ TEST(XwdReader, ReadsThreeAndFourBytePixelsInPaddedRows) {
 TEST(DesktopProgram, ABadSeedIsOneLineAndStatusTwo) {
     const std::string folder = desktop::makeTempFolder("desktop-seed");
     ASSERT_FALSE(folder.empty());
-    const RemovedAtEnd removeFolder{folder};
+    const desktop::RemovedAtEnd removeFolder{folder};
     for (const char* seed : {"", "x", "-1", "12x", "4294967296", " 7"}) {
         SCOPED_TRACE(std::string("--seed '") + seed + "'");
         desktop::Process p;
@@ -142,8 +129,9 @@ TEST(DesktopWindow, PlaysASeededDealByClicksAndShowsTheHeadlessFrames) {
     fs::remove_all(shots);
     fs::create_directories(shots);
     std::string said, error;
-    ASSERT_TRUE(desktop::run({VELANTRA_PLAN_PROGRAM, "--seed", kSeed, "--speed", "10", shots}, {},
-                             said, error, 60))
+    ASSERT_TRUE(
+        desktop::run({VELANTRA_PLAN_PROGRAM, "--seed", desktop::kSeed, "--speed", "10", shots}, {},
+                     said, error, 60))
         << error;
     std::vector<desktop::Step> plan;
     ASSERT_TRUE(desktop::readPlan(shots + "/plan.txt", plan, error)) << error;
@@ -151,7 +139,7 @@ TEST(DesktopWindow, PlaysASeededDealByClicksAndShowsTheHeadlessFrames) {
     // The program's own data folder, holding only the game speed of the plan.
     const std::string dataHome = desktop::makeTempFolder("desktop-data");
     ASSERT_FALSE(dataHome.empty());
-    const RemovedAtEnd removeDataHome{dataHome};
+    const desktop::RemovedAtEnd removeDataHome{dataHome};
     ASSERT_EQ(::mkdir((dataHome + "/velantra").c_str(), 0700), 0);
     ASSERT_TRUE(desktop::writeFile(dataHome + "/velantra/settings",
                                    "velantra-store 1\ni percentSliderGameSpeed 10\n"));
@@ -165,7 +153,7 @@ TEST(DesktopWindow, PlaysASeededDealByClicksAndShowsTheHeadlessFrames) {
 
     desktop::Process game;
     const std::string log = shots + "/velantra.log";
-    ASSERT_TRUE(game.start({VELANTRA_PROGRAM, "--seed", kSeed}, env, log, error)) << error;
+    ASSERT_TRUE(game.start({VELANTRA_PROGRAM, "--seed", desktop::kSeed}, env, log, error)) << error;
     desktop::Window window;
     ASSERT_TRUE(desktop::findWindow(env, "Velantra", 15, window, error)) << error << "\n"
                                                                          << desktop::readFile(log);
