@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <ostream>
 
 #include "engine/backend/common/file_store.h"
 #include "engine/store.h"
@@ -64,6 +65,11 @@ struct Damaged {
     bool sound;
     bool diagnostic;
 };
+
+// Test listings name a case by what it damages, not by its raw bytes.
+void PrintTo(const Damaged& d, std::ostream* os) {
+    *os << d.what;
+}
 
 class DamagedFile : public ::testing::TestWithParam<Damaged> {};
 
