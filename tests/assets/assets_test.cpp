@@ -147,6 +147,8 @@ TEST(Assets, EveryPictureExistsAndDecodes) {
     }
     EXPECT_TRUE(fs::exists(kDir / "fonts/arial.ttf"));
     EXPECT_EQ(fs::file_size(kDir / "fonts/arial.ttf"), fs::file_size(VELANTRA_TEST_FONT_REGULAR));
+    // The font's own licence goes with it.
+    EXPECT_GT(fs::file_size(kDir / "fonts/LICENSE-LiberationSans.txt"), 1000u);
 }
 
 TEST(Assets, PicturesHaveTheSizesTheGameLaysOutFor) {
