@@ -1,6 +1,7 @@
 #include "engine/store.h"
 
 #include <charconv>
+#include <utility>
 
 #include "engine/backend/backend.h"
 
@@ -87,9 +88,8 @@ void Store::load() {
     if (skipped > 0)
         backend_.log("settings: " + std::to_string(skipped) +
                      " damaged line(s) skipped; the other values are kept");
-    // Values set before the first read win over the file.
-    for (auto& [key, e] : parsed)
-        entries_.emplace(key, e);
+    // Every get, set and flush reads the file first, so nothing is held yet.
+    entries_ = std::move(parsed);
 }
 
 bool Store::getBoolForKey(const std::string& key, bool defaultValue) {

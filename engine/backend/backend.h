@@ -87,6 +87,8 @@ class Backend {
     // Next pending input event, if any.
     virtual bool pollEvent(InputEvent& event) = 0;
     virtual void openUrl(const std::string& url) = 0;
+    // The window's title, where the platform shows one.
+    virtual void setTitle(const std::string& /*title*/) {}
 
     // The key-value store's bytes. `read` returns false with `error` empty when
     // nothing was ever stored, false with `error` set when the store is unreadable.

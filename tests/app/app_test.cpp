@@ -52,6 +52,7 @@ class Shell : public ::testing::Test {
 TEST_F(Shell, LaunchSetsUpTheViewAndShowsTheMainMenu) {
     engine::View& v = t.director().getView();
     EXPECT_EQ(v.getTitle(), "Velantra");
+    EXPECT_EQ(t.backend().title(), "Velantra");  // the window shows it too
     EXPECT_EQ(v.getDesignResolutionSize(), engine::Size(1136, 640));
     EXPECT_FLOAT_EQ(t.director().getAnimationInterval(), 1.0f / 60);
     ASSERT_NE(menuLayer(), nullptr);

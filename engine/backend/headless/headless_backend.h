@@ -45,6 +45,7 @@ class HeadlessBackend final : public Backend {
     void playSound(const std::string& path, const SoundParams& params) override;
     bool pollEvent(InputEvent& event) override;
     void openUrl(const std::string& url) override { urls_.push_back(url); }
+    void setTitle(const std::string& title) override { title_ = title; }
     bool readStore(std::string& bytes, std::string& error) override;
     bool writeStore(const std::string& bytes, std::string& error) override;
     void log(const std::string& line) override;
@@ -60,6 +61,7 @@ class HeadlessBackend final : public Backend {
     const std::vector<PlayedSound>& sounds() const { return sounds_; }
     void clearSounds() { sounds_.clear(); }
     const std::vector<std::string>& urls() const { return urls_; }
+    const std::string& title() const { return title_; }
     const std::vector<std::string>& logLines() const { return logLines_; }
     void clearLog() { logLines_.clear(); }
     void pushEvent(const InputEvent& event) { events_.push_back(event); }
@@ -82,6 +84,7 @@ class HeadlessBackend final : public Backend {
     raster::Image frame_;
     std::vector<PlayedSound> sounds_;
     std::vector<std::string> urls_;
+    std::string title_;
     std::vector<std::string> logLines_;
     std::deque<InputEvent> events_;
     std::unique_ptr<FileStore> fileStore_;

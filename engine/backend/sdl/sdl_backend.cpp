@@ -248,4 +248,8 @@ void SdlBackend::idle(double secondsToWait) {
     if (secondsToWait > 0.0005) SDL_Delay(static_cast<Uint32>(secondsToWait * 1000));
 }
 
+void SdlBackend::setTitle(const std::string& title) {
+    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+}
+
 }  // namespace engine

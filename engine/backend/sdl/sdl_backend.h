@@ -46,6 +46,7 @@ class SdlBackend final : public Backend {
     void playSound(const std::string& path, const SoundParams& params) override;
     bool pollEvent(InputEvent& event) override;
     void openUrl(const std::string& url) override;
+    void setTitle(const std::string& title) override;
     bool readStore(std::string& bytes, std::string& error) override;
     bool writeStore(const std::string& bytes, std::string& error) override;
     void log(const std::string& line) override;
