@@ -5,6 +5,10 @@ BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
+# The build's own progress lines only: no "Entering directory" chatter from the
+# nested makes that CMake's generator runs.
+MAKEFLAGS += --no-print-directory
+
 .PHONY: all deps configure build play test bench format clean
 
 all: build
