@@ -17,7 +17,7 @@ std::unique_ptr<AppDelegate> application;
 
 // The entry hook: one application object per process.
 void velantraMain() {
-    engine::log("main: velantraMain");
+    engine::debugLog("main: velantraMain");
     application = std::make_unique<AppDelegate>();
 }
 
@@ -41,11 +41,13 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--help")) {
             std::puts(
-                "usage: velantra [--seed N] [--exit-after-first-frame]\n"
+                "usage: velantra [--seed N] [--debug] [--exit-after-first-frame]\n"
                 "Opens the game in a window. Settings and the match in play are kept in\n"
                 "$XDG_DATA_HOME/velantra/settings (else ~/.local/share/velantra/settings).\n"
                 "  --seed N                  every deal shuffles from N (0 to 4294967295),\n"
                 "                            so a whole game can be played again\n"
+                "  --debug                   also prints the debug log (the computer's\n"
+                "                            discards, touches); so does VELANTRA_DEBUG=1\n"
                 "  --exit-after-first-frame  ends once the main menu is drawn (for timing)");
             return 0;
         }
@@ -59,6 +61,10 @@ int main(int argc, char** argv) {
             }
             ++i;
             HelloWorld::seedSource = [seed] { return seed; };
+            continue;
+        }
+        if (!std::strcmp(argv[i], "--debug")) {
+            engine::setDebugLogShown(true);
             continue;
         }
         if (!std::strcmp(argv[i], "--exit-after-first-frame")) {

@@ -72,7 +72,7 @@ void HelloWorld::onTouchEnded(engine::Touch* touch) {
 void HelloWorld::onTouchMoved(engine::Touch*) {}
 
 void HelloWorld::onTouchCancelled(engine::Touch*) {
-    engine::log("touch cancelled");
+    engine::debugLog("touch cancelled");
 }
 
 void HelloWorld::HandleClickAndTap(const engine::Vec2& p) {

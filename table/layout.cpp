@@ -398,7 +398,7 @@ void HelloWorld::ConnectOptionControls() {
             sortByMelds = true;
             player.SortByMelds(sortByRank, sortBySuit);
             SortHandPlayer();
-            engine::log("slider moved");
+            engine::debugLog("slider moved");
         });
     }
     if (gameSpeedSlider) {
@@ -416,7 +416,7 @@ void HelloWorld::ConnectOptionControls() {
         });
     }
     onTap(soundCheckBox, [this] {
-        engine::log("checkbox 1 clicked");
+        engine::debugLog("checkbox 1 clicked");
         sound = soundCheckBox->isSelected();
     });
     onTap(separateMeldsCheckBox, [this] {

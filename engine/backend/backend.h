@@ -96,8 +96,14 @@ class Backend {
     virtual bool readStore(std::string& bytes, std::string& error) = 0;
     virtual bool writeStore(const std::string& bytes, std::string& error) = 0;
 
-    // A diagnostic line (no trailing newline needed).
+    // A line about a real problem the player may need to know of (a picture that
+    // failed to load, no display, no audio device); no trailing newline needed.
     virtual void log(const std::string& line) = 0;
+    // A line of the debug log (the computer's discard, a touch that moved), for a
+    // developer: shown only when asked for (`shown`). A backend may keep it anyway.
+    virtual void debugLog(const std::string& line, bool shown) {
+        if (shown) log(line);
+    }
 
     // The clock of the frame loop, in seconds, and a pause until the next frame
     // is due. Only the loop that drives the director reads them; the game never does.

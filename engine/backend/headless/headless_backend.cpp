@@ -190,8 +190,12 @@ bool HeadlessBackend::writeStore(const std::string& bytes, std::string& error) {
 }
 
 void HeadlessBackend::log(const std::string& line) {
+    debugLog(line, true);
+}
+
+void HeadlessBackend::debugLog(const std::string& line, bool shown) {
     logLines_.push_back(line);
-    if (options_.echoLog) {
+    if (options_.echoLog && shown) {
         std::fputs(line.c_str(), stdout);
         if (line.empty() || line.back() != '\n') std::fputc('\n', stdout);
         std::fflush(stdout);

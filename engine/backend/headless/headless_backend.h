@@ -22,7 +22,7 @@ class HeadlessBackend final : public Backend {
     struct Options {
         Size frame{1136, 640};
         bool memoryStore = false;  // keep the store in memory only (tools)
-        bool echoLog = true;       // also print diagnostics to standard output
+        bool echoLog = true;       // also print problems (and a shown debug log) to standard output
         bool drawFrames = false;   // draw every frame step, as a window does
     };
     HeadlessBackend();
@@ -49,6 +49,8 @@ class HeadlessBackend final : public Backend {
     bool readStore(std::string& bytes, std::string& error) override;
     bool writeStore(const std::string& bytes, std::string& error) override;
     void log(const std::string& line) override;
+    // Debug lines are kept with the others, for tests; printed only when shown.
+    void debugLog(const std::string& line, bool shown) override;
     // A clock that moves only when the loop idles: headless runs take no real time.
     double seconds() override { return clock_; }
     void idle(double seconds) override { clock_ += seconds > 0 ? seconds : 0; }
