@@ -131,6 +131,14 @@ bool Contains(const std::vector<Card*>& list, const Card* card) {
     return std::find(list.begin(), list.end(), card) != list.end();
 }
 
+// The order the hand's last analysis read it in. A hand changed since (the
+// computer's, after its discard) is analysed again before anything asks about
+// it, so its own order serves.
+std::vector<Card*> AnalysedOrder(const Player& hand) {
+    std::vector<Card*> shown = ListOf(hand.playerHand);
+    return SameCards(hand.playerHandAux, shown) ? hand.playerHandAux : shown;
+}
+
 // Puts the hand back so that its analysis reads the cards in the stored order
 // and the player sees them in theirs.
 void RestoreHand(Player& hand, const std::vector<Card*>& analysed,
@@ -191,9 +199,9 @@ void HelloWorld::SaveDeal() {
     s.setIntegerForKey("dealStored", gameState);
     WriteList(s, "dealDeck", ListOf(deck.cards));
     WriteList(s, "dealHuman", ListOf(player.playerHand));
-    WriteList(s, "dealHumanSorted", player.playerHandAux);
+    WriteList(s, "dealHumanSorted", AnalysedOrder(player));
     WriteList(s, "dealCpu", ListOf(cpu.playerHand));
-    WriteList(s, "dealCpuSorted", cpu.playerHandAux);
+    WriteList(s, "dealCpuSorted", AnalysedOrder(cpu));
     WriteList(s, "dealStock", stock);
     WriteList(s, "dealPile", discardPile);
     WriteList(s, "dealTaken", cpu.opponentTakenCards);
@@ -277,8 +285,8 @@ bool HelloWorld::RestoreDeal(std::string& fault) {
         for (int i = 0; i < most && r.fault().empty(); ++i) {
             const Card* card = order[static_cast<std::size_t>(i)];
             const int expected = i < dealt ? 1 : 0;
-            check(places[card] == expected, "card " + card->name + " is in " +
-                                                std::to_string(places[card]) + " places");
+            check(places[card] == expected,
+                  "card " + card->name + " is in " + std::to_string(places[card]) + " places");
         }
         check(SameCards(human, humanSorted), "the human's two orders differ");
         check(SameCards(cpuHand, cpuSorted), "the computer's two orders differ");

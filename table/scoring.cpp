@@ -51,7 +51,8 @@ void HelloWorld::StoreScoredDeal() {
     CountMatchWon(winner);
     engine::Store& s = engine::Engine::current()->store();
     s.setIntegerForKey("dealStored", 0);
-    for (const char* key : {"totalPointsPlayer", "totalPointsCpu", "roundsPlayerWon", "roundsCpuWon"})
+    for (const char* key :
+         {"totalPointsPlayer", "totalPointsCpu", "roundsPlayerWon", "roundsCpuWon"})
         s.setIntegerForKey(key, 0);
     SaveMatches();
 }

@@ -56,8 +56,8 @@ void HelloWorld::LoadPoints() {
     if (!StoredMatchIsPossible())
         DropStoredMatch("totalPointsPlayer " + std::to_string(player.totalPoints) +
                         ", totalPointsCpu " + std::to_string(cpu.totalPoints) +
-                        ", roundsPlayerWon " + std::to_string(roundsPlayerWon) +
-                        ", roundsCpuWon " + std::to_string(roundsCpuWon));
+                        ", roundsPlayerWon " + std::to_string(roundsPlayerWon) + ", roundsCpuWon " +
+                        std::to_string(roundsCpuWon));
 }
 
 // An unfinished match has at most 99 points a side (past that it is over),
