@@ -55,10 +55,21 @@ enum class InputKind {
     Quit
 };
 
+// The engine's own key codes. A backend translates its platform's keys into
+// these, so nothing above the backend knows SDL's or the browser's numbers. A
+// printable key arrives as its lower-case ASCII code.
+namespace key {
+inline constexpr int Unknown = 0;
+inline constexpr int Enter = 13;
+// The phone's back key, Escape on a keyboard, the browser's back button.
+inline constexpr int Back = 27;
+inline constexpr int Space = 32;
+}  // namespace key
+
 struct InputEvent {
     InputKind kind = InputKind::Quit;
     Vec2 point;   // frame pixels, for touches
-    int key = 0;  // for key releases
+    int key = 0;  // for key releases: one of engine::key, or a printable character
 };
 
 class Backend {

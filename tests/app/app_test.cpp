@@ -8,6 +8,7 @@
 #include "app/app_delegate.h"
 #include "app/main_menu.h"
 #include "engine/ads.h"
+#include "engine/backend/backend.h"
 #include "engine/ui/button.h"
 #include "engine/ui/menu.h"
 #include "table/hello_world.h"
@@ -101,10 +102,10 @@ TEST_F(Shell, TheBackKeyEndsTheProgramOnTheMenuButNotOnTheTable) {
     tapItem(item(0));
     run(1.1f);
     ASSERT_NE(table(), nullptr);
-    t.director().keyReleased(27);
+    t.director().keyReleased(engine::key::Back);
     EXPECT_FALSE(t.director().hasEnded());
     table()->menuCloseCallback(nullptr);
-    t.director().keyReleased(27);
+    t.director().keyReleased(engine::key::Back);
     EXPECT_TRUE(t.director().hasEnded());
 }
 

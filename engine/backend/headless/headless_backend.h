@@ -2,8 +2,9 @@
 // The headless backend: no display and no sound device. It decodes pictures for
 // real (so sizes are true), draws frames in software when asked, writes a frame
 // to PNG, records the sounds played and the addresses opened, and takes input
-// from a queue that tests fill. The store is the desktop store file unless an
-// in-memory store is asked for.
+// from a queue that tests fill. The store is kept in memory unless the desktop
+// store file is asked for, so a tool or a test never touches the player's own
+// settings by accident.
 #include <deque>
 #include <memory>
 #include <string>
@@ -21,9 +22,9 @@ class HeadlessBackend final : public Backend {
   public:
     struct Options {
         Size frame{1136, 640};
-        bool memoryStore = false;  // keep the store in memory only (tools)
-        bool echoLog = true;       // also print problems (and a shown debug log) to standard output
-        bool drawFrames = false;   // draw every frame step, as a window does
+        bool memoryStore = true;  // false: the desktop store file in the user's data folder
+        bool echoLog = true;      // also print problems (and a shown debug log) to standard output
+        bool drawFrames = false;  // draw every frame step, as a window does
     };
     HeadlessBackend();
     explicit HeadlessBackend(Options options);

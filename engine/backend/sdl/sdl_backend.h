@@ -23,9 +23,8 @@ namespace engine {
 
 class SdlBackend final : public Backend {
   public:
-    // Null, with `error` set to one line, when no window can be opened. Without a
-    // display (neither DISPLAY nor WAYLAND_DISPLAY set, and no SDL_VIDEODRIVER
-    // asked for) it fails at once, before SDL looks for one.
+    // Null, with `error` set to one line, when no window can be opened. Whether
+    // a desktop session is there at all is the desktop program's question.
     static std::unique_ptr<SdlBackend> create(const std::string& title, int width, int height,
                                               std::string& error);
     ~SdlBackend() override;
