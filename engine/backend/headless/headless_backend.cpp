@@ -58,24 +58,9 @@ TextureId HeadlessBackend::loadTexture(const std::string& path, int& width, int&
     return id;
 }
 
-const raster::Font* HeadlessBackend::font(const std::string& path, std::string& error) {
-    auto it = fonts_.find(path);
-    if (it != fonts_.end()) return it->second.get();
-    auto f = std::make_unique<raster::Font>();
-    if (!f->load(path, &error)) {
-        fonts_.emplace(path, nullptr);  // say it once, not for every text
-        return nullptr;
-    }
-    return fonts_.emplace(path, std::move(f)).first->second.get();
-}
-
 TextureId HeadlessBackend::renderText(const TextStyle& style, const std::string& text, int& width,
                                       int& height, std::string& error) {
-    const raster::Font* f = font(style.fontPath, error);
-    if (!f) return 0;
-    const auto rgba = [](Color4B c) { return raster::Rgba{c.r, c.g, c.b, c.a}; };
-    raster::Image img = f->render(text, style.size, rgba(style.color), style.outlineWidth,
-                                  rgba(style.outlineColor));
+    raster::Image img = text_.render(style.fontPath, text, lookOf(style), error);
     if (img.empty()) return 0;
     width = img.width;
     height = img.height;

@@ -13,8 +13,9 @@
 
 #include "engine/backend/backend.h"
 #include "engine/backend/common/file_store.h"
-#include "engine/backend/raster/font.h"
+#include "engine/backend/common/text_look.h"
 #include "engine/backend/raster/image.h"
+#include "engine/backend/raster/text.h"
 
 namespace engine {
 
@@ -76,14 +77,13 @@ class HeadlessBackend final : public Backend {
     const FileStore* fileStore() const { return fileStore_.get(); }
 
   private:
-    const raster::Font* font(const std::string& path, std::string& error);
     void blend(int px, int py, raster::Rgba texel, Color4B tint);
     void blitExact(const raster::Image& texture, const Quad& quad);
 
     Options options_;
     std::unordered_map<TextureId, raster::Image> textures_;
     TextureId nextId_ = 1;
-    std::unordered_map<std::string, std::unique_ptr<raster::Font>> fonts_;
+    raster::TextRenderer text_;
     raster::Image frame_;
     std::vector<PlayedSound> sounds_;
     std::vector<std::string> urls_;

@@ -95,16 +95,7 @@ TextureId SdlBackend::loadTexture(const std::string& path, int& width, int& heig
 
 TextureId SdlBackend::renderText(const TextStyle& style, const std::string& text, int& width,
                                  int& height, std::string& error) {
-    auto it = fonts_.find(style.fontPath);
-    if (it == fonts_.end()) {
-        auto f = std::make_unique<raster::Font>();
-        if (!f->load(style.fontPath, &error)) f.reset();
-        it = fonts_.emplace(style.fontPath, std::move(f)).first;
-    }
-    if (!it->second) return 0;
-    auto rgba = [](Color4B c) { return raster::Rgba{c.r, c.g, c.b, c.a}; };
-    raster::Image img = it->second->render(text, style.size, rgba(style.color), style.outlineWidth,
-                                           rgba(style.outlineColor));
+    raster::Image img = text_.render(style.fontPath, text, lookOf(style), error);
     if (img.empty()) return 0;
     width = img.width;
     height = img.height;
