@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/backend/backend.h"
 #include "engine/backend/common/file_store.h"
@@ -46,6 +47,7 @@ class SdlBackend final : public Backend {
     void playSound(const std::string& path, const SoundParams& params) override;
     bool pollEvent(InputEvent& event) override;
     void openUrl(const std::string& url) override;
+    bool takeUrlFailure(std::string& error) override;
     bool readStore(std::string& bytes, std::string& error) override;
     bool writeStore(const std::string& bytes, std::string& error) override;
     void log(const std::string& line) override;
@@ -67,6 +69,7 @@ class SdlBackend final : public Backend {
     std::unordered_map<std::string, std::unique_ptr<raster::Font>> fonts_;
     std::unique_ptr<SdlSound> sound_;
     UrlOpener opener_;
+    std::vector<std::string> urlFailures_;
     FileStore fileStore_;
     bool mouseDown_ = false;
 };
