@@ -49,6 +49,7 @@ void HelloWorld::StepTurns() {
         card->runAction(engine::MoveTo::create(moveDuration, DiscardPoint()));
         discardPile.push_back(card);
         discardPending = true;
+        LayOutHandCpu();
         return;
     }
     AIPlay();
@@ -208,6 +209,7 @@ void HelloWorld::CpuCloseGame() {
                 cpu.playerHand.eraseObject(k);
                 discardPile.push_back(k);
                 cpu.FindBestPlay();
+                LayOutHandCpu();
             }
         } else if (!discardPile.empty()) {
             // Closing before drawing: the human's last discard is turned down.
