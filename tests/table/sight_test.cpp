@@ -66,17 +66,24 @@ TEST(Sight, TheHumansDeadwoodShowsFromTheMomentTheHandIsDealt) {
     EXPECT_EQ(h.deadwoodLabelPlayer->getString(), "66");
 }
 
-// The loose cards by suit and then rank, the melds first (Separate melds on).
+// The loose cards by suit and then rank, the melds first (Separate melds on),
+// also for a card drawn onto the end of the hand.
 TEST(Sight, SortBySuitPutsTheMeldsFirstThenTheLooseCardsBySuitAndRank) {
     Sight s;
     ASSERT_TRUE(s.built);
     HelloWorld& h = s.h();
     s.t.dealArranged(Deck({"13C", "7C", "5D", "5H", "5S", "10C", "3C", "1C", "12D", "3D"}, kCpu,
-                          "12H", {"1S", "12S", "4H"}));
+                          "12H", {"6C", "12S", "4H"}));
     s.t.tap(h.optionsButton);
     s.t.slide(h.sortSlider, 1);
+    s.t.tap(h.backButton);
     ASSERT_TRUE(h.sortByMelds);
     EXPECT_EQ(NamesOf(h.player.playerHand), "5D 5H 5S 1C 3C 7C 10C 13C 3D 12D");
+    s.t.frame();
+    s.t.tap(h.passButton);
+    ASSERT_TRUE(s.t.runUntil([&] { return h.gameState == 4 && h.turn == 0; }));
+    s.t.tap(h.stockSprite);
+    EXPECT_EQ(NamesOf(h.player.playerHand), "5D 5H 5S 1C 3C 6C 7C 10C 13C 3D 12D");
 }
 
 // At the deal result, the options panel opened: Continue is neither drawn over
