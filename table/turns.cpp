@@ -144,9 +144,10 @@ void HelloWorld::AIPassCard() {
 }
 
 void HelloWorld::AIPlay() {
-    if (discardPile.empty()) return;
-    Card* c = discardPile.back();
-    if (cpu.IsValidCard(c, discardPile)) {
+    // With no pile to take from, the computer draws from the stock rather than
+    // wait for ever.
+    Card* c = discardPile.empty() ? nullptr : discardPile.back();
+    if (c && cpu.IsValidCard(c, discardPile)) {
         const int meldedBefore = cpu.bestPlay->meldedCards;
         cpu.playerHand.pushBack(c);
         cpu.FindBestPlay();

@@ -435,6 +435,22 @@ TEST(Play, TurnsOfPileTradingOnlyEndInADraw) {
     }
 }
 
+// A computer to draw with nothing on the pile (a table put together by hand or
+// from a store) draws from the stock instead of waiting for ever.
+TEST(Play, TheComputerDrawsFromTheStockWhenThePileIsEmpty) {
+    Play p;
+    HelloWorld& h = p.h();
+    ASSERT_TRUE(p.deal({kHuman, kCpu, "12H", kStock}));
+    h.stock.insert(h.stock.begin() + 3, h.discardPile.back());
+    h.discardPile.clear();
+    h.gameState = 4;
+    h.turn = 1;
+    ASSERT_TRUE(p.until([&] { return h.cpu.playerHand.size() == 11; }, "its draw"));
+    EXPECT_TRUE(Holds(h.cpu.playerHand, kStock[0]));
+    ASSERT_TRUE(p.until([&] { return h.turn == 0 && !h.discardPending; }, "its discard"));
+    EXPECT_EQ(h.discardPile.size(), 1u);
+}
+
 // The human closes: knocking before drawing or with eleven cards, gin, big gin,
 // and the computer's lay-offs after a knock (a card that fits only after
 // another is laid off in a later pass), or none when Continue comes first.
