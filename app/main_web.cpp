@@ -27,6 +27,12 @@ EM_JS(double, pageSeed, (), {
     return typeof seed == 'number' ? seed : -1;
 });
 
+// The benchmark's record of each frame's cost: kept only when the page asks for it.
+EM_JS(void, recordFrameTime, (double ms), {
+    var times = window.velantraFrameTimes;
+    if (times && times.length < 100000) times.push(ms);
+});
+
 namespace {
 
 // The page's copy of the generated asset folder, relative to the page.
@@ -47,6 +53,7 @@ void frame(void* arg) {
     const float dt = static_cast<float>(std::clamp(now - p->last, 0.0, 0.25));
     p->last = now;
     director.step(dt);
+    recordFrameTime((p->engine->backend().seconds() - now) * 1000.0);
     if (director.hasEnded()) {
         emscripten_cancel_main_loop();
         tellPageEnded();
