@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libsdl2-mixer-dev
     xvfb xdotool x11-apps xdg-utils
+    emscripten node-acorn chromium
 )
 
 missing=()

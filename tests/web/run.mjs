@@ -114,11 +114,21 @@ await check('the page loads with no console error and shows the main menu', asyn
   expect(await page.isHidden('#loading'), 'the progress bar still shows after the first frame');
   at = await follow(page, 0, shotAt('menu'));
   expect(errors.length === 0, errors.join('; '));
+  // A phone's screen is drawn at its real pixel size, not stretched.
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('velantra-canvas');
+    return {width: c.width, height: c.height, touchAction: getComputedStyle(c).touchAction};
+  });
+  expect(canvas.width === 1688 && canvas.height === 780, `the canvas has ${canvas.width} x ${canvas.height} pixels`);
+  expect(canvas.touchAction === 'none', `the canvas lets the page scroll and zoom (${canvas.touchAction})`);
   console.log(`      first frame ${times.firstFrame.toFixed(0)} ms after the page started`);
 });
 
 await check('Play opens the table, a new game deals, the options panel switches the sound off', async () => {
   at = await follow(page, at, shotAt('options-sound-off'));
+  // The first touch started Web Audio, and New Game's shuffle was played through it.
+  const audio = await page.evaluate(() => ({state: VW.audio && VW.audio.state, played: window.velantraSoundsPlayed || 0}));
+  expect(audio.state === 'running' && audio.played > 0, `sound: ${JSON.stringify(audio)}`);
   soundBoxIs('options-sound-off', 'options-sound-off', 'options');
 });
 
@@ -141,6 +151,19 @@ await check('after a reload the stored match resumes and the options are as they
   await firstFrame(page);
   at = await follow(page, reload + 1, plan.length - 1);
   soundBoxIs('options-after-reload', 'options-sound-off', 'options');
+  expect(errors.length === 0, errors.join('; '));
+});
+
+await check('a lost WebGL context is restored and the frame drawn again', async () => {
+  await page.evaluate(() => {
+    const lose = document.getElementById('velantra-canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+    window.velantraLose = lose;
+    lose.loseContext();
+  });
+  await page.waitForTimeout(300);
+  await page.evaluate(() => window.velantraLose.restoreContext());
+  await page.waitForTimeout(500);
+  await sameAsHeadless(page, 'resumed');
   expect(errors.length === 0, errors.join('; '));
 });
 
