@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/raster/draw.h"
 #include "engine/backend/raster/image.h"
 
 namespace fs = std::filesystem;
@@ -98,22 +97,6 @@ struct Entry {
     std::uintmax_t bytes = 0;
 };
 
-// The home-screen icon: two of the game's aces fanned on the felt green.
-bool drawIcon(const fs::path& assets, int size, const std::string& path, std::string& error) {
-    raster::Image icon(size, size);
-    const float s = static_cast<float>(size);
-    raster::fillRoundedRect(icon, 0, 0, s, s, s * 0.18f,
-                            raster::Paint::vertical({42, 130, 80, 255}, 0, {15, 61, 34, 255}, s));
-    raster::Image spade, heart;
-    if (!raster::loadImage((assets / "S1.png").string(), spade, &error) ||
-        !raster::loadImage((assets / "H1.png").string(), heart, &error))
-        return false;
-    const float scale = s * 0.62f / static_cast<float>(spade.height);
-    raster::blendTransformed(icon, spade, s * 0.41f, s * 0.52f, -0.22f, scale);
-    raster::blendTransformed(icon, heart, s * 0.59f, s * 0.50f, 0.22f, scale);
-    return writeSmallPng(path, icon, error);
-}
-
 int fail(const std::string& line) {
     std::fprintf(stderr, "velantra-web-pack: %s\n", line.c_str());
     return 1;
@@ -141,8 +124,11 @@ int main(int argc, char** argv) {
     if (ec) return fail(outArg + ": " + ec.message());
 
     std::vector<fs::path> files;
+    // The icons are the page's (the manifest's home-screen pictures), not the game's:
+    // they are not preloaded with the game's files.
     for (const auto& e : fs::recursive_directory_iterator(assets))
-        if (e.is_regular_file()) files.push_back(fs::relative(e.path(), assets));
+        if (e.is_regular_file() && fs::relative(e.path(), assets).begin()->string() != "icons")
+            files.push_back(fs::relative(e.path(), assets));
     std::sort(files.begin(), files.end());
 
     std::vector<Entry> pictures, sounds, fonts, pages;
@@ -182,10 +168,13 @@ int main(int argc, char** argv) {
         else
             pages.push_back(entry);
     }
-    for (int size : {192, 512})
-        if (!drawIcon(assets, size,
-                      (out / "icons" / ("icon-" + std::to_string(size) + ".png")).string(), error))
-            return fail(error);
+    // The generator's icons at the two sizes a web app manifest asks for.
+    for (int size : {192, 512}) {
+        const std::string name = "icon-" + std::to_string(size) + ".png";
+        fs::copy_file(assets / "icons" / name, out / "icons" / name,
+                      fs::copy_options::overwrite_existing, ec);
+        if (ec) return fail((assets / "icons" / name).string() + ": " + ec.message());
+    }
 
     std::ofstream list(out / "asset-list.json");
     auto section = [&list](const char* name, const std::vector<Entry>& entries, bool last) {

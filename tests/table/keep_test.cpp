@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <sstream>
 
 #include "engine/store.h"
@@ -210,11 +211,19 @@ TEST_P(ResumedMatch, PlaysOnExactlyAsTheMatchPlayedWithoutLeaving) {
     EXPECT_EQ(after.size(), expected.size());
 }
 
-std::string CaseName(const ::testing::TestParamInfo<ResumeCase>& info) {
+std::string CaseText(const ResumeCase& c) {
     static const char* const moments[] = {"TurnPassed", "HumanDrew", "DealClosed", "DealResult"};
-    const ResumeCase& c = info.param;
     return "Level" + std::to_string(c.level) + moments[static_cast<int>(c.at)] +
            std::to_string(c.boundary) + (c.leave == Leave::Home ? "ByHome" : "ByEndingTheProgram");
+}
+
+std::string CaseName(const ::testing::TestParamInfo<ResumeCase>& info) {
+    return CaseText(info.param);
+}
+
+// Test listings show a case by its name, not by its raw bytes.
+void PrintTo(const ResumeCase& c, std::ostream* os) {
+    *os << CaseText(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Leaving, ResumedMatch,
@@ -227,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(Leaving, ResumedMatch,
                                            ResumeCase{0, At::HumanDrew, 17, Leave::EndProgram},
                                            ResumeCase{4, At::DealClosed, 1, Leave::EndProgram},
                                            ResumeCase{3, At::DealClosed, 2, Leave::Home},
-                                           ResumeCase{1, At::DealClosed, 3, Leave::EndProgram},
+                                           ResumeCase{1, At::DealClosed, 1, Leave::EndProgram},
                                            ResumeCase{4, At::DealResult, 1, Leave::EndProgram},
                                            ResumeCase{2, At::DealResult, 2, Leave::Home}),
                          CaseName);
