@@ -127,6 +127,21 @@ TEST(DesktopProgram, ABadSeedIsOneLineAndStatusTwo) {
     }
 }
 
+// The game's environment in a sanitizer build: leak checking stays on for the desktop program,
+// with the leaks of the system libraries SDL loads suppressed by name. The GL driver is kept
+// loaded to the end (preloaded after the sanitizer's runtime): SDL unloads it when it closes
+// the display, and what the driver still held would then be reported with no library name to
+// suppress it by.
+desktop::EnvChanges withLeakChecks(desktop::EnvChanges env) {
+#if defined(__SANITIZE_ADDRESS__)
+    env.push_back({"LSAN_OPTIONS", std::string("suppressions=") + VELANTRA_LSAN_SUPPRESSIONS});
+    const std::string runtime = VELANTRA_ASAN_RUNTIME, driver = VELANTRA_GL_DRIVER;
+    if (!runtime.empty() && !driver.empty() && fs::exists(runtime) && fs::exists(driver))
+        env.push_back({"LD_PRELOAD", runtime + " " + driver});
+#endif
+    return env;
+}
+
 TEST(DesktopWindow, PlaysASeededDealByClicksAndShowsTheHeadlessFrames) {
     desktop::Xvfb x;
     std::string why;
@@ -156,16 +171,10 @@ TEST(DesktopWindow, PlaysASeededDealByClicksAndShowsTheHeadlessFrames) {
     ASSERT_TRUE(desktop::writeFile(dataHome + "/velantra/settings",
                                    "velantra-store 1\ni percentSliderGameSpeed 10\n"));
     desktop::EnvChanges env = desktop::displayEnv(x, dataHome);
-#if defined(__SANITIZE_ADDRESS__)
-    // The X, GL and D-Bus libraries keep allocations until the process ends;
-    // the game's own memory is checked by the headless tests.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    env.push_back({"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"});
-#endif
-
     desktop::Process game;
     const std::string log = shots + "/velantra.log";
-    ASSERT_TRUE(game.start({VELANTRA_PROGRAM, "--seed", kSeed}, env, log, error)) << error;
+    ASSERT_TRUE(game.start({VELANTRA_PROGRAM, "--seed", kSeed}, withLeakChecks(env), log, error))
+        << error;
     desktop::Window window;
     ASSERT_TRUE(desktop::findWindow(env, "Velantra", 15, window, error)) << error << "\n"
                                                                          << desktop::readFile(log);
