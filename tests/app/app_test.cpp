@@ -167,6 +167,38 @@ TEST_F(Shell, TheBackgroundStopsTheFrameLoopUntilTheProgramReturns) {
     EXPECT_NE(table(), nullptr);
 }
 
+// A folder where the settings file should be: the game starts, deals and plays with the
+// defaults, says so once, and leaves the folder alone.
+TEST(DamagedSettings, AFolderInPlaceOfTheFileStillDealsAndSaysSoOnce) {
+    TestEngine t;
+    std::filesystem::create_directories(t.storePath() + "/kept");
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    auto run = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i)
+            t.director().step(kFrame);
+    };
+    run(kFrame);
+    dynamic_cast<MainMenu*>(t.director().getRunningScene()->getChildren().front().get())
+        ->menuItemPlayCallback(nullptr);
+    run(1.1f);
+    auto* table = dynamic_cast<HelloWorld*>(t.director().getRunningScene());
+    ASSERT_NE(table, nullptr);
+    const engine::Rect b = table->newGameButton->getBoundingBox();
+    const engine::Vec2 centre(b.minX() + b.size.width / 2, b.minY() + b.size.height / 2);
+    t.director().touchBegan(centre);
+    t.director().touchEnded(centre);
+    for (int i = 0; i < 64 * 30 && table->gameState != 3; ++i)
+        t.director().step(kFrame);
+    EXPECT_EQ(table->gameState, 3);
+    EXPECT_EQ(table->player.playerHand.size(), 10u);
+    int said = 0;
+    for (const std::string& line : t.backend().logLines())
+        said += line.rfind("settings: ", 0) == 0;
+    EXPECT_EQ(said, 1);
+    EXPECT_TRUE(std::filesystem::is_directory(t.storePath() + "/kept"));
+}
+
 TEST(Ads, TheDefaultServiceNeverHasAnAdvertisementAndATestOneIsShownAtAMatchEnd) {
     EXPECT_FALSE(engine::adService().isReady(""));
     struct Recorder final : engine::AdService {
