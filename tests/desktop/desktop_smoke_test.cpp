@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -124,6 +126,46 @@ TEST(DesktopProgram, ABadSeedIsOneLineAndStatusTwo) {
         const std::string said = desktop::readFile(folder + "/said");
         EXPECT_EQ(said.rfind("velantra: --seed wants a number", 0), 0u) << said;
         EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    }
+}
+
+// Without a display the program says so in one line and nothing else; the debug log comes too
+// only when asked for.
+TEST(DesktopProgram, NoDisplayIsOneLineAndTheDebugLogOnlyWhenAskedFor) {
+    const std::string folder = desktop::makeTempFolder("desktop-debug");
+    ASSERT_FALSE(folder.empty());
+    const RemovedAtEnd removeFolder{folder};
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> variable;  // VELANTRA_DEBUG
+        bool debug;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt, false},
+        {{}, "0", false},
+        {{"--debug"}, std::nullopt, true},
+        {{}, "1", true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv = {VELANTRA_PROGRAM};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE((c.args.empty() ? "" : c.args[0]) +
+                     " VELANTRA_DEBUG=" + c.variable.value_or("(unset)"));
+        desktop::Process p;
+        std::string error;
+        const desktop::EnvChanges env = {{"DISPLAY", std::nullopt},
+                                         {"WAYLAND_DISPLAY", std::nullopt},
+                                         {"SDL_VIDEODRIVER", std::nullopt},
+                                         {"VELANTRA_DEBUG", c.variable}};
+        ASSERT_TRUE(p.start(argv, env, folder + "/said", error)) << error;
+        int status = 0;
+        ASSERT_TRUE(p.wait(10, status));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;
+        const std::string said = desktop::readFile(folder + "/said");
+        EXPECT_NE(said.find("velantra: no display"), std::string::npos) << said;
+        EXPECT_EQ(said.find("main: velantraMain\n") != std::string::npos, c.debug) << said;
+        const auto lines = std::count(said.begin(), said.end(), '\n');
+        EXPECT_EQ(lines, c.debug ? 2 : 1) << said;
     }
 }
 
