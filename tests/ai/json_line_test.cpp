@@ -1,40 +1,42 @@
-// The small JSON reader and writer of the hand tool's batch mode.
+// The JSON lines of the hand tool's batch mode: what a request may be, the
+// reasons a bad one is refused, and how answers are written.
 #include <gtest/gtest.h>
 
-#include "tools/json_lite.h"
+#include "tools/json_line.h"
 
 namespace {
 
-using json_lite::Parse;
-using json_lite::Value;
+using json_line::Json;
+using json_line::Parse;
 
-TEST(JsonLite, ReadsObjectsArraysStringsIntegersAndLiterals) {
-    json_lite::ParseResult r = Parse(
+TEST(JsonLine, ReadsObjectsArraysStringsIntegersAndLiterals) {
+    json_line::ParseResult r = Parse(
         R"( {"level": -3, "hand": ["1C", "13S"], "ok": true, "no": false, "none": null,
              "nested": {"a": []}, "text": "q\"\\\/\n\t\u00e9\ud83c\udca1"} )");
     ASSERT_TRUE(r.value) << r.error;
-    const Value& v = *r.value;
-    ASSERT_TRUE(v.isObject());
-    EXPECT_EQ(v.find("level")->asInteger(), -3);
-    ASSERT_EQ(v.find("hand")->asArray().size(), 2u);
-    EXPECT_EQ(v.find("hand")->asArray()[1].asString(), "13S");
-    EXPECT_TRUE(v.find("ok")->asBool());
-    EXPECT_FALSE(v.find("no")->asBool());
-    EXPECT_TRUE(v.find("none")->isNull());
-    EXPECT_TRUE(v.find("nested")->find("a")->asArray().empty());
-    EXPECT_EQ(v.find("text")->asString(), "q\"\\/\n\t\xc3\xa9\xf0\x9f\x82\xa1");
-    EXPECT_EQ(v.find("missing"), nullptr);
-    EXPECT_EQ(v.asObject()[0].first, "level");  // members keep their order
+    const Json& v = *r.value;
+    ASSERT_TRUE(v.is_object());
+    EXPECT_EQ(v.at("level").get<std::int64_t>(), -3);
+    ASSERT_EQ(v.at("hand").size(), 2u);
+    EXPECT_EQ(v.at("hand").at(1).get<std::string>(), "13S");
+    EXPECT_TRUE(v.at("ok").get<bool>());
+    EXPECT_FALSE(v.at("no").get<bool>());
+    EXPECT_TRUE(v.at("none").is_null());
+    EXPECT_TRUE(v.at("nested").at("a").is_array());
+    EXPECT_TRUE(v.at("nested").at("a").empty());
+    EXPECT_EQ(v.at("text").get<std::string>(), "q\"\\/\n\t\xc3\xa9\xf0\x9f\x82\xa1");
+    EXPECT_FALSE(v.contains("missing"));
+    EXPECT_EQ(v.begin().key(), "level");  // members keep their order
 }
 
-TEST(JsonLite, ReadsTheExtremeIntegers) {
-    EXPECT_EQ(Parse("9223372036854775807").value->asInteger(), INT64_MAX);
-    EXPECT_EQ(Parse("-9223372036854775808").value->asInteger(), INT64_MIN);
-    EXPECT_EQ(Parse("0").value->asInteger(), 0);
-    EXPECT_EQ(Parse("-0").value->asInteger(), 0);
+TEST(JsonLine, ReadsTheExtremeIntegers) {
+    EXPECT_EQ(Parse("9223372036854775807").value->get<std::int64_t>(), INT64_MAX);
+    EXPECT_EQ(Parse("-9223372036854775808").value->get<std::int64_t>(), INT64_MIN);
+    EXPECT_EQ(Parse("0").value->get<std::int64_t>(), 0);
+    EXPECT_EQ(Parse("-0").value->get<std::int64_t>(), 0);
 }
 
-TEST(JsonLite, RejectsMalformedInputWithAReason) {
+TEST(JsonLine, RejectsMalformedInputWithAReason) {
     struct Case {
         const char* text;
         const char* reason;
@@ -68,16 +70,16 @@ TEST(JsonLite, RejectsMalformedInputWithAReason) {
         {"1 2", "unexpected text after the value"},
     };
     for (const Case& c : cases) {
-        json_lite::ParseResult r = Parse(c.text);
+        json_line::ParseResult r = Parse(c.text);
         EXPECT_FALSE(r.value) << c.text;
         EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.text << " gave: " << r.error;
     }
 }
 
-TEST(JsonLite, RefusesNestingDeeperThanAnyRequestNeeds) {
+TEST(JsonLine, RefusesNestingDeeperThanAnyRequestNeeds) {
     std::string deep(200, '[');
     deep += std::string(200, ']');
-    json_lite::ParseResult r = Parse(deep);
+    json_line::ParseResult r = Parse(deep);
     EXPECT_FALSE(r.value);
     EXPECT_NE(r.error.find("nesting too deep"), std::string::npos);
     std::string fine(20, '[');
@@ -85,23 +87,19 @@ TEST(JsonLite, RefusesNestingDeeperThanAnyRequestNeeds) {
     EXPECT_TRUE(Parse(fine).value);
 }
 
-TEST(JsonLite, WritesOneLineObjectsThatReadBack) {
-    std::string line = json_lite::ObjectWriter()
-                           .add("throw", "5H")
-                           .addNull("none")
-                           .add("take", false)
-                           .add("odd", "a\"b\\c\nd\x01")
-                           .str();
+TEST(JsonLine, WritesOneLineObjectsThatReadBack) {
+    std::string line = json_line::Line(Json::object(
+        {{"throw", "5H"}, {"none", nullptr}, {"take", false}, {"odd", "a\"b\\c\nd\x01"}}));
     EXPECT_EQ(line, R"({"throw": "5H", "none": null, "take": false, "odd": "a\"b\\c\nd\u0001"})");
-    json_lite::ParseResult back = Parse(line);
+    json_line::ParseResult back = Parse(line);
     ASSERT_TRUE(back.value) << back.error;
-    EXPECT_EQ(back.value->find("odd")->asString(), "a\"b\\c\nd\x01");
-    EXPECT_EQ(json_lite::ObjectWriter().str(), "{}");
+    EXPECT_EQ(back.value->at("odd").get<std::string>(), "a\"b\\c\nd\x01");
+    EXPECT_EQ(json_line::Line(Json::object()), "{}");
 }
 
 // Bytes that are not well-formed UTF-8 become U+FFFD in a literal and \xNN in a printed line;
 // well-formed text passes through both.
-TEST(JsonLite, QuotesAndPrintsAnyBytesAsValidText) {
+TEST(JsonLine, QuotesAndPrintsAnyBytesAsValidText) {
     struct Case {
         std::string bytes;
         const char* quoted;
@@ -122,9 +120,9 @@ TEST(JsonLite, QuotesAndPrintsAnyBytesAsValidText) {
         {"a\nb\r\t\x01\x7f", R"("a\nb\r\t\u0001\u007f")", R"(a\nb\r\t\x01\x7f)"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(json_lite::Quote(c.bytes), c.quoted) << c.printed;
-        EXPECT_EQ(json_lite::Printable(c.bytes), c.printed);
-        json_lite::ParseResult back = Parse(json_lite::Quote(c.bytes));
+        EXPECT_EQ(json_line::Quote(c.bytes), c.quoted) << c.printed;
+        EXPECT_EQ(json_line::Printable(c.bytes), c.printed);
+        json_line::ParseResult back = Parse(json_line::Quote(c.bytes));
         EXPECT_TRUE(back.value) << c.printed << ": " << back.error;
     }
 }
