@@ -325,8 +325,11 @@ class Builder {
     std::string refusal_;
 };
 
-// `text` with '?' for each byte that is not part of well-formed UTF-8, whose
-// positions go to `badBytes`: the parser refuses such bytes, a request may hold them.
+// `text` as the parser should read it. Each byte that is not part of
+// well-formed UTF-8 becomes '?' and its position goes to `badBytes`: the parser
+// refuses such bytes, a request may hold them in strings. A NUL byte, where the
+// parser would end its input, becomes another control character, which it
+// refuses inside and outside strings alike, as a request does a NUL.
 std::string MaskBadBytes(std::string_view text, std::vector<std::size_t>& badBytes) {
     std::string masked(text);
     for (std::size_t i = 0; i < text.size();) {
@@ -334,6 +337,8 @@ std::string MaskBadBytes(std::string_view text, std::vector<std::size_t>& badByt
         if (n == 0) {
             masked[i] = '?';
             badBytes.push_back(i);
+        } else if (text[i] == '\0') {
+            masked[i] = '\x01';
         }
         i += n == 0 ? 1 : n;
     }
@@ -372,9 +377,9 @@ void Write(std::string& out, const Json& value) {
 
 ParseResult Parse(std::string_view text) {
     ParseResult result;
-    // The parser ends its input at a NUL byte and skips a leading byte order
-    // mark; a request holds neither, so those lines go straight to the fault finder.
-    if (text.find('\0') == std::string_view::npos && !StartsWithByteOrderMark(text)) {
+    // The parser skips a leading byte order mark, where a request may not have
+    // one: the fault finder names it at once.
+    if (!StartsWithByteOrderMark(text)) {
         std::vector<std::size_t> badBytes;
         const std::string masked = MaskBadBytes(text, badBytes);
         Builder builder(text, masked, badBytes);
