@@ -97,6 +97,57 @@ TEST(JsonLine, WritesOneLineObjectsThatReadBack) {
     EXPECT_EQ(json_line::Line(Json::object()), "{}");
 }
 
+// The library's own parser would end the line at a NUL, skip a byte order mark,
+// refuse bytes that are not UTF-8, and read fractions and integers past 64 bits;
+// each line is refused, or read, as a request line always was, the reason and
+// its offset exactly.
+TEST(JsonLine, NamesTheSameFaultAtTheSameOffsetWhereTheLibraryWouldReadOtherwise) {
+    struct Case {
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {std::string("{\"a\": 1, \"a\": 2}\0", 17), "repeated member \"a\" at offset 12"},
+        {std::string("\"a\0\"", 4), "control character inside a string at offset 2"},
+        {std::string("{}\0", 3), "unexpected text after the value at offset 2"},
+        {"\xef\xbb\xbf{}", "unexpected character '\xef' at offset 0"},
+        {"{\"a\": 1, \"\\u0061\": 2}", "repeated member \"a\" at offset 17"},
+        {"{\"\xff\": 1, \"\xff\": 2}", "repeated member \"\xff\" at offset 12"},
+        {"[1.5, \"\xff\"]", "only whole numbers are accepted at offset 2"},
+        {"[\"\xff\\u\"]", "bad \\u escape at offset 5"},
+        {"[9223372036854775808]", "integer out of range at offset 1"},
+        {"[18446744073709551616]", "integer out of range at offset 1"},
+        {"[-9223372036854775809]", "integer out of range at offset 1"},
+        {"[012]", "leading zeros are not allowed at offset 1"},
+        {"[1.]", "only whole numbers are accepted at offset 2"},
+        {"[\"\\ud83c\xff\\udca1\"]", "lone surrogate in \\u escape at offset 8"},
+        {"[\xff]", "unexpected character '\xff' at offset 1"},
+        {"[\xc3\xa9]", "unexpected character '\xc3' at offset 1"},
+    };
+    for (const Case& c : cases) {
+        json_line::ParseResult r = Parse(c.text);
+        EXPECT_FALSE(r.value) << json_line::Printable(c.text);
+        EXPECT_EQ(r.error, c.error) << json_line::Printable(c.text);
+    }
+}
+
+// A request may hold any bytes in its strings; they come back as they were, so
+// an error can quote them, and two names differ when their bytes do.
+TEST(JsonLine, KeepsBytesThatAreNotUtf8InStringsAndNames) {
+    json_line::ParseResult r =
+        Parse("{\"\xfe\": 1, \"\xff\": [\"a\xff\\nb\\u00e9\xc3\", \"?\"], \"?\": 3}");
+    ASSERT_TRUE(r.value) << r.error;
+    const Json& v = *r.value;
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v.at("\xfe").get<std::int64_t>(), 1);
+    EXPECT_EQ(v.at("\xff").at(0).get<std::string>(), "a\xff\nb\xc3\xa9\xc3");
+    EXPECT_EQ(v.at("\xff").at(1).get<std::string>(), "?");
+    EXPECT_EQ(v.at("?").get<std::int64_t>(), 3);
+    EXPECT_EQ(json_line::Line(v), R"({"\ufffd": 1, "\ufffd": ["a\ufffd\nb)"
+                                  "\xc3\xa9"
+                                  R"(\ufffd", "?"], "?": 3})");
+}
+
 // Bytes that are not well-formed UTF-8 become U+FFFD in a literal and \xNN in a printed line;
 // well-formed text passes through both.
 TEST(JsonLine, QuotesAndPrintsAnyBytesAsValidText) {
