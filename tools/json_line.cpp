@@ -300,17 +300,17 @@ class Builder {
     std::string restored(std::string decoded) {
         const std::size_t index = strings_++;
         if (badBytes_.empty()) return decoded;
-        const auto [open, close] = span(index);
-        auto bad = std::lower_bound(badBytes_.begin(), badBytes_.end(), open);
-        if (bad == badBytes_.end() || *bad > close) return decoded;
+        const auto [opening, closing] = span(index);
+        auto bad = std::lower_bound(badBytes_.begin(), badBytes_.end(), opening);
+        if (bad == badBytes_.end() || *bad > closing) return decoded;
         std::string out;
-        std::size_t from = open + 1;
-        for (; bad != badBytes_.end() && *bad < close; ++bad) {
+        std::size_t from = opening + 1;
+        for (; bad != badBytes_.end() && *bad < closing; ++bad) {
             out += Unescape(text_.substr(from, *bad - from));
             out += text_[*bad];
             from = *bad + 1;
         }
-        out += Unescape(text_.substr(from, close - from));
+        out += Unescape(text_.substr(from, closing - from));
         return out;
     }
 
