@@ -216,6 +216,19 @@ await check('Rules opens the rules page in a new tab; the back key on the menu c
   await c.close();
 });
 
+await check("the browser's back button is the back key: on the menu it closes the game", async () => {
+  const c = await phone(browser, storeBefore);
+  const p = await c.newPage();
+  await p.goto(fresh);
+  await firstFrame(p);
+  await p.waitForTimeout(200);
+  await p.goBack();
+  await p.waitForTimeout(300);
+  expect(await p.isVisible('#message'), 'back on the main menu did not close the game');
+  expect(p.url().startsWith(fresh.split('?')[0]), `the page left for ${p.url()}`);
+  await c.close();
+});
+
 await check('a damaged store reads as the defaults, and the page still starts', async () => {
   const c = await phone(browser, 'velantra-store 1\nb sound 7\ni percentAI x\nb sortByRank');
   const p = await c.newPage();
