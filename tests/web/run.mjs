@@ -183,15 +183,22 @@ await context.close();
 server = await startServer(site);
 const fresh = `${server.url}?seed=${seed}`;
 
-await check('in portrait the page asks for the phone to be turned', async () => {
+await check('in portrait the page asks for the phone to be turned, and the game waits', async () => {
   const c = await phone(browser, storeBefore, {viewport: {width: 390, height: 844}});
   const p = await c.newPage();
+  const errs = watchErrors(p);
   await p.goto(fresh);
-  await firstFrame(p);
+  await p.waitForFunction(() => window.velantraTimes && window.velantraTimes.assetsReady && window.VW && VW.canvas);
+  await p.waitForTimeout(500);
   expect(await p.isVisible('#turn'), 'no prompt to turn the phone');
+  await p.screenshot({path: path.join(out, 'browser-portrait.png')});
+  // Upright, the game waits behind the prompt: nothing is played or drawn.
+  expect(!(await p.evaluate(() => VW.framesDrawn)), 'the game went on behind the prompt');
   await p.setViewportSize({width: 844, height: 390});
-  await p.waitForTimeout(200);
+  await firstFrame(p, 5000);
   expect(await p.isHidden('#turn'), 'the prompt stays in landscape');
+  await sameAsHeadless(p, 'menu');
+  expect(errs.length === 0, errs.join('; '));
   await c.close();
 });
 

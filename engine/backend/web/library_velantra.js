@@ -216,11 +216,22 @@ mergeInto(LibraryManager.library, {
         history.pushState({velantra: true}, '');
         VW.push(4, 0, 0, 27);
       });
-      document.addEventListener('visibilitychange', function() {
-        VW.push(document.hidden ? 5 : 6);
-      });
-      window.addEventListener('pagehide', function() { VW.push(5); });
-      window.addEventListener('pageshow', function(e) { if (e.persisted) VW.push(6); });
+      // The game is away (in the background) while the page is hidden, and also
+      // while the phone is held upright behind the prompt to turn it: the
+      // computer does not play on where the player cannot see it.
+      var portrait = window.matchMedia ? window.matchMedia('(orientation: portrait)') : null;
+      var away = false;
+      function awayChanged() {
+        var now = document.hidden || !!(portrait && portrait.matches);
+        if (now === away) return;
+        away = now;
+        VW.push(away ? 5 : 6);
+      }
+      document.addEventListener('visibilitychange', awayChanged);
+      if (portrait) portrait.addEventListener('change', awayChanged);
+      window.addEventListener('pagehide', function() { away = true; VW.push(5); });
+      window.addEventListener('pageshow', function(e) { if (e.persisted) { away = false; awayChanged(); } });
+      awayChanged();
       canvas.addEventListener('webglcontextlost', function(e) {
         e.preventDefault();  // asks the browser to give it back
         VW.lost = true;
