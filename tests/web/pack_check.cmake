@@ -1,7 +1,8 @@
 # Runs velantra-web-pack (TOOL) on the generated assets (ASSETS) into OUT and
 # checks what the page will be served: the felt of the menu as a JPEG far
 # smaller than its PNG, every other file under its own name and never larger
-# than generated, each listed once with its served size, the two icons; and a
+# than generated, each listed once with its served size, the two icons (the
+# generator's, served as the page's and not among the game's files); and a
 # folder that is not there is one line on standard error with status 1.
 file(REMOVE_RECURSE ${OUT})
 execute_process(COMMAND ${TOOL} --assets ${ASSETS} --out ${OUT} RESULT_VARIABLE status ERROR_VARIABLE err)
@@ -20,7 +21,7 @@ if(NOT jpeg_size LESS limit OR NOT CMAKE_MATCH_1 EQUAL jpeg_size)
 endif()
 file(GLOB_RECURSE generated RELATIVE ${ASSETS} ${ASSETS}/*)
 foreach(f ${generated})
-    if(f STREQUAL "Background.png")
+    if(f STREQUAL "Background.png" OR f MATCHES "^icons/")
         continue()
     endif()
     if(NOT EXISTS ${OUT}/assets/${f})
@@ -39,6 +40,9 @@ endforeach()
 foreach(icon icon-192.png icon-512.png)
     if(NOT EXISTS ${OUT}/icons/${icon})
         message(FATAL_ERROR "no ${icon}")
+    endif()
+    if(EXISTS ${OUT}/assets/icons/${icon} OR list MATCHES "icons/${icon}")
+        message(FATAL_ERROR "${icon} is among the game's preloaded files")
     endif()
 endforeach()
 execute_process(COMMAND ${TOOL} --assets ${OUT}/no-such-folder --out ${OUT}/x
