@@ -71,6 +71,8 @@ class HeadlessBackend final : public Backend {
     const raster::Image& frame() const { return frame_; }
     bool saveFrame(const std::string& pngPath, std::string* error = nullptr) const;
     const FileStore* fileStore() const { return fileStore_.get(); }
+    // How many times the store was written: each is a moment the table stored.
+    long storeWrites() const { return storeWrites_; }
 
   private:
     const raster::Font* font(const std::string& path, std::string& error);
@@ -81,6 +83,9 @@ class HeadlessBackend final : public Backend {
     std::unordered_map<TextureId, raster::Image> textures_;
     TextureId nextId_ = 1;
     std::unordered_map<std::string, std::unique_ptr<raster::Font>> fonts_;
+    static constexpr std::size_t kRenderedTextsKept = 512;
+    std::unordered_map<std::string, raster::Image> renderedTexts_;  // by style and text
+    std::string textKey_;
     raster::Image frame_;
     std::vector<PlayedSound> sounds_;
     std::vector<std::string> urls_;
@@ -90,6 +95,7 @@ class HeadlessBackend final : public Backend {
     std::unique_ptr<FileStore> fileStore_;
     std::string memoryStore_;
     bool memoryStoreWritten_ = false;
+    long storeWrites_ = 0;
     double clock_ = 0;
     int framesDrawn_ = 0;
 };
