@@ -37,6 +37,7 @@ const char* const kUsage =
     "  --match M         play only match M of the run (to replay one)\n"
     "  --seed S          the run's seed: the same seed deals the same matches (default 1)\n"
     "  --speed 0-10      the game speed (default 10)\n"
+    "  --fps N           frames per second of table time, a power of two (default 16)\n"
     "  --jokers          a deck with the two jokers\n"
     "  --jobs N          matches in parallel, in N worker processes (default: all cores)\n"
     "  --check           check the table's invariants every frame and after every tap\n"
@@ -55,6 +56,7 @@ struct Options {
     long onlyMatch = -1;
     unsigned long long seed = 1;
     int speed = 10;
+    int fps = 16;
     bool jokers = false;
     int jobs = 0;
     bool check = false;
@@ -114,6 +116,11 @@ int parse(int argc, char** argv, Options& o) {
             status = want(0, ~0ull, o.seed);
         } else if (a == "--speed") {
             status = want(0, 10, o.speed);
+        } else if (a == "--fps") {
+            status = want(1, 1024, o.fps);
+            if (status < 0 && (o.fps & (o.fps - 1)) != 0)
+                return bad("--fps wants a power of two (16, 32, 64, ...), not " +
+                           std::to_string(o.fps));
         } else if (a == "--jobs") {
             status = want(1, 1024, o.jobs);
         } else if (a == "--fairness") {
@@ -160,6 +167,7 @@ sim::MatchSetup setupOf(const Options& o, const Job& j) {
     s.humanLevel = j.humanLevel;
     s.cpuLevel = j.cpuLevel;
     s.speed = o.speed;
+    s.framesPerSecond = o.fps;
     s.jokers = o.jokers;
     s.humanStarts = j.index % 2 == 0;  // seats alternate who starts
     s.seed = sim::MatchSeed(o.seed, j.humanLevel, j.cpuLevel, j.index);
@@ -200,8 +208,8 @@ std::string replayCommand(const Options& o, const Job& j) {
                     (j.humanLevel < 0 ? std::string(" --human simple")
                                       : " --human-level " + std::to_string(j.humanLevel)) +
                     " --cpu-level " + std::to_string(j.cpuLevel) + " --match " +
-                    std::to_string(j.index) + " --speed " + std::to_string(o.speed) +
-                    (o.jokers ? " --jokers" : "") + " --check --jobs 1";
+                    std::to_string(j.index) + " --speed " + std::to_string(o.speed) + " --fps " +
+                    std::to_string(o.fps) + (o.jokers ? " --jokers" : "") + " --check --jobs 1";
     return c;
 }
 

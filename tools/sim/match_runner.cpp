@@ -13,7 +13,7 @@ namespace sim {
 namespace {
 
 // An hour of table time: a match at the slowest speed takes well under it.
-constexpr long kMaxFramesPerMatch = 64L * 60 * 60;
+constexpr long kMaxSecondsPerMatch = 60L * 60;
 
 uint64_t splitMix(uint64_t x) {
     x += 0x9e3779b97f4a7c15ull;
@@ -148,7 +148,9 @@ MatchResult Runner::PlayMatch(const MatchSetup& setup, const FrameHook& beforeFr
         std::string error;
         if (!backend_->saveFrame(path, &error)) fail(error);
     };
-    for (; r.frames < kMaxFramesPerMatch && h.gameState != 9 && r.fault.empty(); ++r.frames) {
+    const float dt = 1.0f / static_cast<float>(setup.framesPerSecond);
+    const long maxFrames = kMaxSecondsPerMatch * setup.framesPerSecond;
+    for (; r.frames < maxFrames && h.gameState != 9 && r.fault.empty(); ++r.frames) {
         if (const auto tap = human.next()) {
             director.touchBegan(tap->point);
             director.touchEnded(tap->point);
@@ -160,8 +162,8 @@ MatchResult Runner::PlayMatch(const MatchSetup& setup, const FrameHook& beforeFr
             }
         }
         if (beforeFrame && beforeFrame(h)) break;
-        director.step(kFrame);
-        human.tick(kFrame);
+        director.step(dt);
+        human.tick(dt);
         tally.observe();
         if (setup.check && r.fault.empty()) {
             const std::string broke = invariants.check();
@@ -169,7 +171,7 @@ MatchResult Runner::PlayMatch(const MatchSetup& setup, const FrameHook& beforeFr
         }
         shoot();
     }
-    if (r.fault.empty() && h.gameState != 9 && r.frames >= kMaxFramesPerMatch)
+    if (r.fault.empty() && h.gameState != 9 && r.frames >= maxFrames)
         fail("the match did not end within an hour of table time");
     director.releaseScenes();
     return r;

@@ -21,6 +21,9 @@ struct MatchSetup {
     int humanLevel = -1;  // -1: the plain strategy
     int cpuLevel = 2;
     int speed = 10;
+    // Frames per second of table time: the clock advances 1/fps a frame. Powers
+    // of two keep sums of frames exact.
+    int framesPerSecond = 64;
     bool jokers = false;
     bool humanStarts = true;  // who has the first turn of the match's first deal
     uint64_t seed = 1;        // of this match: every shuffle of it follows from it
@@ -75,7 +78,7 @@ class Runner {
 // The seed of match `index` of a run of seed `runSeed` (pairs of levels apart).
 uint64_t MatchSeed(uint64_t runSeed, int humanLevel, int cpuLevel, long index);
 
-// The frame the simulator plays in: 1/64 s, so sums of frames are exact.
+// The frame the monkey plays in: 1/64 s, so sums of frames are exact.
 inline constexpr float kFrame = 1.0f / 64;
 
 }  // namespace sim
