@@ -26,8 +26,8 @@ bool MainMenu::init() {
 
     auto touches = engine::TouchListener::create();
     touches->onTouchBegan = [](engine::Touch*) { return true; };
-    touches->onTouchMoved = [](engine::Touch*) { engine::log("touch moved"); };
-    touches->onTouchCancelled = [](engine::Touch*) { engine::log("touch cancelled"); };
+    touches->onTouchMoved = [](engine::Touch*) { engine::debugLog("touch moved"); };
+    touches->onTouchCancelled = [](engine::Touch*) { engine::debugLog("touch cancelled"); };
     engine::eventDispatcher().addTouchListener(touches.get(), this);
     scheduleUpdate();
 

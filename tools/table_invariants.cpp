@@ -1,7 +1,6 @@
 #include "tools/table_invariants.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "engine/backend/headless/headless_backend.h"
@@ -50,7 +49,8 @@ bool IsStep(int from, int to, int previous) {
     if (from == 10) return to == previous;
     switch (from) {
         case 0:
-            return to == 1;
+            // New Game deals; Resume also puts a stored deal back as it stood.
+            return to == 1 || to == 3 || to == 4 || to == 6 || to == 7;
         case 1:
             return to == 2;
         case 2:
@@ -93,7 +93,7 @@ std::string Checker::check() {
     std::string fault = checkState();
     if (fault.empty()) fault = checkCards();
     if (fault.empty()) fault = checkProgress();
-    if (fault.empty() && !getenv("TMP_NOSTORE")) fault = checkStore();
+    if (fault.empty()) fault = checkStore();
     return fault;
 }
 
@@ -153,11 +153,14 @@ std::string Checker::checkStore() {
     if (!backend_ || backend_->storeWrites() == storeWrites_) return "";
     storeWrites_ = backend_->storeWrites();
     engine::Store& s = engine::Engine::current()->store();
+    // A match that is over leaves no match to resume: the store already holds
+    // the next one's empty score while the table still shows the last.
+    const bool over = h_.player.totalPoints > 99 || h_.cpu.totalPoints > 99;
     const std::pair<const char*, long long> held[] = {
-        {"totalPointsPlayer", h_.player.totalPoints},
-        {"totalPointsCpu", h_.cpu.totalPoints},
-        {"roundsPlayerWon", h_.roundsPlayerWon},
-        {"roundsCpuWon", h_.roundsCpuWon},
+        {"totalPointsPlayer", over ? 0 : h_.player.totalPoints},
+        {"totalPointsCpu", over ? 0 : h_.cpu.totalPoints},
+        {"roundsPlayerWon", over ? 0 : h_.roundsPlayerWon},
+        {"roundsCpuWon", over ? 0 : h_.roundsCpuWon},
         {"totalWinMatchesPlayer", h_.totalWinMatchesPlayer},
         {"totalWinMatchesCpu", h_.totalWinMatchesCpu},
         {"percentAI", h_.percentAI},

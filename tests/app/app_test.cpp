@@ -2,12 +2,17 @@
 // button, the back key, going to the background.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "app/app_delegate.h"
 #include "app/main_menu.h"
 #include "engine/ads.h"
+#include "engine/backend/backend.h"
 #include "engine/ui/button.h"
 #include "engine/ui/menu.h"
 #include "table/hello_world.h"
+#include "tests/ai/ai_test_support.h"
 #include "tests/support/test_engine.h"
 
 using testing_support::TestEngine;
@@ -97,10 +102,10 @@ TEST_F(Shell, TheBackKeyEndsTheProgramOnTheMenuButNotOnTheTable) {
     tapItem(item(0));
     run(1.1f);
     ASSERT_NE(table(), nullptr);
-    t.director().keyReleased(27);
+    t.director().keyReleased(engine::key::Back);
     EXPECT_FALSE(t.director().hasEnded());
     table()->menuCloseCallback(nullptr);
-    t.director().keyReleased(27);
+    t.director().keyReleased(engine::key::Back);
     EXPECT_TRUE(t.director().hasEnded());
 }
 
@@ -135,6 +140,67 @@ TEST(Ads, TheDefaultServiceNeverHasAnAdvertisementAndATestOneIsShownAtAMatchEnd)
     EXPECT_EQ(r->shown, std::vector<std::string>{""});
     engine::setAdService(nullptr);
     EXPECT_FALSE(engine::adService().isReady(""));
+}
+
+}  // namespace
+
+namespace {
+
+// What reaches the player's terminal: real problems always, the debug log (the computer's
+// discard, touches) only when it is asked for; the backend's record keeps every line.
+TEST(Terminal, ShowsProblemsAlwaysAndTheDebugLogOnlyWhenAskedFor) {
+    struct Case {
+        const char* what;
+        const char* environment;  // VELANTRA_DEBUG, or unset
+        bool debugOption;         // the game's --debug
+        bool shown;
+    };
+    const Case cases[] = {
+        {"by default", nullptr, false, false},      {"--debug", nullptr, true, true},
+        {"VELANTRA_DEBUG=1", "1", false, true},     {"VELANTRA_DEBUG=0", "0", false, false},
+        {"VELANTRA_DEBUG empty", "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.environment)
+            setenv("VELANTRA_DEBUG", c.environment, 1);
+        else
+            unsetenv("VELANTRA_DEBUG");
+        engine::setDebugLogShown(c.debugOption);
+        engine::HeadlessBackend::Options options;
+        options.memoryStore = true;
+        options.echoLog = true;  // as a program run from a terminal
+        auto owned = std::make_unique<engine::HeadlessBackend>(options);
+        engine::HeadlessBackend& backend = *owned;
+        std::vector<std::string> kept;
+        testing::internal::CaptureStdout();
+        {
+            engine::Engine eng(std::move(owned), VELANTRA_TEST_ASSET_DIR);
+            AppDelegate app;
+            ASSERT_TRUE(app.applicationDidFinishLaunching());
+            eng.director().step(kFrame);
+            eng.director().touchBegan({20, 20});
+            eng.director().touchMoved({30, 20});
+            eng.director().touchEnded({30, 20});
+            ai_test::Cards cards;
+            CpuPlayer cpu;
+            for (Card* card : cards.list("2C 9D 9S 13H 5S"))
+                cpu.playerHand.pushBack(card);
+            cpu.FindBestPlay();
+            EXPECT_EQ(ai_test::NameOf(cpu.ThrowCard({}, 0)), "13H");
+            engine::log("Error while loading: 'Missing.png'");
+            kept = backend.logLines();
+        }
+        const std::string shown = testing::internal::GetCapturedStdout();
+        EXPECT_NE(shown.find("Error while loading: 'Missing.png'\n"), std::string::npos) << shown;
+        for (const std::string line : {"touch moved", "Mano de la cpu : 2C , 5S , 9D , 9S , 13H , ",
+                                       "Carta desechada : 13H "}) {
+            EXPECT_NE(std::find(kept.begin(), kept.end(), line), kept.end()) << line;
+            EXPECT_EQ(shown.find(line) != std::string::npos, c.shown) << line << "\n" << shown;
+        }
+    }
+    unsetenv("VELANTRA_DEBUG");
+    engine::setDebugLogShown(false);
 }
 
 }  // namespace

@@ -122,6 +122,7 @@ TEST(Transitions, OnlyTheRoundStateMachinesOnes) {
     using table_invariants::IsTransition;
     EXPECT_TRUE(IsTransition(0, 1, 0));
     EXPECT_TRUE(IsTransition(0, 2, 0));  // the shuffle step moves on at once
+    EXPECT_TRUE(IsTransition(0, 4, 0));  // Resume puts the stored deal back
     EXPECT_TRUE(IsTransition(4, 7, 0));
     EXPECT_TRUE(IsTransition(9, 1, 0));
     EXPECT_TRUE(IsTransition(6, 10, 0));

@@ -58,48 +58,14 @@ TextureId HeadlessBackend::loadTexture(const std::string& path, int& width, int&
     return id;
 }
 
-const raster::Font* HeadlessBackend::font(const std::string& path, std::string& error) {
-    auto it = fonts_.find(path);
-    if (it != fonts_.end()) return it->second.get();
-    auto f = std::make_unique<raster::Font>();
-    if (!f->load(path, &error)) {
-        fonts_.emplace(path, nullptr);  // say it once, not for every text
-        return nullptr;
-    }
-    return fonts_.emplace(path, std::move(f)).first->second.get();
-}
-
-// A table shows the same few texts again and again (the status lines of every
-// deal, the scores): each is composed once and copied after that.
 TextureId HeadlessBackend::renderText(const TextStyle& style, const std::string& text, int& width,
                                       int& height, std::string& error) {
-    const raster::Font* f = font(style.fontPath, error);
-    if (!f) return 0;
-    textKey_.clear();
-    const auto addColor = [this](Color4B c) {
-        for (uint8_t v : {c.r, c.g, c.b, c.a})
-            textKey_.push_back(static_cast<char>(v));
-    };
-    textKey_.append(style.fontPath).push_back('\0');
-    textKey_.append(std::to_string(style.size)).push_back(' ');
-    textKey_.append(std::to_string(style.outlineWidth)).push_back(' ');
-    addColor(style.color);
-    addColor(style.outlineColor);
-    textKey_.append(text);
-    auto cached = renderedTexts_.find(textKey_);
-    if (cached == renderedTexts_.end()) {
-        const auto rgba = [](Color4B c) { return raster::Rgba{c.r, c.g, c.b, c.a}; };
-        raster::Image img = f->render(text, style.size, rgba(style.color), style.outlineWidth,
-                                      rgba(style.outlineColor));
-        if (img.empty()) return 0;
-        // Texts that change without end (counters) must not grow the cache for ever.
-        if (renderedTexts_.size() >= kRenderedTextsKept) renderedTexts_.clear();
-        cached = renderedTexts_.emplace(textKey_, std::move(img)).first;
-    }
-    width = cached->second.width;
-    height = cached->second.height;
+    raster::Image img = text_.render(style.fontPath, text, lookOf(style), error);
+    if (img.empty()) return 0;
+    width = img.width;
+    height = img.height;
     const TextureId id = nextId_++;
-    textures_.emplace(id, cached->second);
+    textures_.emplace(id, std::move(img));
     return id;
 }
 
@@ -210,8 +176,12 @@ bool HeadlessBackend::writeStore(const std::string& bytes, std::string& error) {
 }
 
 void HeadlessBackend::log(const std::string& line) {
+    debugLog(line, true);
+}
+
+void HeadlessBackend::debugLog(const std::string& line, bool shown) {
     logLines_.push_back(line);
-    if (options_.echoLog) {
+    if (options_.echoLog && shown) {
         std::fputs(line.c_str(), stdout);
         if (line.empty() || line.back() != '\n') std::fputc('\n', stdout);
         std::fflush(stdout);

@@ -2,8 +2,9 @@
 // The headless backend: no display and no sound device. It decodes pictures for
 // real (so sizes are true), draws frames in software when asked, writes a frame
 // to PNG, records the sounds played and the addresses opened, and takes input
-// from a queue that tests fill. The store is the desktop store file unless an
-// in-memory store is asked for.
+// from a queue that tests fill. The store is kept in memory unless the desktop
+// store file is asked for, so a tool or a test never touches the player's own
+// settings by accident.
 #include <deque>
 #include <memory>
 #include <string>
@@ -12,8 +13,9 @@
 
 #include "engine/backend/backend.h"
 #include "engine/backend/common/file_store.h"
-#include "engine/backend/raster/font.h"
+#include "engine/backend/common/text_look.h"
 #include "engine/backend/raster/image.h"
+#include "engine/backend/raster/text.h"
 
 namespace engine {
 
@@ -21,9 +23,9 @@ class HeadlessBackend final : public Backend {
   public:
     struct Options {
         Size frame{1136, 640};
-        bool memoryStore = false;  // keep the store in memory only (tools)
-        bool echoLog = true;       // also print diagnostics to standard output
-        bool drawFrames = false;   // draw every frame step, as a window does
+        bool memoryStore = true;  // false: the desktop store file in the user's data folder
+        bool echoLog = true;      // also print problems (and a shown debug log) to standard output
+        bool drawFrames = false;  // draw every frame step, as a window does
     };
     HeadlessBackend();
     explicit HeadlessBackend(Options options);
@@ -49,6 +51,8 @@ class HeadlessBackend final : public Backend {
     bool readStore(std::string& bytes, std::string& error) override;
     bool writeStore(const std::string& bytes, std::string& error) override;
     void log(const std::string& line) override;
+    // Debug lines are kept with the others, for tests; printed only when shown.
+    void debugLog(const std::string& line, bool shown) override;
     // A clock that moves only when the loop idles: headless runs take no real time.
     double seconds() override { return clock_; }
     void idle(double seconds) override { clock_ += seconds > 0 ? seconds : 0; }
@@ -75,17 +79,13 @@ class HeadlessBackend final : public Backend {
     long storeWrites() const { return storeWrites_; }
 
   private:
-    const raster::Font* font(const std::string& path, std::string& error);
     void blend(int px, int py, raster::Rgba texel, Color4B tint);
     void blitExact(const raster::Image& texture, const Quad& quad);
 
     Options options_;
     std::unordered_map<TextureId, raster::Image> textures_;
     TextureId nextId_ = 1;
-    std::unordered_map<std::string, std::unique_ptr<raster::Font>> fonts_;
-    static constexpr std::size_t kRenderedTextsKept = 512;
-    std::unordered_map<std::string, raster::Image> renderedTexts_;  // by style and text
-    std::string textKey_;
+    raster::TextRenderer text_;
     raster::Image frame_;
     std::vector<PlayedSound> sounds_;
     std::vector<std::string> urls_;

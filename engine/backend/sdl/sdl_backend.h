@@ -10,8 +10,9 @@
 
 #include "engine/backend/backend.h"
 #include "engine/backend/common/file_store.h"
-#include "engine/backend/raster/font.h"
+#include "engine/backend/common/text_look.h"
 #include "engine/backend/raster/image.h"
+#include "engine/backend/raster/text.h"
 #include "engine/backend/sdl/sdl_sound.h"
 #include "engine/backend/sdl/url_opener.h"
 
@@ -23,9 +24,8 @@ namespace engine {
 
 class SdlBackend final : public Backend {
   public:
-    // Null, with `error` set to one line, when no window can be opened. Without a
-    // display (neither DISPLAY nor WAYLAND_DISPLAY set, and no SDL_VIDEODRIVER
-    // asked for) it fails at once, before SDL looks for one.
+    // Null, with `error` set to one line, when no window can be opened. Whether
+    // a desktop session is there at all is the desktop program's question.
     static std::unique_ptr<SdlBackend> create(const std::string& title, int width, int height,
                                               std::string& error);
     ~SdlBackend() override;
@@ -65,7 +65,7 @@ class SdlBackend final : public Backend {
     SDL_Renderer* renderer_ = nullptr;
     std::unordered_map<TextureId, SDL_Texture*> textures_;
     TextureId nextId_ = 1;
-    std::unordered_map<std::string, std::unique_ptr<raster::Font>> fonts_;
+    raster::TextRenderer text_;
     std::unique_ptr<SdlSound> sound_;
     UrlOpener opener_;
     FileStore fileStore_;
