@@ -31,8 +31,8 @@ const char* const kUsage =
     "  --human-level N   the human side plays the computer's strategy of level N (0-4)\n"
     "  --human simple    the human side plays the plain strategy (the default)\n"
     "  --cpu-level N     the computer's level, 0 Very Easy to 4 Very Hard (default 2)\n"
-    "  --all-levels      every pair of levels (5 x 5), the win-rate table and, with --json,\n"
-    "                    an SVG chart beside the JSON file\n"
+    "  --all-levels      every pair of levels (5 x 5) and the plain strategy against each\n"
+    "                    level; the win-rate table and, with --json, an SVG chart beside it\n"
     "  --matches N       matches per pair of levels (default 100)\n"
     "  --match M         play only match M of the run (to replay one)\n"
     "  --seed S          the run's seed: the same seed deals the same matches (default 1)\n"
@@ -432,7 +432,7 @@ int main(int argc, char** argv) {
             jobs.push_back({human, cpu, m});
     };
     if (o.allLevels) {
-        for (int h = 0; h < 5; ++h)
+        for (int h = -1; h < 5; ++h)
             for (int c = 0; c < 5; ++c)
                 addPair(h, c);
     } else {

@@ -86,7 +86,7 @@ class Driver {
 
 // One iteration is one whole match, from the first shuffle to the matches won;
 // the matches follow one another on the same table, each with new deals.
-void BM_WholeMatch(benchmark::State& state) {
+void BM_WholeMatchWithItsText(benchmark::State& state) {
     Bench b(static_cast<int>(state.range(0)));
     if (!b.table) {
         state.SkipWithError("no table (card pictures missing)");
@@ -121,7 +121,7 @@ void BM_WholeMatch(benchmark::State& state) {
     state.counters["frames/match"] =
         benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_WholeMatch)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeMatchWithItsText)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // The human's turn of a deal with three melds in hand: the frame handler waits
 // for a touch, advancing flips, setting the buttons, placing nine meld markers
