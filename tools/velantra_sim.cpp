@@ -173,7 +173,9 @@ sim::MatchSetup setupOf(const Options& o, const Job& j) {
     s.seed = sim::MatchSeed(o.seed, j.humanLevel, j.cpuLevel, j.index);
     s.check = o.check;
     s.shotsDir = o.shots;
-    s.shotsPrefix = "match" + std::to_string(j.index);
+    char prefix[48];
+    std::snprintf(prefix, sizeof prefix, "match%05ld", j.index);
+    s.shotsPrefix = prefix;
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "tools/sim/match_runner.h"
 
+#include <cstdio>
 #include <random>
 
 #include "engine/backend/headless/headless_backend.h"
@@ -137,14 +138,16 @@ MatchResult Runner::PlayMatch(const MatchSetup& setup, const FrameHook& beforeFr
         r.fault = what;
         r.faultFrame = r.frames;
     };
+    // Named so that a folder lists them in the order they were taken.
     auto shoot = [&] {
         if (setup.shotsDir.empty() || h.gameState == shotState) return;
-        if (h.gameState == 1) ++deal;
+        if (h.gameState == 2) ++deal;
         shotState = h.gameState;
         director.drawScene();
-        const std::string path = setup.shotsDir + "/" + setup.shotsPrefix + "-deal" +
-                                 std::to_string(deal) + "-frame" + std::to_string(r.frames) +
-                                 "-state" + std::to_string(h.gameState) + ".png";
+        char name[96];
+        std::snprintf(name, sizeof name, "-deal%02d-frame%06ld-state%d.png", deal, r.frames,
+                      h.gameState);
+        const std::string path = setup.shotsDir + "/" + setup.shotsPrefix + name;
         std::string error;
         if (!backend_->saveFrame(path, &error)) fail(error);
     };
