@@ -40,6 +40,7 @@ class Engine {
     void log(const std::string& line) { backend_->log(line); }
     void debugLog(const std::string& line);
     void openUrl(const std::string& url) { backend_->openUrl(url); }
+    bool takeUrlFailure(std::string& error) { return backend_->takeUrlFailure(error); }
 
   private:
     std::unique_ptr<Backend> backend_;

@@ -100,6 +100,13 @@ class Backend {
     virtual void openUrl(const std::string& url) = 0;
     // The window's title, where the platform shows one.
     virtual void setTitle(const std::string& /*title*/) {}
+    // Whether an address handed to openUrl could not be opened after all (no
+    // browser, say): true once per failure, with `error` set to one line. The
+    // platform may learn of it a while after openUrl returned.
+    virtual bool takeUrlFailure(std::string& error) {
+        (void)error;
+        return false;
+    }
 
     // The key-value store's bytes. `read` returns false with `error` empty when
     // nothing was ever stored, false with `error` set when the store is unreadable.

@@ -96,6 +96,50 @@ TEST_F(Shell, RulesOpensTheRulesPageShippedWithThePictures) {
     ASSERT_EQ(t.backend().urls().size(), 1u);
     EXPECT_EQ(t.backend().urls()[0],
               "file://" + std::string(VELANTRA_TEST_ASSET_DIR) + "/rules.html");
+    run(1.0f);
+    EXPECT_FALSE(menuLayer()->RulesMessage()->isVisible()) << "the browser opened it";
+}
+
+// Characters that mean something in an address are escaped in the folder's name.
+TEST(RulesPage, TheAddressOfAFolderWithSpacesPercentHashAndQuestionMarksIsEscaped) {
+    struct Case {
+        const char* folder;
+        const char* escaped;
+    };
+    const Case cases[] = {
+        {"/opt/velantra", "/opt/velantra"},
+        {"/home/ana/my games/velantra", "/home/ana/my%20games/velantra"},
+        {"/tmp/100% cards", "/tmp/100%25%20cards"},
+        {"/tmp/#1/velantra", "/tmp/%231/velantra"},
+        {"/tmp/why?/velantra", "/tmp/why%3F/velantra"},
+    };
+    for (const Case& c : cases) {
+        TestEngine t(c.folder, true);
+        EXPECT_EQ(MainMenu::RulesAddress(), std::string("file://") + c.escaped + "/rules.html")
+            << c.folder;
+    }
+}
+
+TEST_F(Shell, WithoutABrowserTheMenuSaysSoBrieflyAndTheMessageGoesAwayByItself) {
+    t.backend().setNoBrowser(true);
+    engine::Label* message = menuLayer()->RulesMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_FALSE(message->isVisible());
+    tapItem(item(1));
+    run(kFrame);
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(message->getString(), MainMenu::kNoBrowserText);
+    EXPECT_EQ(message->getString().find('\n'), std::string::npos);
+    run(MainMenu::kRulesMessageSeconds - 0.25f);
+    EXPECT_TRUE(message->isVisible());
+    run(0.5f);
+    EXPECT_FALSE(message->isVisible());
+    // A second try says it again, for its own time.
+    tapItem(item(1));
+    run(kFrame);
+    EXPECT_TRUE(message->isVisible());
+    run(MainMenu::kRulesMessageSeconds + 0.25f);
+    EXPECT_FALSE(message->isVisible());
 }
 
 TEST_F(Shell, TheBackKeyEndsTheProgramOnTheMenuButNotOnTheTable) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/app_delegate.h"
@@ -20,39 +21,20 @@
 #include "engine/ui/button.h"
 #include "engine/ui/menu.h"
 #include "table/hello_world.h"
-#include "tools/human_driver.h"
+#include "tests/support/tap_plan.h"
 
 namespace {
+
+using tap_plan::centreOf;
+using tap_plan::firstItem;
+using tap_plan::Human;
+using tap_plan::itemCentre;
+using tap_plan::Tap;
 
 constexpr float kFrame = 1.0f / 64;
 // What a wait adds to the table time it covers: the window's frames take real
 // time to notice the click and the last frame to reach the screen.
 constexpr double kMargin = 0.6;
-
-using human_driver::Tap;
-
-// A button's centre while it shows (the stock takes taps also while its
-// picture is hidden under the cards: `whenHidden`).
-std::optional<Tap> centreOf(const engine::Node* node, const std::string& what,
-                            bool whenHidden = false) {
-    if (!node || (!node->isVisible() && !whenHidden)) return std::nullopt;
-    const engine::Rect b = node->getBoundingBox();
-    return Tap{{b.minX() + b.size.width / 2, b.minY() + b.size.height / 2}, what};
-}
-
-// A menu item's centre in scene coordinates.
-Tap itemCentre(const engine::MenuItemImage* item, const std::string& what) {
-    const engine::Size s = item->getContentSize();
-    return Tap{item->convertToWorldSpace({s.width / 2, s.height / 2}), what};
-}
-
-const engine::MenuItemImage* firstItem(const engine::Node* holder) {
-    for (const auto& child : holder->getChildren()) {
-        if (auto* item = dynamic_cast<const engine::MenuItemImage*>(child.get())) return item;
-        if (const engine::MenuItemImage* inner = firstItem(child.get())) return inner;
-    }
-    return nullptr;
-}
 
 int usage(FILE* to) {
     std::fputs(
@@ -167,8 +149,7 @@ int main(int argc, char** argv) {
     shot("options");
     tap(*centreOf(h.backButton, "Back"), dealt);
 
-    // The human's side, decided from the table as the smoke test's clicks will find it.
-    human_driver::HumanDriver human(h);
+    Human human(h);
     afterFrame = [&] { human.tick(kFrame); };
     auto scored = [&] {
         return h.gameState == 7 && h.scorePanel && h.scorePanel->isVisible() &&

@@ -160,6 +160,18 @@ bool HeadlessBackend::pollEvent(InputEvent& event) {
     return true;
 }
 
+void HeadlessBackend::openUrl(const std::string& url) {
+    urls_.push_back(url);
+    if (noBrowser_) urlFailures_.push_back("cannot open '" + url + "': no browser");
+}
+
+bool HeadlessBackend::takeUrlFailure(std::string& error) {
+    if (urlFailures_.empty()) return false;
+    error = urlFailures_.front();
+    urlFailures_.erase(urlFailures_.begin());
+    return true;
+}
+
 bool HeadlessBackend::readStore(std::string& bytes, std::string& error) {
     if (fileStore_) return fileStore_->read(bytes, error);
     error.clear();

@@ -46,8 +46,9 @@ class HeadlessBackend final : public Backend {
 
     void playSound(const std::string& path, const SoundParams& params) override;
     bool pollEvent(InputEvent& event) override;
-    void openUrl(const std::string& url) override { urls_.push_back(url); }
     void setTitle(const std::string& title) override { title_ = title; }
+    void openUrl(const std::string& url) override;
+    bool takeUrlFailure(std::string& error) override;
     bool readStore(std::string& bytes, std::string& error) override;
     bool writeStore(const std::string& bytes, std::string& error) override;
     void log(const std::string& line) override;
@@ -66,6 +67,8 @@ class HeadlessBackend final : public Backend {
     void clearSounds() { sounds_.clear(); }
     const std::vector<std::string>& urls() const { return urls_; }
     const std::string& title() const { return title_; }
+    // Every address opened from now on fails, as on a machine without a browser.
+    void setNoBrowser(bool none) { noBrowser_ = none; }
     const std::vector<std::string>& logLines() const { return logLines_; }
     void clearLog() { logLines_.clear(); }
     void pushEvent(const InputEvent& event) { events_.push_back(event); }
@@ -90,6 +93,8 @@ class HeadlessBackend final : public Backend {
     std::vector<PlayedSound> sounds_;
     std::vector<std::string> urls_;
     std::string title_;
+    std::vector<std::string> urlFailures_;
+    bool noBrowser_ = false;
     std::vector<std::string> logLines_;
     std::deque<InputEvent> events_;
     std::unique_ptr<FileStore> fileStore_;

@@ -157,7 +157,7 @@ void SdlBackend::playSound(const std::string& path, const SoundParams& params) {
 }
 
 bool SdlBackend::pollEvent(InputEvent& event) {
-    if (opener_.running()) opener_.reap();
+    if (opener_.running()) opener_.reap();  // failures stay for takeUrlFailure
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         // Mouse positions are window points; the drawing surface may have more pixels.
@@ -220,7 +220,21 @@ bool SdlBackend::pollEvent(InputEvent& event) {
 
 void SdlBackend::openUrl(const std::string& url) {
     std::string error;
-    if (!opener_.open(url, error)) log(error);
+    if (opener_.open(url, error)) return;
+    log(error);
+    urlFailures_.push_back(error);
+}
+
+// A failure found at the start is reported first; one the opener ended with, when it has ended.
+bool SdlBackend::takeUrlFailure(std::string& error) {
+    if (urlFailures_.empty()) {
+        if (!opener_.takeFailure(error)) return false;
+        log(error);
+        return true;
+    }
+    error = urlFailures_.front();
+    urlFailures_.erase(urlFailures_.begin());
+    return true;
 }
 
 bool SdlBackend::readStore(std::string& bytes, std::string& error) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/backend/backend.h"
 #include "engine/backend/common/file_store.h"
@@ -47,6 +48,7 @@ class SdlBackend final : public Backend {
     bool pollEvent(InputEvent& event) override;
     void openUrl(const std::string& url) override;
     void setTitle(const std::string& title) override;
+    bool takeUrlFailure(std::string& error) override;
     bool readStore(std::string& bytes, std::string& error) override;
     bool writeStore(const std::string& bytes, std::string& error) override;
     void log(const std::string& line) override;
@@ -68,6 +70,7 @@ class SdlBackend final : public Backend {
     raster::TextRenderer text_;
     std::unique_ptr<SdlSound> sound_;
     UrlOpener opener_;
+    std::vector<std::string> urlFailures_;
     FileStore fileStore_;
     bool mouseDown_ = false;
 };
