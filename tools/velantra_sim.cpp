@@ -390,8 +390,11 @@ int runFairness(const Options& o) {
         std::fprintf(stderr, "velantra-sim: fairness: %s\n", r.fault.c_str());
         return 1;
     }
-    std::printf("fairness: %ld positions at levels 0 to 4, %ld answers changed\n", r.positions,
-                r.differing);
+    std::printf(
+        "fairness: %ld positions (levels 0 to 4: %ld, %ld, %ld, %ld, %ld), %ld answers "
+        "changed\n",
+        r.positions, r.perLevel[0], r.perLevel[1], r.perLevel[2], r.perLevel[3], r.perLevel[4],
+        r.differing);
     if (r.differing) {
         std::printf("  first: %s\n", r.firstDifference.c_str());
         return 1;

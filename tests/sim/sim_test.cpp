@@ -74,6 +74,8 @@ TEST_F(Simulator, TheComputerAnswersTheSameWhateverTheHiddenCardsAre) {
     const sim::FairnessResult r = sim::CheckFairness(runner(), 300, 3);
     ASSERT_EQ(r.fault, "");
     EXPECT_EQ(r.positions, 300);
+    for (int level = 0; level < 5; ++level)
+        EXPECT_GT(r.perLevel[level], 0) << "level " << level;
     EXPECT_EQ(r.differing, 0) << r.firstDifference;
 }
 

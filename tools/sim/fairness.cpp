@@ -163,6 +163,7 @@ FairnessResult CheckFairness(Runner& runner, long positions, uint64_t seed, cons
                 exchanged = ask(h, leak);
             }
             ++result.positions;
+            ++result.perLevel[setup.cpuLevel];
             if (!(dealt == exchanged)) {
                 if (result.differing++ == 0)
                     result.firstDifference =

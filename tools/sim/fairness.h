@@ -15,6 +15,7 @@ namespace sim {
 
 struct FairnessResult {
     long positions = 0;
+    long perLevel[5] = {};  // positions asked at each level
     long differing = 0;
     std::string firstDifference;  // the level, the position and the two answers
     std::string fault;            // a match that could not be played
