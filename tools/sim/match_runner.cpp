@@ -85,6 +85,10 @@ void prepareStore(engine::Store& s, const MatchSetup& setup) {
     s.setIntegerForKey("percentSliderGameSpeed", setup.speed);
     s.setBoolForKey("jokers", setup.jokers);
     s.setBoolForKey("sound", false);
+    // Nothing of an earlier match on this engine may reach this one: it must
+    // replay alone, in a process of its own, from its seed.
+    s.setIntegerForKey("dealStored", 0);
+    s.setBoolForKey("humanStarts", setup.humanStarts);
     for (const char* key : {"totalPointsPlayer", "totalPointsCpu", "roundsPlayerWon",
                             "roundsCpuWon", "totalWinMatchesPlayer", "totalWinMatchesCpu"})
         s.setIntegerForKey(key, 0);
