@@ -406,6 +406,10 @@ int runMonkey(const Options& o) {
     const sim::MonkeyResult r = sim::RunMonkey(o.monkey, o.seed, o.cpuLevel, o.jokers);
     std::printf("monkey: %ld frames, %ld touches, %ld tables opened, %ld deals dealt\n", r.frames,
                 r.touches, r.tables, r.deals);
+    std::printf("  frames by gameState:");
+    for (int s = 0; s <= 10; ++s)
+        std::printf(" %d:%ld", s, r.framesInState[s]);
+    std::printf("\n");
     if (!r.fault.empty()) {
         std::fprintf(stderr,
                      "velantra-sim: invariant broken: seed %llu, monkey frame %ld: %s\n"

@@ -99,6 +99,9 @@ TEST(Monkey, RandomInputBreaksNothing) {
     EXPECT_EQ(r.frames, 30000);
     EXPECT_GT(r.touches, 1000);
     EXPECT_GE(r.tables, 1);
+    // It reaches the turns and the options panel, not only the menus.
+    EXPECT_GT(r.framesInState[4], 0);
+    EXPECT_GT(r.framesInState[10], 0);
 }
 
 TEST(WinRates, WilsonIntervalsMatchTheirKnownValues) {

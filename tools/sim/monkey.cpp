@@ -7,6 +7,9 @@
 #include "app/app_delegate.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/engine.h"
+#include "engine/sprite.h"
+#include "engine/ui/button.h"
+#include "engine/ui/menu.h"
 #include "table/hello_world.h"
 #include "tools/sim/match_runner.h"
 #include "tools/table_invariants.h"
@@ -17,13 +20,14 @@ namespace {
 
 // The centres of everything shown, in scene coordinates: where a curious
 // finger lands most of the time.
-void collectTargets(const engine::Node& node, std::vector<engine::Vec2>& out) {
+void collectTargets(const engine::Node& node, const engine::Node* skip,
+                    std::vector<engine::Vec2>& out) {
     for (const auto& child : node.getChildren()) {
-        if (!child->isVisible()) continue;
+        if (!child->isVisible() || child.get() == skip) continue;
         const engine::Size s = child->getContentSize();
         if (s.width > 0 && s.height > 0)
             out.push_back(child->convertToWorldSpace({s.width / 2, s.height / 2}));
-        collectTargets(*child, out);
+        collectTargets(*child, skip, out);
     }
 }
 
@@ -56,7 +60,25 @@ class Monkey {
     }
     engine::Vec2 target() {
         targets_.clear();
-        if (const engine::Scene* scene = d_.getRunningScene()) collectTargets(*scene, targets_);
+        // The home button is one target among many, but it ends the table's
+        // life: pressed as often as a card, few deals would get far.
+        const engine::Scene* scene = d_.getRunningScene();
+        const auto* table = dynamic_cast<const HelloWorld*>(scene);
+        const engine::Node* home = table && !chance(0.1) ? table->homeMenu : nullptr;
+        if (scene) collectTargets(*scene, home, targets_);
+        // A finger that often goes for the buttons gets the deals to their ends.
+        if (table && chance(0.3)) {
+            targets_.clear();
+            const engine::Node* buttons[] = {
+                table->passButton,   table->knockButton,    table->ginButton,
+                table->bigGinButton, table->continueButton, table->newGameButton,
+                table->resumeButton, table->backButton,     table->stockSprite};
+            for (const engine::Node* b : buttons)
+                if (b && b->isVisibleOnScreen()) {
+                    const engine::Size s = b->getContentSize();
+                    targets_.push_back(b->convertToWorldSpace({s.width / 2, s.height / 2}));
+                }
+        }
         if (targets_.empty() || chance(0.1)) return anywhere();
         const std::size_t i =
             std::uniform_int_distribution<std::size_t>(0, targets_.size() - 1)(random_);
@@ -138,6 +160,8 @@ MonkeyResult RunMonkey(long frames, uint64_t seed, int cpuLevel, bool jokers) {
             broke = look();
         }
         if (table && table->gameState == 3 && lastState == 2) ++result.deals;
+        if (table && table->gameState >= 0 && table->gameState <= 10)
+            ++result.framesInState[table->gameState];
         lastState = table ? table->gameState : 0;
         if (!broke.empty()) {
             result.fault = broke;

@@ -11,8 +11,9 @@ namespace sim {
 struct MonkeyResult {
     long frames = 0;
     long touches = 0;
-    long tables = 0;  // tables opened (the first, and each Play of the main menu)
-    long deals = 0;   // deals dealt
+    long tables = 0;              // tables opened (the first, and each Play of the main menu)
+    long deals = 0;               // deals dealt
+    long framesInState[11] = {};  // frames the table spent in each gameState
     std::string fault;
     long faultFrame = -1;
 };
