@@ -19,8 +19,13 @@ bool dealt(int state) {
 }  // namespace
 
 std::string CardsAccountedFor(HelloWorld& h) {
+    std::vector<int> seen;
+    return CardsAccountedFor(h, seen);
+}
+
+std::string CardsAccountedFor(HelloWorld& h, std::vector<int>& seen) {
     if (!dealt(h.gameState)) return "";
-    std::vector<int> seen(h.deck.cards.size(), 0);
+    seen.assign(h.deck.cards.size(), 0);
     auto mark = [&](const Card* c) {
         const long i = h.deck.cards.indexOf(c);
         if (i >= 0) ++seen[static_cast<std::size_t>(i)];
@@ -109,7 +114,7 @@ std::string Checker::checkState() {
 }
 
 std::string Checker::checkCards() {
-    std::string fault = CardsAccountedFor(h_);
+    std::string fault = CardsAccountedFor(h_, seen_);
     if (!fault.empty()) return fault;
     const int state = h_.gameState;
     if (state == 3 || state == 4) {

@@ -6,6 +6,7 @@
 // turns and frames, and, after every moment the table stored, a store that
 // holds what the table holds.
 #include <string>
+#include <vector>
 
 #include "table/hello_world.h"
 
@@ -20,6 +21,8 @@ namespace table_invariants {
 // the closing card; a card the deal did not use (a joker past the first 52) is
 // nowhere. Returns the first fault, or "".
 std::string CardsAccountedFor(HelloWorld& h);
+// The same with the caller's scratch counts, so that a check every frame allocates nothing.
+std::string CardsAccountedFor(HelloWorld& h, std::vector<int>& seen);
 
 // Whether the round state machine has a transition from `from` to `to`
 // (`previous` is the state the options panel was opened from): one step, or
@@ -59,6 +62,7 @@ class Checker {
     int turns_ = 0;
     long stillFrames_ = 0;
     std::size_t lastShape_ = 0;
+    std::vector<int> seen_;
     long storeWrites_ = 0;
 };
 
