@@ -10,7 +10,7 @@ if [ "${2:-}" = short ]; then
     "$sim" --all-levels --matches 2 --check --seed 4 --jobs "$jobs" >/dev/null
     exit 0
 fi
-"$sim" --all-levels --matches 20 --check --seed 1 --jobs "$jobs" >/dev/null
+"$sim" --all-levels --matches 50 --check --seed 1 --jobs "$jobs" >/dev/null
 "$sim" --all-levels --matches 2 --check --jokers --seed 2 --jobs "$jobs" >/dev/null
 "$sim" --monkey 200000 --seed 3 --cpu-level 4
 "$sim" --fairness 1000 --seed 5
