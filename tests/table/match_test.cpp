@@ -25,6 +25,7 @@ TEST_P(FullMatch, PlaysToItsEndWithEveryCardAccountedForInEveryFrame) {
     HelloWorld& h = *t.table;
     ASSERT_EQ(h.deck.numberOfCards, c.jokers ? 54 : 52);
     HumanDriver human(t);
+    table_invariants::Checker invariants(h, &t.t.backend());
     int deals = 0;
     int previousState = 0;
     bool finished = false;
@@ -33,6 +34,7 @@ TEST_P(FullMatch, PlaysToItsEndWithEveryCardAccountedForInEveryFrame) {
         t.frame();
         const std::string fault = table_testing::cardsAccountedFor(h);
         ASSERT_EQ(fault, "") << "frame " << frame << " state " << h.gameState;
+        ASSERT_EQ(invariants.check(), "") << "frame " << frame << " state " << h.gameState;
         if (h.gameState == 7 && previousState != 7) ++deals;
         finished = h.gameState == 9;
         previousState = h.gameState;
