@@ -221,3 +221,15 @@ bool MasterAI::WantsToClose(const MasterView& view) {
     if (position.stockSize <= 3 && accepted < 0.5f) accepted = 0.5f;
     return undercutRate <= accepted;
 }
+
+float MasterAI::DebugUndercutRate(const MasterView& view) {
+    const Position position = Read(view);
+    int laid = -1;
+    const int own = cardset::DeadwoodAfterDiscard(position.hand, &laid);
+    const cardset::Melds melds = cardset::ArrangementOf(position.hand & ~Bit(laid));
+    SampleWorlds(position);
+    int undercuts = 0;
+    for (int w = 0; w < worldCount_; ++w)
+        if (cardset::DeadwoodAfterLayOffs(worlds_[static_cast<std::size_t>(w)], melds) <= own) ++undercuts;
+    return static_cast<float>(undercuts) / static_cast<float>(worldCount_);
+}

@@ -66,6 +66,7 @@ class MasterAI {
     bool WantsToClose(const MasterView& view);
 
     MasterTuning tuning;
+    float DebugUndercutRate(const MasterView& view);
 
   private:
     // The visible position as bit sets, and the worlds drawn from it.

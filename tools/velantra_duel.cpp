@@ -2,10 +2,11 @@
 // human strategy, over whole matches in both seats, with the win rate's 95 %
 // Wilson interval and the Master decision times.
 //
-//   velantra-duel [--against LIST] [--matches N] [--seed S] [--jobs N]
+//   velantra-duel [--me SEAT] [--against LIST] [--matches N] [--seed S] [--jobs N]
 //                 [--worlds N] [--feed X] [--undercut X] [--keep X] [--take X]
 //
-// LIST is a comma-separated list of "simple" and levels 0 to 4 (default all).
+// LIST is a comma-separated list of "simple" and levels 0 to 4 (default all);
+// SEAT the side measured, "master" unless given (a level, for comparison).
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -23,6 +24,7 @@ namespace {
 
 struct Options {
     std::vector<duel::SeatSpec> against;
+    duel::SeatSpec me{duel::Kind::Master, 4};
     int matches = 2000;
     std::uint64_t seed = 1;
     int jobs = 6;
@@ -31,7 +33,8 @@ struct Options {
 
 void Usage(std::FILE* out) {
     std::fputs(
-        "usage: velantra-duel [--against simple,0,1,2,3,4] [--matches N] [--seed S] [--jobs N]\n"
+        "usage: velantra-duel [--me master|simple|0-4] [--against simple,0,1,2,3,4] [--matches N] "
+        "[--seed S] [--jobs N]\n"
         "                     [--worlds N] [--feed X] [--undercut X] [--keep X] [--take X]\n",
         out);
 }
@@ -95,6 +98,10 @@ int main(int argc, char** argv) {
             }
             continue;
         }
+        if (a == "--me") {
+            if (!duel::ParseSeat(v, o.me)) return Fail(std::string("--me: not a seat: ") + v);
+            continue;
+        }
         if (!ParseNumber(v, x)) return Fail("option " + a + ": not a number: " + v);
         if (a == "--matches" && x >= 1)
             o.matches = static_cast<int>(x);
@@ -133,7 +140,7 @@ int main(int argc, char** argv) {
         for (int j = 0; j < o.jobs; ++j) {
             workers.emplace_back([&, opp] {
                 duel::Table table;
-                table.SetSeats({duel::Kind::Master, 4}, o.against[opp]);
+                table.SetSeats(o.me, o.against[opp]);
                 table.SetMasterTuning(o.tuning);
                 table.timeDecisions = true;
                 for (int m; (m = next++) < o.matches;) {
