@@ -9,18 +9,20 @@ namespace {
 
 constexpr const char* kHeader = "velantra-store 1";
 
+// A key is printable text; spaces may separate words ("Master opponent") but
+// not begin or end it, so the value is always what follows the last space.
 bool validKey(std::string_view key) {
-    if (key.empty()) return false;
+    if (key.empty() || key.front() == ' ' || key.back() == ' ') return false;
     for (char c : key)
-        if (c <= ' ' || c > '~') return false;
+        if (c < ' ' || c > '~') return false;
     return true;
 }
 
 bool parseLine(std::string_view line, std::string& key, Store::Entry& entry) {
     // "<type> <key> <value>"
     if (line.size() < 5 || (line[0] != 'b' && line[0] != 'i') || line[1] != ' ') return false;
-    const auto space = line.find(' ', 2);
-    if (space == std::string_view::npos) return false;
+    const auto space = line.rfind(' ');
+    if (space == std::string_view::npos || space < 2) return false;
     const std::string_view k = line.substr(2, space - 2);
     const std::string_view v = line.substr(space + 1);
     if (!validKey(k) || v.empty()) return false;

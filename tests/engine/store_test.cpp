@@ -111,6 +111,26 @@ TEST(Store, ParseAndSerializeRoundTrip) {
     EXPECT_EQ(out["c"].value, 2147483647);
 }
 
+TEST(Store, KeysOfSeveralWordsRoundTripAndEdgeSpacesAreRefused) {
+    Store::Entries in{{"Master opponent", {'b', 1}}, {"a b c", {'i', -5}}};
+    Store::Entries out;
+    EXPECT_EQ(Store::parse(Store::serialize(in), out), 0);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out["Master opponent"].value, 1);
+    EXPECT_EQ(out["a b c"].value, -5);
+    Store::Entries bad;
+    EXPECT_EQ(Store::parse("velantra-store 1\nb  lead 1\nb trail  1\nb 1\n", bad), 3);
+    EXPECT_TRUE(bad.empty());
+    TestEngine t;
+    Store& s = t.engine().store();
+    s.setBoolForKey(" edge", true);  // refused: it could not be read back
+    s.setBoolForKey("Master opponent", true);
+    ASSERT_TRUE(s.flush());
+    Store again(t.backend());
+    EXPECT_TRUE(again.getBoolForKey("Master opponent", false));
+    EXPECT_FALSE(again.getBoolForKey(" edge", false));
+}
+
 // A writer killed at random moments never leaves a mix of old and new content.
 TEST(FileStore, AKillDuringAFlushLeavesTheOldOrTheNewContent) {
     const std::string folder = testing_support::makeTempFolder("atomic");
