@@ -79,6 +79,41 @@ std::string Ask(CpuPlayer& cpu, Question question, const TableState& state) {
     return answer;
 }
 
+BlindnessResult CheckBlindness(int positions, std::uint64_t seed) {
+    BlindnessResult result;
+    std::mt19937_64 exchange(seed ^ 0x5eedull);
+    Table table;
+    table.onMasterQuestion = [&](CpuPlayer& cpu, Question q, const TableState& state) {
+        if (result.positions >= positions) return;
+        ai::CardList kept;
+        ai::CardList hidden;
+        for (Card* card : *state.otherHand)
+            (ai::ListHasCard(cpu.opponentTakenCards, card) ? kept : hidden).push_back(card);
+        const std::size_t inHand = hidden.size();
+        hidden.insert(hidden.end(), state.stock->begin(), state.stock->end());
+        const std::string dealt = Ask(cpu, q, state);
+        std::shuffle(hidden.begin(), hidden.end(), exchange);
+        ai::CardList otherHand = kept;
+        otherHand.insert(otherHand.end(), hidden.begin(),
+                         hidden.begin() + static_cast<long>(inHand));
+        const ai::CardList stock(hidden.begin() + static_cast<long>(inHand), hidden.end());
+        const TableState exchanged{state.pile, &stock, &otherHand, state.otherPoints};
+        if (Ask(cpu, q, exchanged) != dealt) ++result.changed;
+        ++result.positions;
+        result.withTaken += !kept.empty();
+        ++result.asked[static_cast<int>(q)];
+    };
+    static const char* const kOpponents[] = {"simple", "0", "1", "2", "3", "4"};
+    for (int match = 0; result.positions < positions; ++match) {
+        SeatSpec other;
+        ParseSeat(kOpponents[match % 6], other);
+        table.SetSeats({Kind::Master, 4}, other);
+        table.Seed(seed + static_cast<std::uint64_t>(match));
+        table.PlayMatch(match % 2);
+    }
+    return result;
+}
+
 Table::Table() {
     for (const char* suit : {"C", "D", "H", "S"}) {
         for (int rank = 1; rank <= 13; ++rank) {

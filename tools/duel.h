@@ -58,6 +58,18 @@ struct MatchTally {
     int points[2] = {0, 0};
 };
 
+// The blindness check: positions from real matches of the Master against
+// every level and the plain strategy, each asked as dealt and again after the
+// cards it cannot know (the other hand except the cards it took from the pile,
+// and the stock) were exchanged among themselves at random.
+struct BlindnessResult {
+    int positions = 0;
+    int changed = 0;           // answers that differed
+    int withTaken = 0;         // positions where the other side held pile cards
+    int asked[3] = {0, 0, 0};  // take, throw, close
+};
+BlindnessResult CheckBlindness(int positions, std::uint64_t seed);
+
 class Table {
   public:
     Table();

@@ -2,6 +2,7 @@
 // human strategy, over whole matches in both seats, with the win rate's 95 %
 // Wilson interval and the Master decision times.
 //
+//   velantra-duel --blind N      (the blindness check over N positions)
 //   velantra-duel [--me SEAT] [--against LIST] [--matches N] [--seed S] [--jobs N]
 //                 [--worlds N] [--feed X] [--undercut X] [--keep X] [--take X]
 //
@@ -33,7 +34,8 @@ struct Options {
 
 void Usage(std::FILE* out) {
     std::fputs(
-        "usage: velantra-duel [--me master|simple|0-4] [--against simple,0,1,2,3,4] [--matches N] "
+        "usage: velantra-duel [--blind N] [--me master|simple|0-4] [--against simple,0,1,2,3,4] "
+        "[--matches N] "
         "[--seed S] [--jobs N]\n"
         "                     [--worlds N] [--feed X] [--undercut X] [--keep X] [--take X]\n",
         out);
@@ -97,6 +99,22 @@ int main(int argc, char** argv) {
                 o.against.push_back(spec);
             }
             continue;
+        }
+        if (a == "--blind") {
+            // The blindness check alone: as dealt, then with a planted leak.
+            const int n = std::atoi(v);
+            if (n < 1) return Fail(std::string("--blind: not a count: ") + v);
+            const duel::BlindnessResult r = duel::CheckBlindness(n, 1);
+            duel::plantLeak = true;
+            const duel::BlindnessResult leak = duel::CheckBlindness(n, 1);
+            duel::plantLeak = false;
+            std::printf(
+                "blindness: %d positions (take %d, throw %d, close %d; %d with pile cards "
+                "held by the other side): %d answers changed\n",
+                r.positions, r.asked[0], r.asked[1], r.asked[2], r.withTaken, r.changed);
+            std::printf("planted leak: %d positions: %d answers changed\n", leak.positions,
+                        leak.changed);
+            return r.changed == 0 && leak.changed > 0 ? 0 : 1;
         }
         if (a == "--me") {
             if (!duel::ParseSeat(v, o.me)) return Fail(std::string("--me: not a seat: ") + v);
