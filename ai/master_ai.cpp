@@ -1,5 +1,7 @@
 #include "ai/master_ai.h"
 
+#include <utility>
+
 #include "cards/card.h"
 
 using cardset::Bit;
@@ -67,6 +69,8 @@ MasterAI::Position MasterAI::Read(const MasterView& view) const {
     if (p.unseenInHuman < 0) p.unseenInHuman = 0;
     if (p.unseenInHuman > unseen) p.unseenInHuman = unseen;
     p.stockSize = unseen - p.unseenInHuman;
+    p.ownPoints = view.ownPoints;
+    p.opponentPoints = view.opponentPoints;
 
     std::uint64_t h = Mix(p.hand);
     for (const Card* card : view.pile)
@@ -109,27 +113,70 @@ void MasterAI::SampleWorlds(const Position& position) {
     if (draws > tuning.maxGrowth) draws = tuning.maxGrowth;
     worldCount_ = tuning.worlds < kMaxWorlds ? tuning.worlds : kMaxWorlds;
     for (int w = 0; w < worldCount_; ++w) {
-        for (int i = n - 1; i > 0; --i) {
-            const int j = random.Below(i + 1);
-            const int swap = order[static_cast<std::size_t>(i)];
-            order[static_cast<std::size_t>(i)] = order[static_cast<std::size_t>(j)];
-            order[static_cast<std::size_t>(j)] = swap;
+        // Every card in the pile was thrown by the human or passed on by it:
+        // a hand that would have melded it is less likely, so such hands are
+        // kept only now and then (the more such cards, the rarer).
+        CardSet human = 0;
+        int fewest = 1 << 30;
+        std::array<int, 52> kept{};
+        for (int attempt = 0; attempt < tuning.passAttempts; ++attempt) {
+            for (int i = n - 1; i > 0; --i) {
+                const int j = random.Below(i + 1);
+                const int swap = order[static_cast<std::size_t>(i)];
+                order[static_cast<std::size_t>(i)] = order[static_cast<std::size_t>(j)];
+                order[static_cast<std::size_t>(j)] = swap;
+            }
+            CardSet dealt = position.taken;
+            for (int i = 0; i < position.unseenInHuman; ++i)
+                dealt |= Bit(order[static_cast<std::size_t>(i)]);
+            int passed = 0;
+            for (CardSet rest = position.pile; rest; rest &= rest - 1)
+                if (cardset::MeldsWith(Lowest(rest), dealt)) ++passed;
+            float keep = 1.0f;
+            for (int k = 0; k < passed; ++k)
+                keep *= tuning.passEvidence;
+            const bool accepted =
+                static_cast<float>(random.Next() >> 40) < keep * static_cast<float>(1 << 24);
+            if (passed < fewest) {
+                fewest = passed;
+                human = dealt;
+                kept = order;
+            }
+            if (accepted) {
+                human = dealt;
+                kept = order;
+                break;
+            }
         }
-        CardSet human = position.taken;
-        for (int i = 0; i < position.unseenInHuman; ++i)
-            human |= Bit(order[static_cast<std::size_t>(i)]);
         worlds_[static_cast<std::size_t>(w)] =
-            GrowHand(human, position.taken, order, position.unseenInHuman, n, draws);
+            GrowHand(human, position.taken, kept, position.unseenInHuman, n, draws);
     }
 }
 
 float MasterAI::DeadwoodAfterNextDraw(CardSet kept, CardSet unseen) const {
     const int n = Count(unseen);
     if (n == 0) return static_cast<float>(cardset::Deadwood(kept));
-    int sum = 0;
-    for (CardSet rest = unseen; rest; rest &= rest - 1)
-        sum += cardset::DeadwoodAfterDiscard(kept | Bit(Lowest(rest)), nullptr);
-    return static_cast<float>(sum) / static_cast<float>(n);
+    float sum = 0.0f;
+    for (CardSet rest = unseen; rest; rest &= rest - 1) {
+        const int deadwood = cardset::DeadwoodAfterDiscard(kept | Bit(Lowest(rest)), nullptr);
+        sum += static_cast<float>(deadwood);
+        if (deadwood <= 10) sum -= tuning.knockReach;
+        if (deadwood == 0) sum -= tuning.ginReach;
+    }
+    return sum / static_cast<float>(n);
+}
+
+float MasterAI::DeadwoodAfterTwoDraws(CardSet kept, CardSet unseen) const {
+    const int n = Count(unseen);
+    if (n == 0) return static_cast<float>(cardset::Deadwood(kept));
+    float sum = 0.0f;
+    for (CardSet rest = unseen; rest; rest &= rest - 1) {
+        const int drawn = Lowest(rest);
+        int thrown = -1;
+        cardset::DeadwoodAfterDiscard(kept | Bit(drawn), &thrown);
+        sum += DeadwoodAfterNextDraw((kept | Bit(drawn)) & ~Bit(thrown), unseen & ~Bit(drawn));
+    }
+    return sum / static_cast<float>(n);
 }
 
 float MasterAI::FeedRate(int card) const {
@@ -147,21 +194,143 @@ float MasterAI::DiscardCost(CardSet hand, int discard, const Position& position)
            tuning.feedPenalty * FeedRate(discard);
 }
 
-int MasterAI::BestDiscard(CardSet hand, CardSet forbidden, const Position& position) const {
+int MasterAI::GinOuts(CardSet kept, CardSet unseen) {
+    int outs = 0;
+    for (CardSet rest = unseen; rest; rest &= rest - 1)
+        if (cardset::DeadwoodAfterDiscard(kept | Bit(Lowest(rest)), nullptr) == 0) ++outs;
+    return outs;
+}
+
+float MasterAI::DealValue(int points, const Position& position) const {
+    float value = static_cast<float>(points);
+    if (points > 0 && position.ownPoints + points > 99) value += tuning.matchBonus;
+    if (points < 0 && position.opponentPoints - points > 99) value -= tuning.matchBonus;
+    return value;
+}
+
+namespace {
+
+// What the closer scores from the defender's ten cards (negative: undercut).
+int ClosingPoints(CardSet closer, int closerDeadwood, CardSet defender) {
+    if (closerDeadwood == 0) return 20 + cardset::Deadwood(defender);
+    const int theirs = cardset::DeadwoodAfterLayOffs(defender, cardset::ArrangementOf(closer));
+    if (closerDeadwood < theirs) return theirs - closerDeadwood;
+    return -(10 + closerDeadwood - theirs);
+}
+
+}  // namespace
+
+float MasterAI::PlayOut(CardSet kept, int discard, int w, const Position& position) const {
+    const CardSet human = worlds_[static_cast<std::size_t>(w)];
+    std::array<int, 52> stock{};
+    int size = 0;
+    for (CardSet rest = position.unseen & ~human; rest; rest &= rest - 1)
+        stock[static_cast<std::size_t>(size++)] = Lowest(rest);
+    WorldRandom random(Mix(position.seed ^ static_cast<std::uint64_t>(w + 1)));
+    for (int i = size - 1; i > 0; --i) {
+        const int j = random.Below(i + 1);
+        const int swap = stock[static_cast<std::size_t>(i)];
+        stock[static_cast<std::size_t>(i)] = stock[static_cast<std::size_t>(j)];
+        stock[static_cast<std::size_t>(j)] = swap;
+    }
+    CardSet hands[2] = {kept, human};
+    int top = discard;
+    int side = 1;
+    for (int next = 0; size - next > 2;) {
+        const CardSet hand = hands[side];
+        // The plain rule both sides follow: take the top card when it lowers
+        // the deadwood, throw what leaves the least, close as soon as allowed.
+        int drawn = top;
+        const CardSet withTop = hand | Bit(top);
+        int throwBit = -1;
+        int left = 1 << 30;
+        for (CardSet rest = hand; rest; rest &= rest - 1) {
+            const int bit = Lowest(rest);
+            const int deadwood = cardset::Deadwood(withTop & ~Bit(bit));
+            if (deadwood < left ||
+                (deadwood == left && cardset::ValueOf(bit) > cardset::ValueOf(throwBit))) {
+                left = deadwood;
+                throwBit = bit;
+            }
+        }
+        if (left >= cardset::Deadwood(hand)) {
+            drawn = stock[static_cast<std::size_t>(next++)];
+            left = cardset::DeadwoodAfterDiscard(hand | Bit(drawn), &throwBit);
+        }
+        const CardSet after = (hand | Bit(drawn)) & ~Bit(throwBit);
+        if (left <= 10) {
+            const int points = ClosingPoints(after, left, hands[1 - side]);
+            return DealValue(side == 0 ? points : -points, position);
+        }
+        hands[side] = after;
+        top = throwBit;
+        side = 1 - side;
+    }
+    return DealValue(0, position);
+}
+
+int MasterAI::BestDiscardByPlayout(CardSet hand, CardSet forbidden, const Position& position,
+                                   float* value) const {
     CardSet candidates = hand & ~forbidden;
     if (!candidates) candidates = hand;
-    float best = 0.0f;
-    int bestBit = -1;
-    for (CardSet rest = candidates; rest; rest &= rest - 1) {
+    // The look-ahead ranks every discard; the few best are played out.
+    std::array<int, 16> bits{};
+    std::array<float, 16> costs{};
+    int n = 0;
+    for (CardSet rest = candidates; rest && n < 16; rest &= rest - 1) {
         const int bit = Lowest(rest);
         const float cost = DiscardCost(hand, bit, position);
-        if (bestBit < 0 || cost < best ||
-            (cost == best && cardset::ValueOf(bit) > cardset::ValueOf(bestBit))) {
-            best = cost;
-            bestBit = bit;
+        int i = n++;
+        for (; i > 0 &&
+               (costs[static_cast<std::size_t>(i - 1)] > cost ||
+                (costs[static_cast<std::size_t>(i - 1)] == cost &&
+                 cardset::ValueOf(bits[static_cast<std::size_t>(i - 1)]) < cardset::ValueOf(bit)));
+             --i) {
+            costs[static_cast<std::size_t>(i)] = costs[static_cast<std::size_t>(i - 1)];
+            bits[static_cast<std::size_t>(i)] = bits[static_cast<std::size_t>(i - 1)];
+        }
+        costs[static_cast<std::size_t>(i)] = cost;
+        bits[static_cast<std::size_t>(i)] = bit;
+    }
+    const int deeper = tuning.twoPlyCandidates < n ? tuning.twoPlyCandidates : n;
+    if (deeper > 1) {
+        int best = 0;
+        float bestCost = 0.0f;
+        for (int c = 0; c < deeper; ++c) {
+            const int bit = bits[static_cast<std::size_t>(c)];
+            const CardSet kept = hand & ~Bit(bit);
+            const float cost =
+                DeadwoodAfterTwoDraws(kept, position.unseen) +
+                tuning.keptDeadwoodWeight * static_cast<float>(cardset::Deadwood(kept)) +
+                tuning.feedPenalty * FeedRate(bit);
+            if (c == 0 || cost < bestCost) {
+                bestCost = cost;
+                best = c;
+            }
+        }
+        std::swap(bits[0], bits[static_cast<std::size_t>(best)]);
+    }
+    const int worlds = tuning.playoutWorlds < worldCount_ ? tuning.playoutWorlds : worldCount_;
+    const int played = tuning.playoutCandidates < n ? tuning.playoutCandidates : n;
+    if (worlds <= 0 || played <= 0) {
+        if (value) *value = 0.0f;
+        return n ? bits[0] : -1;
+    }
+    int best = 0;
+    float bestValue = 0.0f;
+    for (int c = 0; c < played; ++c) {
+        const int bit = bits[static_cast<std::size_t>(c)];
+        float sum = 0.0f;
+        for (int w = 0; w < worlds; ++w)
+            sum += PlayOut(hand & ~Bit(bit), bit, w, position);
+        const float mean = sum / static_cast<float>(worlds);
+        if (c == 0 || mean > bestValue) {
+            bestValue = mean;
+            best = c;
         }
     }
-    return bestBit;
+    if (value) *value = bestValue;
+    return bits[static_cast<std::size_t>(best)];
 }
 
 bool MasterAI::IsValidCard(const Card* top, const MasterView& view) {
@@ -188,7 +357,7 @@ Card* MasterAI::ThrowCard(const MasterView& view) {
         if (topBit >= 0 && (position.hand & Bit(topBit))) forbidden = Bit(topBit);
     }
     SampleWorlds(position);
-    return CardOfBit(view.hand, BestDiscard(position.hand, forbidden, position));
+    return CardOfBit(view.hand, BestDiscardByPlayout(position.hand, forbidden, position, nullptr));
 }
 
 bool MasterAI::WantsToClose(const MasterView& view) {
@@ -198,8 +367,30 @@ bool MasterAI::WantsToClose(const MasterView& view) {
     const int own = cardset::DeadwoodAfterDiscard(position.hand, &laid);
     if (own == 0) return true;
     if (own > 10) return false;
+    if (own <= tuning.ginHuntDeadwood && position.stockSize >= tuning.ginHuntStock &&
+        GinOuts(position.hand & ~Bit(laid), position.unseen) >= tuning.ginHuntOuts)
+        return false;  // gin is near: its bonus and no lay-offs are worth a few turns
     const cardset::Melds melds = cardset::ArrangementOf(position.hand & ~Bit(laid));
     SampleWorlds(position);
+    const int playoutWorlds =
+        tuning.playoutWorlds < worldCount_ ? tuning.playoutWorlds : worldCount_;
+    if (tuning.knockByPlayout && playoutWorlds > 0 && tuning.playoutCandidates > 0) {
+        // Knocking now against playing on, over the same worlds.
+        float knocking = 0.0f;
+        for (int w = 0; w < playoutWorlds; ++w) {
+            const CardSet theirs = worlds_[static_cast<std::size_t>(w)];
+            knocking += DealValue(ClosingPoints(position.hand & ~Bit(laid), own, theirs), position);
+        }
+        knocking /= static_cast<float>(playoutWorlds);
+        CardSet forbidden = 0;
+        if (!view.pile.empty()) {
+            const int topBit = cardset::BitOf(view.pile.back());
+            if (topBit >= 0 && (position.hand & Bit(topBit))) forbidden = Bit(topBit);
+        }
+        float playingOn = 0.0f;
+        BestDiscardByPlayout(position.hand, forbidden, position, &playingOn);
+        return knocking >= playingOn;
+    }
     int undercuts = 0;
     int won = 0;
     for (int w = 0; w < worldCount_; ++w) {
@@ -220,16 +411,4 @@ bool MasterAI::WantsToClose(const MasterView& view) {
     // The last cards of the stock: waiting only lets the deal end drawn.
     if (position.stockSize <= 3 && accepted < 0.5f) accepted = 0.5f;
     return undercutRate <= accepted;
-}
-
-float MasterAI::DebugUndercutRate(const MasterView& view) {
-    const Position position = Read(view);
-    int laid = -1;
-    const int own = cardset::DeadwoodAfterDiscard(position.hand, &laid);
-    const cardset::Melds melds = cardset::ArrangementOf(position.hand & ~Bit(laid));
-    SampleWorlds(position);
-    int undercuts = 0;
-    for (int w = 0; w < worldCount_; ++w)
-        if (cardset::DeadwoodAfterLayOffs(worlds_[static_cast<std::size_t>(w)], melds) <= own) ++undercuts;
-    return static_cast<float>(undercuts) / static_cast<float>(worldCount_);
 }

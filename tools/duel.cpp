@@ -151,6 +151,7 @@ void Table::Remove(int s, Card* card) {
 }
 
 void Table::Take(int s) {
+    if (tally_) ++tally_->pileTakes[s];
     Card* card = pile_.back();
     pile_.pop_back();
     seats_[1 - s].player.opponentTakenCards.push_back(card);
@@ -233,6 +234,7 @@ int Table::CpuTurn(int s) {
         if (cpu.bestPlay->meldedCards > melded) {
             pile_.pop_back();
             seats_[1 - s].player.opponentTakenCards.push_back(top);
+            if (tally_) ++tally_->pileTakes[s];
             Card* card = nullptr;
             for (Card* c : cpu.playerHandAux)
                 if (c->name == name) card = c;
@@ -330,11 +332,13 @@ void Table::Close(int s, MatchTally& tally) {
         ++tally.undercuts[scorer];
     }
     seats_[scorer].player.totalPoints += points;
+    tally.dealPoints[scorer] += points;
     ++tally.dealsWon[scorer];
 }
 
 MatchTally Table::PlayMatch(int starter) {
     MatchTally tally;
+    tally_ = &tally;
     for (Seat& seat : seats_)
         seat.player.totalPoints = 0;
     while (seats_[0].player.totalPoints <= 99 && seats_[1].player.totalPoints <= 99) {
@@ -358,6 +362,7 @@ MatchTally Table::PlayMatch(int starter) {
         Close(closer, tally);
         starter = 1 - closer;
     }
+    tally_ = nullptr;
     tally.winner = seats_[0].player.totalPoints > 99 ? 0 : 1;
     for (int k = 0; k < 2; ++k)
         tally.points[k] = seats_[k].player.totalPoints;

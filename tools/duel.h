@@ -56,6 +56,8 @@ struct MatchTally {
     int undercuts[2] = {0, 0};  // undercuts scored by the seat
     int drawn = 0;
     int points[2] = {0, 0};
+    int pileTakes[2] = {0, 0};   // pile cards kept by the seat after the up-card offer
+    int dealPoints[2] = {0, 0};  // points scored by the seat, summed over the deals
 };
 
 // The blindness check: positions from real matches of the Master against
@@ -118,6 +120,7 @@ class Table {
     ai::CardList stock_;
     ai::CardList pile_;
     std::mt19937_64 random_;
+    MatchTally* tally_ = nullptr;
 };
 
 }  // namespace duel

@@ -37,7 +37,12 @@ void Usage(std::FILE* out) {
         "usage: velantra-duel [--blind N] [--me master|simple|0-4] [--against simple,0,1,2,3,4] "
         "[--matches N] "
         "[--seed S] [--jobs N]\n"
-        "                     [--worlds N] [--feed X] [--undercut X] [--keep X] [--take X]\n",
+
+        "                     [--worlds N] [--feed X] [--undercut X] [--keep X] [--take X]\n"
+        "                     [--candidates N] [--playouts N] [--knock-playout 0|1]\n"
+        "                     [--match-bonus X] [--knock-reach X] [--gin-reach X]\n"
+        "                     [--gin-hunt D] [--gin-hunt-stock N] [--gin-hunt-outs N]\n"
+        "                     [--two-ply N] [--pass-evidence X] [--pass-attempts N]\n",
         out);
 }
 
@@ -137,6 +142,30 @@ int main(int argc, char** argv) {
             o.tuning.keptDeadwoodWeight = static_cast<float>(x);
         else if (a == "--take")
             o.tuning.takeMargin = static_cast<float>(x);
+        else if (a == "--knock-reach")
+            o.tuning.knockReach = static_cast<float>(x);
+        else if (a == "--gin-reach")
+            o.tuning.ginReach = static_cast<float>(x);
+        else if (a == "--gin-hunt")
+            o.tuning.ginHuntDeadwood = static_cast<int>(x);
+        else if (a == "--gin-hunt-stock")
+            o.tuning.ginHuntStock = static_cast<int>(x);
+        else if (a == "--gin-hunt-outs")
+            o.tuning.ginHuntOuts = static_cast<int>(x);
+        else if (a == "--two-ply")
+            o.tuning.twoPlyCandidates = static_cast<int>(x);
+        else if (a == "--pass-evidence")
+            o.tuning.passEvidence = static_cast<float>(x);
+        else if (a == "--pass-attempts")
+            o.tuning.passAttempts = static_cast<int>(x);
+        else if (a == "--candidates")
+            o.tuning.playoutCandidates = static_cast<int>(x);
+        else if (a == "--playouts")
+            o.tuning.playoutWorlds = static_cast<int>(x);
+        else if (a == "--knock-playout")
+            o.tuning.knockByPlayout = x != 0;
+        else if (a == "--match-bonus")
+            o.tuning.matchBonus = static_cast<float>(x);
         else
             return Fail("bad option or value: " + a + " " + v);
     }
@@ -154,6 +183,7 @@ int main(int argc, char** argv) {
         std::atomic<int> next{0};
         std::mutex lock;
         int won = 0, dealsWon = 0, dealsLost = 0, undercutAgainst = 0, gins = 0;
+        int theirGins = 0, takes[2] = {0, 0}, points[2] = {0, 0};
         std::vector<std::thread> workers;
         for (int j = 0; j < o.jobs; ++j) {
             workers.emplace_back([&, opp] {
@@ -170,6 +200,11 @@ int main(int argc, char** argv) {
                     dealsLost += t.dealsWon[1];
                     undercutAgainst += t.undercuts[1];
                     gins += t.gins[0];
+                    theirGins += t.gins[1];
+                    for (int k = 0; k < 2; ++k) {
+                        takes[k] += t.pileTakes[k];
+                        points[k] += t.dealPoints[k];
+                    }
                 }
                 std::lock_guard<std::mutex> guard(lock);
                 allTimes.insert(allTimes.end(), table.decisionSeconds.begin(),
@@ -183,12 +218,17 @@ int main(int argc, char** argv) {
         std::printf("%-10s %7d %7d %6.1f%%  [%5.1f%%, %5.1f%%] %3d:%-4d %7d %6d\n",
                     o.against[opp].Name().c_str(), o.matches, won, 100.0 * won / o.matches,
                     100 * low, 100 * high, dealsWon, dealsLost, undercutAgainst, gins);
+        std::printf("%-10s gins %d:%d, pile cards kept %d:%d, points per deal won %.1f:%.1f\n", "",
+                    gins, theirGins, takes[0], takes[1],
+                    dealsWon ? static_cast<double>(points[0]) / dealsWon : 0.0,
+                    dealsLost ? static_cast<double>(points[1]) / dealsLost : 0.0);
         std::fflush(stdout);
     }
     const double p50 = Percentile(allTimes, 0.50) * 1000;
     const double p95 = Percentile(allTimes, 0.95) * 1000;
     const double p99 = Percentile(allTimes, 0.99) * 1000;
-    std::printf("Master decisions: %zu, p50 %.2f ms, p95 %.2f ms, p99 %.2f ms\n", allTimes.size(),
-                p50, p95, p99);
+    const double most = Percentile(allTimes, 1.0) * 1000;
+    std::printf("Master decisions: %zu, p50 %.2f ms, p95 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+                allTimes.size(), p50, p95, p99, most);
     return 0;
 }
