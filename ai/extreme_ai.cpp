@@ -36,58 +36,6 @@ RunEnds EndsToLookAt(const Card* low, const Card* high) {
 
 }  // namespace
 
-bool ExtremeAI::IsValidCard(const Card* card, const std::vector<int>& /*meldIndices*/,
-                            const ai::CardGroups& groups,
-                            const std::vector<AlmostCombine>& nearMelds, int deadwood,
-                            int discardValue) const {
-    return very_hard_rules::IsValidCard(behavior, card, groups, nearMelds, deadwood, discardValue);
-}
-
-char ExtremeAI::GetBehavvior() const {
-    return very_hard_rules::GetBehavvior(behavior);
-}
-
-Card* ExtremeAI::ThrowCard(const std::vector<int>& meldIndices, const ai::CardList& hand,
-                           const ai::CardGroups& groups,
-                           const std::vector<AlmostCombine>& /*nearMelds*/,
-                           const ai::CardList& /*pile*/) const {
-    return very_hard_rules::ThrowCard(meldIndices, hand, groups);
-}
-
-bool ExtremeAI::CardIsInBestMelds(const Card* card, const std::vector<int>& meldIndices,
-                                  const ai::CardGroups& groups) const {
-    return very_hard_rules::CardIsInBestMelds(card, meldIndices, groups);
-}
-
-bool ExtremeAI::UnusefulCard(const Card* card, const ai::CardGroups& groups,
-                             const CardInfoTable& cardInfo, const PlayCards& bestPlay,
-                             const ai::CardList& /*opponentTakenCards*/) const {
-    return very_hard_rules::UnusefulCard(card, groups, cardInfo, bestPlay);
-}
-
-bool ExtremeAI::OnlyCombineWithMelds(const Card* card, const PlayCards& bestPlay,
-                                     const ai::CardGroups& groups,
-                                     const CardInfoTable& cardInfo) const {
-    return very_hard_rules::OnlyCombineWithMelds(card, bestPlay, groups, cardInfo);
-}
-
-bool ExtremeAI::CardCannotMeld(const Card* card, const CardInfoTable& cardInfo,
-                               const ai::CardGroups& groups) const {
-    return very_hard_rules::CardCannotMeld(card, cardInfo, groups);
-}
-
-void ExtremeAI::UpdateBehavior(const PlayCards& bestPlay, const ai::CardList& hand,
-                               const CardInfoTable& cardInfo, const ai::CardGroups& groups,
-                               int discardCount, int /*ownPoints*/, int /*opponentPoints*/) {
-    behavior =
-        very_hard_rules::UpdateBehavior(behavior, bestPlay, hand, cardInfo, groups, discardCount);
-}
-
-bool ExtremeAI::GinIsPossible(const PlayCards& bestPlay, const CardInfoTable& cardInfo,
-                              const ai::CardGroups& groups) const {
-    return very_hard_rules::GinIsPossible(bestPlay, cardInfo, groups);
-}
-
 Card* ExtremeAI::GetUnusefulCard(const CardInfoTable& cardInfo, const ai::CardGroups& groups,
                                  const ai::CardList& hand,
                                  const std::vector<AlmostCombine>& nearMelds,

@@ -11,36 +11,13 @@
 
 #include "ai/card_info.h"
 #include "ai/triangle_list.h"
-#include "cards/constants.h"
+#include "ai/very_hard_ai.h"
 #include "hand/play_cards.h"
 
 class Card;
 
-class ExtremeAI {
+class ExtremeAI : public StyledRules {
   public:
-    ExtremeAI() = default;
-
-    bool IsValidCard(const Card* card, const std::vector<int>& meldIndices,
-                     const ai::CardGroups& groups, const std::vector<AlmostCombine>& nearMelds,
-                     int deadwood, int discardValue) const;
-    char GetBehavvior() const;
-    Card* ThrowCard(const std::vector<int>& meldIndices, const ai::CardList& hand,
-                    const ai::CardGroups& groups, const std::vector<AlmostCombine>& nearMelds,
-                    const ai::CardList& pile) const;
-    bool CardIsInBestMelds(const Card* card, const std::vector<int>& meldIndices,
-                           const ai::CardGroups& groups) const;
-    bool UnusefulCard(const Card* card, const ai::CardGroups& groups, const CardInfoTable& cardInfo,
-                      const PlayCards& bestPlay, const ai::CardList& opponentTakenCards) const;
-    bool OnlyCombineWithMelds(const Card* card, const PlayCards& bestPlay,
-                              const ai::CardGroups& groups, const CardInfoTable& cardInfo) const;
-    bool CardCannotMeld(const Card* card, const CardInfoTable& cardInfo,
-                        const ai::CardGroups& groups) const;
-    void UpdateBehavior(const PlayCards& bestPlay, const ai::CardList& hand,
-                        const CardInfoTable& cardInfo, const ai::CardGroups& groups,
-                        int discardCount, int ownPoints, int opponentPoints);
-    bool GinIsPossible(const PlayCards& bestPlay, const CardInfoTable& cardInfo,
-                       const ai::CardGroups& groups) const;
-
     // The candidate of lowest keep-score; on equal scores the higher rank, then
     // the earlier card. Style 'l' throws the highest value instead, and style
     // 't' scores only Jacks, Queens and Kings (none when it has none).
@@ -63,9 +40,4 @@ class ExtremeAI {
                              const ai::CardList& opponentTakenCards) const;
     // Whether the two cards can still become part of a meld.
     bool ParCanCombine(const Card* a, const Card* b, const CardInfoTable& cardInfo) const;
-
-    int behavior = 0;
-
-  private:
-    Constants constants_;
 };

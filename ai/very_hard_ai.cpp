@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "ai/card_lookup.h"
+#include "cards/constants.h"
 
 namespace very_hard_rules {
 
@@ -173,21 +174,21 @@ Card* HighestValueCandidate(const ai::CardList& hand, const PlayCards& bestPlay,
 
 }  // namespace very_hard_rules
 
-bool VeryHardAI::IsValidCard(const Card* card, const std::vector<int>& /*meldIndices*/,
-                             const ai::CardGroups& groups,
-                             const std::vector<AlmostCombine>& nearMelds, int deadwood,
-                             int discardValue) const {
+bool StyledRules::IsValidCard(const Card* card, const std::vector<int>& /*meldIndices*/,
+                              const ai::CardGroups& groups,
+                              const std::vector<AlmostCombine>& nearMelds, int deadwood,
+                              int discardValue) const {
     return very_hard_rules::IsValidCard(behavior, card, groups, nearMelds, deadwood, discardValue);
 }
 
-char VeryHardAI::GetBehavvior() const {
+char StyledRules::GetBehavvior() const {
     return very_hard_rules::GetBehavvior(behavior);
 }
 
-Card* VeryHardAI::ThrowCard(const std::vector<int>& meldIndices, const ai::CardList& hand,
-                            const ai::CardGroups& groups,
-                            const std::vector<AlmostCombine>& /*nearMelds*/,
-                            const ai::CardList& /*pile*/) const {
+Card* StyledRules::ThrowCard(const std::vector<int>& meldIndices, const ai::CardList& hand,
+                             const ai::CardGroups& groups,
+                             const std::vector<AlmostCombine>& /*nearMelds*/,
+                             const ai::CardList& /*pile*/) const {
     return very_hard_rules::ThrowCard(meldIndices, hand, groups);
 }
 
@@ -213,36 +214,36 @@ Card* VeryHardAI::GetUnusefulCard(const CardInfoTable& cardInfo, const ai::CardG
     return kept;
 }
 
-bool VeryHardAI::CardIsInBestMelds(const Card* card, const std::vector<int>& meldIndices,
-                                   const ai::CardGroups& groups) const {
+bool StyledRules::CardIsInBestMelds(const Card* card, const std::vector<int>& meldIndices,
+                                    const ai::CardGroups& groups) const {
     return very_hard_rules::CardIsInBestMelds(card, meldIndices, groups);
 }
 
-bool VeryHardAI::UnusefulCard(const Card* card, const ai::CardGroups& groups,
-                              const CardInfoTable& cardInfo, const PlayCards& bestPlay,
-                              const ai::CardList& /*opponentTakenCards*/) const {
+bool StyledRules::UnusefulCard(const Card* card, const ai::CardGroups& groups,
+                               const CardInfoTable& cardInfo, const PlayCards& bestPlay,
+                               const ai::CardList& /*opponentTakenCards*/) const {
     return very_hard_rules::UnusefulCard(card, groups, cardInfo, bestPlay);
 }
 
-bool VeryHardAI::OnlyCombineWithMelds(const Card* card, const PlayCards& bestPlay,
-                                      const ai::CardGroups& groups,
-                                      const CardInfoTable& cardInfo) const {
+bool StyledRules::OnlyCombineWithMelds(const Card* card, const PlayCards& bestPlay,
+                                       const ai::CardGroups& groups,
+                                       const CardInfoTable& cardInfo) const {
     return very_hard_rules::OnlyCombineWithMelds(card, bestPlay, groups, cardInfo);
 }
 
-bool VeryHardAI::CardCannotMeld(const Card* card, const CardInfoTable& cardInfo,
-                                const ai::CardGroups& groups) const {
+bool StyledRules::CardCannotMeld(const Card* card, const CardInfoTable& cardInfo,
+                                 const ai::CardGroups& groups) const {
     return very_hard_rules::CardCannotMeld(card, cardInfo, groups);
 }
 
-void VeryHardAI::UpdateBehavior(const PlayCards& bestPlay, const ai::CardList& hand,
-                                const CardInfoTable& cardInfo, const ai::CardGroups& groups,
-                                int discardCount, int /*ownPoints*/, int /*opponentPoints*/) {
+void StyledRules::UpdateBehavior(const PlayCards& bestPlay, const ai::CardList& hand,
+                                 const CardInfoTable& cardInfo, const ai::CardGroups& groups,
+                                 int discardCount, int /*ownPoints*/, int /*opponentPoints*/) {
     behavior =
         very_hard_rules::UpdateBehavior(behavior, bestPlay, hand, cardInfo, groups, discardCount);
 }
 
-bool VeryHardAI::GinIsPossible(const PlayCards& bestPlay, const CardInfoTable& cardInfo,
-                               const ai::CardGroups& groups) const {
+bool StyledRules::GinIsPossible(const PlayCards& bestPlay, const CardInfoTable& cardInfo,
+                                const ai::CardGroups& groups) const {
     return very_hard_rules::GinIsPossible(bestPlay, cardInfo, groups);
 }

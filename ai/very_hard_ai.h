@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "ai/card_info.h"
-#include "cards/constants.h"
 #include "hand/play_cards.h"
 
 class Card;
@@ -48,10 +47,11 @@ Card* HighestValueCandidate(const ai::CardList& hand, const PlayCards& bestPlay,
 
 }  // namespace very_hard_rules
 
-class VeryHardAI {
+// The rules both styled strategies ("Hard" and "Very Hard") play by, with the
+// play style they keep between decisions. Only the preferred discard differs
+// between the two, so each adds its own GetUnusefulCard.
+class StyledRules {
   public:
-    VeryHardAI() = default;
-
     // The draw test. `meldIndices` is not consulted; `deadwood` is the hand's
     // before taking, `discardValue` the value of the card ThrowCard would throw.
     bool IsValidCard(const Card* card, const std::vector<int>& meldIndices,
@@ -62,11 +62,6 @@ class VeryHardAI {
     Card* ThrowCard(const std::vector<int>& meldIndices, const ai::CardList& hand,
                     const ai::CardGroups& groups, const std::vector<AlmostCombine>& nearMelds,
                     const ai::CardList& pile) const;
-    // The preferred discard by the current style, or null.
-    Card* GetUnusefulCard(const CardInfoTable& cardInfo, const ai::CardGroups& groups,
-                          const ai::CardList& hand, const std::vector<AlmostCombine>& nearMelds,
-                          const ai::CardList& pile, const PlayCards& bestPlay,
-                          const ai::CardList& opponentTakenCards) const;
     bool CardIsInBestMelds(const Card* card, const std::vector<int>& meldIndices,
                            const ai::CardGroups& groups) const;
     bool UnusefulCard(const Card* card, const ai::CardGroups& groups, const CardInfoTable& cardInfo,
@@ -75,7 +70,7 @@ class VeryHardAI {
                               const ai::CardGroups& groups, const CardInfoTable& cardInfo) const;
     bool CardCannotMeld(const Card* card, const CardInfoTable& cardInfo,
                         const ai::CardGroups& groups) const;
-    // Runs before every discard choice of this strategy's level. The two match
+    // Runs before every discard choice of the strategy's level. The two match
     // scores are not consulted.
     void UpdateBehavior(const PlayCards& bestPlay, const ai::CardList& hand,
                         const CardInfoTable& cardInfo, const ai::CardGroups& groups,
@@ -84,7 +79,13 @@ class VeryHardAI {
                        const ai::CardGroups& groups) const;
 
     int behavior = 0;
+};
 
-  private:
-    Constants constants_;
+class VeryHardAI : public StyledRules {
+  public:
+    // The preferred discard by the current style, or null.
+    Card* GetUnusefulCard(const CardInfoTable& cardInfo, const ai::CardGroups& groups,
+                          const ai::CardList& hand, const std::vector<AlmostCombine>& nearMelds,
+                          const ai::CardList& pile, const PlayCards& bestPlay,
+                          const ai::CardList& opponentTakenCards) const;
 };

@@ -9,6 +9,7 @@
 
 #include "assets/art.h"
 #include "assets/cards.h"
+#include "assets/icon.h"
 #include "assets/rules.h"
 #include "assets/sound.h"
 #include "assets/ui.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     art::CardSet cards;
     art::generateCards(fonts, out, cards);
     art::generateUi(fonts, cards, out);
+    art::generateIcons(cards, out);
     art::generateSounds(out);
     art::generateRules(out);
 

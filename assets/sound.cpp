@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assets/art.h"
+#include "engine/backend/raster/wav.h"
 
 namespace art {
 
@@ -59,38 +60,11 @@ void normalise(std::vector<float>& s, float peak) {
 
 void writeWav(const std::string& dir, const std::string& name, const std::vector<float>& samples) {
     const std::filesystem::path path = std::filesystem::path(dir) / name;
-    std::vector<uint8_t> bytes;
-    bytes.reserve(44 + samples.size() * 2);
-    auto u32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    };
-    auto u16 = [&](uint16_t v) {
-        bytes.push_back(static_cast<uint8_t>(v));
-        bytes.push_back(static_cast<uint8_t>(v >> 8));
-    };
-    auto tag = [&](const char* t) {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<uint8_t>(t[i]));
-    };
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    tag("RIFF");
-    u32(36 + dataBytes);
-    tag("WAVE");
-    tag("fmt ");
-    u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
-    u32(kRate);
-    u32(kRate * 2);
-    u16(2);
-    u16(16);
-    tag("data");
-    u32(dataBytes);
-    for (float v : samples) {
-        const long q = std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
-        u16(static_cast<uint16_t>(static_cast<int16_t>(q)));
-    }
+    std::vector<int16_t> pcm;
+    pcm.reserve(samples.size());
+    for (float v : samples)
+        pcm.push_back(static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)));
+    const std::vector<uint8_t> bytes = raster::encodeWavMono16(pcm, kRate);
     std::FILE* f = std::fopen(path.string().c_str(), "wb");
     const bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     if (f) std::fclose(f);

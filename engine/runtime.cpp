@@ -21,36 +21,24 @@ EventDispatcher& eventDispatcher() {
     return *d;
 }
 
-void ActionManager::add(Node* node) {
+void NodeRegistry::add(Node* node) {
     if (std::find(targets_.begin(), targets_.end(), node) == targets_.end())
         targets_.push_back(node);
 }
 
-void ActionManager::remove(Node* node) {
+void NodeRegistry::remove(Node* node) {
     std::erase(targets_, node);
 }
 
 void ActionManager::update(float dt) {
-    walk_.assign(targets_.begin(), targets_.end());
-    for (auto& node : walk_)
-        node->stepActions(dt);
+    walk([dt](Node* node) { node->stepActions(dt); });
     std::erase_if(targets_, [](Node* n) { return n->getNumberOfRunningActions() == 0; });
-    walk_.clear();  // may release the last reference of a node
-}
-
-void Scheduler::add(Node* node) {
-    targets_.push_back(node);
-}
-
-void Scheduler::remove(Node* node) {
-    std::erase(targets_, node);
 }
 
 void Scheduler::update(float dt) {
-    walk_.assign(targets_.begin(), targets_.end());
-    for (auto& node : walk_)
+    walk([dt](Node* node) {
         if (node->isUpdateScheduled()) node->update(dt);
-    walk_.clear();
+    });
 }
 
 RefPtr<TouchListener> TouchListener::create() {

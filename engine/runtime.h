@@ -17,27 +17,41 @@ namespace engine {
 
 class Node;
 
-class ActionManager {
+// Nodes the frame step visits, without owning them. A walk holds a reference to
+// each node it visits, so a callback that removes a node from the scene cannot
+// pull it away mid-step; its buffer is reused, so a walk allocates nothing in
+// steady state.
+class NodeRegistry {
   public:
-    void add(Node* node);
+    void add(Node* node);  // once: a node already listed stays listed once
     void remove(Node* node);
-    void update(float dt);
-    std::size_t targetCount() const { return targets_.size(); }
+    std::size_t size() const { return targets_.size(); }
+
+  protected:
+    template <typename Visit>
+    void walk(Visit visit) {
+        walk_.assign(targets_.begin(), targets_.end());
+        for (auto& node : walk_)
+            visit(node.get());
+        walk_.clear();  // may release the last reference of a node
+    }
+    std::vector<Node*> targets_;
 
   private:
-    std::vector<Node*> targets_;
     std::vector<RefPtr<Node>> walk_;
 };
 
-class Scheduler {
+// Nodes with running actions; a node leaves once its last action is done.
+class ActionManager : public NodeRegistry {
   public:
-    void add(Node* node);
-    void remove(Node* node);
     void update(float dt);
+    std::size_t targetCount() const { return size(); }
+};
 
-  private:
-    std::vector<Node*> targets_;
-    std::vector<RefPtr<Node>> walk_;
+// Nodes with a scheduled per-frame update.
+class Scheduler : public NodeRegistry {
+  public:
+    void update(float dt);
 };
 
 // One finger on the screen, in design coordinates.

@@ -1,6 +1,7 @@
 #include "engine/store.h"
 
 #include <charconv>
+#include <utility>
 
 #include "engine/backend/backend.h"
 
@@ -9,29 +10,70 @@ namespace {
 
 constexpr const char* kHeader = "velantra-store 1";
 
-// A key is printable text; spaces may separate words ("Master opponent") but
-// not begin or end it, so the value is always what follows the last space.
+// A key is printable text of one or more words ("sound", "Master opponent")
+// joined by single spaces. No word starts like a number, so a stray number in
+// a damaged line is never taken into a key.
 bool validKey(std::string_view key) {
     if (key.empty() || key.front() == ' ' || key.back() == ' ') return false;
-    for (char c : key)
+    char before = ' ';
+    for (char c : key) {
         if (c < ' ' || c > '~') return false;
+        if (c == ' ' && before == ' ') return false;
+        const bool startsWord = before == ' ';
+        if (startsWord && ((c >= '0' && c <= '9') || c == '-' || c == '+')) return false;
+        before = c;
+    }
     return true;
 }
 
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// The next field of `line` from `pos`, skipping the blanks before it.
+std::string_view nextField(std::string_view line, std::size_t& pos) {
+    while (pos < line.size() && isBlank(line[pos]))
+        ++pos;
+    const std::size_t start = pos;
+    while (pos < line.size() && !isBlank(line[pos]))
+        ++pos;
+    return line.substr(start, pos - start);
+}
+
+// A file edited by hand may have Windows line ends or blanks round the fields:
+// they separate fields like a single space does.
 bool parseLine(std::string_view line, std::string& key, Store::Entry& entry) {
-    // "<type> <key> <value>"
-    if (line.size() < 5 || (line[0] != 'b' && line[0] != 'i') || line[1] != ' ') return false;
-    const auto space = line.rfind(' ');
-    if (space == std::string_view::npos || space < 2) return false;
-    const std::string_view k = line.substr(2, space - 2);
-    const std::string_view v = line.substr(space + 1);
+    // "<type> <key> <value>"; the key's words are the fields between the two.
+    std::size_t pos = 0;
+    const std::string_view type = nextField(line, pos);
+    std::string k;
+    std::string_view v = nextField(line, pos);
+    for (std::string_view next = nextField(line, pos); !next.empty(); next = nextField(line, pos)) {
+        if (!k.empty()) k += ' ';
+        k.append(v);
+        v = next;
+    }
+    if (type.size() != 1 || (type[0] != 'b' && type[0] != 'i')) return false;
     if (!validKey(k) || v.empty()) return false;
     int32_t value = 0;
     const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
     if (ec != std::errc() || end != v.data() + v.size()) return false;
-    if (line[0] == 'b' && value != 0 && value != 1) return false;
+    if (type[0] == 'b' && value != 0 && value != 1) return false;
     key.assign(k);
-    entry = {line[0], value};
+    entry = {type[0], value};
+    return true;
+}
+
+bool isHeader(std::string_view line) {
+    std::size_t pos = 0;
+    const std::string_view name = nextField(line, pos);
+    const std::string_view version = nextField(line, pos);
+    return name == "velantra-store" && version == "1" && nextField(line, pos).empty();
+}
+
+bool isBlankLine(std::string_view line) {
+    for (char c : line)
+        if (!isBlank(c)) return false;
     return true;
 }
 
@@ -51,13 +93,13 @@ int Store::parse(const std::string& text, Entries& out) {
         pos = nl + 1;
         if (first) {
             first = false;
-            if (line == kHeader) continue;
+            if (isHeader(line)) continue;
         }
         std::string key;
         Entry entry{};
         if (parseLine(line, key, entry))
             out[key] = entry;
-        else if (!line.empty())
+        else if (!isBlankLine(line))
             ++skipped;
     }
     return skipped;
@@ -81,17 +123,38 @@ void Store::load() {
     loaded_ = true;
     std::string bytes, error;
     if (!backend_.readStore(bytes, error)) {
-        if (!error.empty()) backend_.log("settings: " + error + "; using the defaults");
+        // A file that exists but cannot be read is not written over: what it holds is kept
+        // until it can be read again (see flush).
+        unreadable_ = !error.empty();
+        failing_ = unreadable_;  // said here; a refused flush does not say it again
+        if (unreadable_)
+            backend_.log("settings: " + error + "; using the defaults, the file is left as it is");
         return;
     }
+    unreadable_ = false;
     Entries parsed;
     const int skipped = parse(bytes, parsed);
     if (skipped > 0)
         backend_.log("settings: " + std::to_string(skipped) +
                      " damaged line(s) skipped; the other values are kept");
-    // Values set before the first read win over the file.
-    for (auto& [key, e] : parsed)
-        entries_.emplace(key, e);
+    // Every get, set and flush reads the file first, so nothing is held yet.
+    entries_ = std::move(parsed);
+}
+
+// The file could not be read at the start: try again, so that once it can be read its values
+// join the ones set meanwhile instead of being replaced by them.
+bool Store::readAgain(std::string& error) {
+    std::string bytes;
+    if (!backend_.readStore(bytes, error)) {
+        if (!error.empty()) return false;
+    } else {
+        Entries parsed;
+        parse(bytes, parsed);
+        for (auto& [key, e] : parsed)
+            entries_.emplace(key, e);
+    }
+    unreadable_ = false;
+    return true;
 }
 
 bool Store::getBoolForKey(const std::string& key, bool defaultValue) {
@@ -119,9 +182,12 @@ void Store::setIntegerForKey(const std::string& key, int32_t value) {
 bool Store::flush() {
     load();
     std::string error;
-    if (backend_.writeStore(serialize(entries_), error)) return true;
-    backend_.log("settings: not saved: " + error);
-    return false;
+    const bool saved =
+        (!unreadable_ || readAgain(error)) && backend_.writeStore(serialize(entries_), error);
+    // A file that stays unwritable says so once, not at every flush of the game.
+    if (!saved && !failing_) backend_.log("settings: not saved: " + error);
+    failing_ = !saved;
+    return saved;
 }
 
 }  // namespace engine

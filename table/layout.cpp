@@ -24,8 +24,8 @@ constexpr float kBackButtonY = 48;
 void reportMissing(const std::string& files) {
     engine::Engine* e = engine::Engine::current();
     engine::log("Error while loading: " + files);
-    engine::log("Pictures are read from the asset folder '" +
-                (e ? e->resourceRoot() : std::string()) + "'; the build writes them there.");
+    engine::debugLog("Pictures are read from the asset folder '" +
+                     (e ? e->resourceRoot() : std::string()) + "'; the build writes them there.");
 }
 
 void show(engine::Node* node, bool visible) {
@@ -113,6 +113,9 @@ bool HelloWorld::init() {
     cpu.SetMasterOpponent(masterOpponent);
     LoadPoints();
     LoadMatches();
+    // The avatars show the points of a stored match while it waits for Resume.
+    if (pointsLabelPlayer) pointsLabelPlayer->setString(std::to_string(player.totalPoints));
+    if (pointsLabelCpu) pointsLabelCpu->setString(std::to_string(cpu.totalPoints));
     gameState = 0;
     return true;
 }
@@ -234,11 +237,11 @@ void HelloWorld::BuildTableNodes() {
         resumeButton = resume.get();
         onTap(resumeButton, [this] {
             if (gameState != 0) return;
-            gameState = 1;
             if (pointsLabelPlayer) pointsLabelPlayer->setString(std::to_string(player.totalPoints));
             if (pointsLabelCpu) pointsLabelCpu->setString(std::to_string(cpu.totalPoints));
             show(newGameButton, false);
             show(resumeButton, false);
+            ResumeStoredMatch();
         });
     } else {
         reportMissing("'Resume.png'");
@@ -401,7 +404,7 @@ void HelloWorld::ConnectOptionControls() {
             sortByMelds = true;
             player.SortByMelds(sortByRank, sortBySuit);
             SortHandPlayer();
-            engine::log("slider moved");
+            engine::debugLog("slider moved");
         });
     }
     if (gameSpeedSlider) {
@@ -419,7 +422,7 @@ void HelloWorld::ConnectOptionControls() {
         });
     }
     onTap(soundCheckBox, [this] {
-        engine::log("checkbox 1 clicked");
+        engine::debugLog("checkbox 1 clicked");
         sound = soundCheckBox->isSelected();
     });
     onTap(separateMeldsCheckBox, [this] {
@@ -471,15 +474,27 @@ void HelloWorld::SetMasterOpponent(bool on) {
     enable(difficultySlider, optionsPanel && optionsPanel->isVisible() && !on);
 }
 
+// Nothing of the table is drawn over the panel or takes its touches: the
+// nodes drawn above it are hidden while it is open (the action buttons by
+// SetVisibilityButtons, as in every state but the turns), the start screen's
+// buttons under it too, and the table's own touches wait (onTouchBegan).
 void HelloWorld::OpenOptions() {
     previousGameState = gameState;
     gameState = 10;  // the deal stands still while the panel is open
+    continueShownBeforeOptions = continueButton && continueButton->isVisible();
+    for (engine::Node* node :
+         {static_cast<engine::Node*>(continueButton), static_cast<engine::Node*>(message.bubble),
+          static_cast<engine::Node*>(message.label), static_cast<engine::Node*>(statusPanel),
+          static_cast<engine::Node*>(statusLabel), static_cast<engine::Node*>(newGameButton),
+          static_cast<engine::Node*>(resumeButton)})
+        show(node, false);
     ShowOptionsControls(true);
 }
 
 void HelloWorld::CloseOptions() {
     gameState = previousGameState;
     ShowOptionsControls(false);
+    show(continueButton, continueShownBeforeOptions);
     SaveOptions();
 }
 

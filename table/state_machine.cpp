@@ -18,8 +18,15 @@ void show(engine::Node* node, bool visible) {
 
 void HelloWorld::update(float dt) {
     UpdateCards(dt);
+    PerformStep();
+    // After the step, so that the frame shows the buttons and markers of the
+    // state the step has left: a turn passed to the human in this step shows
+    // its Knock, Gin or Big Gin button in this very frame.
     SetVisibilityButtons();
     ShowCircleMeldCards();
+}
+
+void HelloWorld::PerformStep() {
     switch (gameState) {
         case 0:
             StepStartScreen();
@@ -58,8 +65,9 @@ void HelloWorld::update(float dt) {
 
 void HelloWorld::StepStartScreen() {
     if (newGameButton && !newGameButton->isVisible()) newGameButton->setVisible(true);
-    // Points stored from an interrupted match can be played on.
-    if (player.totalPoints != 0 || cpu.totalPoints != 0) show(resumeButton, true);
+    // An interrupted match can be played on: its points, or its first deal.
+    if (player.totalPoints != 0 || cpu.totalPoints != 0 || storedDeal >= 3)
+        show(resumeButton, true);
 }
 
 bool HelloWorld::CheckAnimations() {

@@ -10,6 +10,10 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libsdl2-mixer-dev
     xvfb xdotool x11-apps xdg-utils
+    clang-format
+    desktop-file-utils appstream
+    emscripten node-acorn chromium
+    nlohmann-json3-dev
 )
 
 missing=()
@@ -23,11 +27,13 @@ done
 line="apt-get install -y --no-install-recommends ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
     echo "deps: installing ${missing[*]}"
-    DEBIAN_FRONTEND=noninteractive apt-get update -qq || true
+    # A stale package index is not fatal (the install may still find everything),
+    # but say so: the install's own error then makes sense.
+    DEBIAN_FRONTEND=noninteractive apt-get update -qq || echo "deps: apt-get update failed; trying the install with the package index as it is" >&2
     DEBIAN_FRONTEND=noninteractive $line
 elif command -v sudo >/dev/null 2>&1; then
     echo "deps: installing ${missing[*]} through sudo"
-    sudo DEBIAN_FRONTEND=noninteractive apt-get update -qq || true
+    sudo DEBIAN_FRONTEND=noninteractive apt-get update -qq || echo "deps: apt-get update failed; trying the install with the package index as it is" >&2
     sudo DEBIAN_FRONTEND=noninteractive $line
 else
     echo "deps: missing packages; install them with:" >&2

@@ -19,16 +19,6 @@
 
 namespace {
 
-constexpr const char* kSeed = "38";
-
-struct RemovedAtEnd {
-    std::string folder;
-    ~RemovedAtEnd() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-};
-
 bool endedWell(int status) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -91,8 +81,8 @@ bool idleMenu(const desktop::EnvChanges& env) {
 bool playDeal(const desktop::EnvChanges& env, const std::string& work) {
     std::string said, error;
     std::vector<desktop::Step> plan;
-    if (!desktop::run({VELANTRA_PLAN_PROGRAM, "--seed", kSeed, "--speed", "10", work}, {}, said,
-                      error, 60) ||
+    if (!desktop::run({VELANTRA_PLAN_PROGRAM, "--seed", desktop::kSeed, "--speed", "10", work}, {},
+                      said, error, 60) ||
         !desktop::readPlan(work + "/plan.txt", plan, error)) {
         std::printf("peak memory playing a deal: failed (%s)\n", error.c_str());
         return false;
@@ -100,7 +90,7 @@ bool playDeal(const desktop::EnvChanges& env, const std::string& work) {
     plan.pop_back();  // the Escape: the figures are read first
     desktop::Process game;
     desktop::Window w;
-    if (!game.start({VELANTRA_PROGRAM, "--seed", kSeed}, env, "", error) ||
+    if (!game.start({VELANTRA_PROGRAM, "--seed", desktop::kSeed}, env, "", error) ||
         !desktop::findWindow(env, "Velantra", 15, w, error)) {
         std::printf("peak memory playing a deal: failed (%s)\n", error.c_str());
         return false;
@@ -144,7 +134,7 @@ int main(int argc, char** argv) {
     }
     const std::string dataHome = desktop::makeTempFolder("bench-desktop");
     if (dataHome.empty()) return 1;
-    const RemovedAtEnd removeDataHome{dataHome};
+    const desktop::RemovedAtEnd removeDataHome{dataHome};
     // Game speed 10, as in the plan; and a first start for every run.
     ::mkdir((dataHome + "/velantra").c_str(), 0700);
     desktop::writeFile(dataHome + "/velantra/settings",

@@ -147,6 +147,8 @@ TEST(Assets, EveryPictureExistsAndDecodes) {
     }
     EXPECT_TRUE(fs::exists(kDir / "fonts/arial.ttf"));
     EXPECT_EQ(fs::file_size(kDir / "fonts/arial.ttf"), fs::file_size(VELANTRA_TEST_FONT_REGULAR));
+    // The font's own licence goes with it.
+    EXPECT_GT(fs::file_size(kDir / "fonts/LICENSE-LiberationSans.txt"), 1000u);
 }
 
 TEST(Assets, PicturesHaveTheSizesTheGameLaysOutFor) {
@@ -157,6 +159,9 @@ TEST(Assets, PicturesHaveTheSizesTheGameLaysOutFor) {
     std::vector<Case> cases = {{"TapeteVelantra.jpg", 1136, 640}, {"Background.png", 1136, 640}};
     for (const std::string& n : cardFiles())
         cases.push_back({n, 125, 174});
+    // The game's icon, square, at every size a desktop theme or a home screen asks for.
+    for (int size : {16, 32, 48, 64, 128, 192, 256, 512})
+        cases.push_back({"icons/icon-" + std::to_string(size) + ".png", size, size});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const raster::Image img = load(c.name);
@@ -256,6 +261,34 @@ TEST(Assets, MeldMarkerLandsOnClearPaperOnEveryFace) {
         }
         EXPECT_GT(spot, 300);  // the marker is about 20 pixels square
         EXPECT_EQ(dark, 0);
+    }
+}
+
+// A loose card shows nothing where the marker would go: a frame or any other mark kept empty
+// there reads as an unticked box on every card a meld does not hold (and on the menu's cards).
+TEST(Assets, NoFaceCarriesAnEmptySpotForTheMarker) {
+    const int cx = static_cast<int>(125 / 2.0 - 125 / 2.7),
+              cy = static_cast<int>(174 / 2.0 - 174 / 3.1);
+    std::vector<std::string> faces;
+    for (bool alt : {false, true})
+        for (char s : kSuits)
+            for (int r = 1; r <= 13; ++r)
+                faces.push_back(face(s, r, alt));
+    for (const char* joker : {"JokerBlack.png", "res/j52.png", "res/j53.png"})
+        faces.push_back(joker);
+    for (const std::string& name : faces) {
+        SCOPED_TRACE(name);
+        const raster::Image img = load(name);
+        int marked = 0;
+        for (int y = cy - 13; y <= cy + 13; ++y) {
+            // The paper of this row: its brightest pixel.
+            double paper = 0;
+            for (int x = 0; x < img.width; ++x)
+                paper = std::max(paper, luminance(img.get(x, y)));
+            for (int x = cx - 11; x <= cx + 11; ++x)
+                marked += luminance(img.get(x, y)) < paper - 6;
+        }
+        EXPECT_EQ(marked, 0);
     }
 }
 

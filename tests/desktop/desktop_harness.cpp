@@ -26,6 +26,11 @@ namespace desktop {
 
 namespace fs = std::filesystem;
 
+RemovedAtEnd::~RemovedAtEnd() {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
 double now() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();

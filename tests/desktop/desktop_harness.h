@@ -15,6 +15,17 @@
 
 namespace desktop {
 
+// The seeded deal both the smoke test and the benchmarks play: the human takes
+// the up-card, throws, draws from the stock, the computer knocks and the human
+// lays off three cards, so it clicks on both piles, on hand cards and on buttons.
+constexpr const char* kSeed = "38";
+
+// A scratch folder, removed with everything in it when the object goes.
+struct RemovedAtEnd {
+    std::string folder;
+    ~RemovedAtEnd();
+};
+
 // Seconds on a steady clock.
 double now();
 void sleepFor(double seconds);

@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -20,19 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// In this deal the human takes the up-card, throws, draws from the stock, the
-// computer knocks and the human lays off three cards: clicks on both piles, on
-// hand cards and on buttons.
-constexpr const char* kSeed = "38";
-
-struct RemovedAtEnd {
-    std::string folder;
-    ~RemovedAtEnd() {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-};
 
 // A window dump as xwd writes it: the header's numbers most significant byte
 // first, the window name, no colour map entries, then rows `rowBytes` apart of
@@ -77,7 +66,7 @@ std::string xwdFile(int bitsPerPixel, int rowBytes, const std::vector<uint32_t>&
 TEST(XwdReader, ReadsThreeAndFourBytePixelsInPaddedRows) {
     const std::string folder = desktop::makeTempFolder("desktop-xwd");
     ASSERT_FALSE(folder.empty());
-    const RemovedAtEnd removeFolder{folder};
+    const desktop::RemovedAtEnd removeFolder{folder};
     const std::vector<uint32_t> pixels = {0xff0000, 0x00ff00, 0x0000ff,
                                           0x123456, 0xfedcba, 0x000000};
     for (const auto& [bits, rowBytes] : {std::pair{24, 12}, std::pair{32, 12}}) {
@@ -109,7 +98,7 @@ TEST(XwdReader, ReadsThreeAndFourBytePixelsInPaddedRows) {
 TEST(DesktopProgram, ABadSeedIsOneLineAndStatusTwo) {
     const std::string folder = desktop::makeTempFolder("desktop-seed");
     ASSERT_FALSE(folder.empty());
-    const RemovedAtEnd removeFolder{folder};
+    const desktop::RemovedAtEnd removeFolder{folder};
     for (const char* seed : {"", "x", "-1", "12x", "4294967296", " 7"}) {
         SCOPED_TRACE(std::string("--seed '") + seed + "'");
         desktop::Process p;
@@ -127,6 +116,61 @@ TEST(DesktopProgram, ABadSeedIsOneLineAndStatusTwo) {
     }
 }
 
+// Without a display the program says so in one line and nothing else; the debug log comes too
+// only when asked for.
+TEST(DesktopProgram, NoDisplayIsOneLineAndTheDebugLogOnlyWhenAskedFor) {
+    const std::string folder = desktop::makeTempFolder("desktop-debug");
+    ASSERT_FALSE(folder.empty());
+    const desktop::RemovedAtEnd removeFolder{folder};
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> variable;  // VELANTRA_DEBUG
+        bool debug;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt, false},
+        {{}, "0", false},
+        {{"--debug"}, std::nullopt, true},
+        {{}, "1", true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv = {VELANTRA_PROGRAM};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE((c.args.empty() ? "" : c.args[0]) +
+                     " VELANTRA_DEBUG=" + c.variable.value_or("(unset)"));
+        desktop::Process p;
+        std::string error;
+        const desktop::EnvChanges env = {{"DISPLAY", std::nullopt},
+                                         {"WAYLAND_DISPLAY", std::nullopt},
+                                         {"SDL_VIDEODRIVER", std::nullopt},
+                                         {"VELANTRA_DEBUG", c.variable}};
+        ASSERT_TRUE(p.start(argv, env, folder + "/said", error)) << error;
+        int status = 0;
+        ASSERT_TRUE(p.wait(10, status));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;
+        const std::string said = desktop::readFile(folder + "/said");
+        EXPECT_NE(said.find("velantra: no display"), std::string::npos) << said;
+        EXPECT_EQ(said.find("main: velantraMain\n") != std::string::npos, c.debug) << said;
+        const auto lines = std::count(said.begin(), said.end(), '\n');
+        EXPECT_EQ(lines, c.debug ? 2 : 1) << said;
+    }
+}
+
+// The game's environment in a sanitizer build: leak checking stays on for the desktop program,
+// with the leaks of the system libraries SDL loads suppressed by name. The GL driver is kept
+// loaded to the end (preloaded after the sanitizer's runtime): SDL unloads it when it closes
+// the display, and what the driver still held would then be reported with no library name to
+// suppress it by.
+desktop::EnvChanges withLeakChecks(desktop::EnvChanges env) {
+#if defined(__SANITIZE_ADDRESS__)
+    env.push_back({"LSAN_OPTIONS", std::string("suppressions=") + VELANTRA_LSAN_SUPPRESSIONS});
+    const std::string runtime = VELANTRA_ASAN_RUNTIME, driver = VELANTRA_GL_DRIVER;
+    if (!runtime.empty() && !driver.empty() && fs::exists(runtime) && fs::exists(driver))
+        env.push_back({"LD_PRELOAD", runtime + " " + driver});
+#endif
+    return env;
+}
+
 TEST(DesktopWindow, PlaysASeededDealByClicksAndShowsTheHeadlessFrames) {
     desktop::Xvfb x;
     std::string why;
@@ -142,8 +186,9 @@ TEST(DesktopWindow, PlaysASeededDealByClicksAndShowsTheHeadlessFrames) {
     fs::remove_all(shots);
     fs::create_directories(shots);
     std::string said, error;
-    ASSERT_TRUE(desktop::run({VELANTRA_PLAN_PROGRAM, "--seed", kSeed, "--speed", "10", shots}, {},
-                             said, error, 60))
+    ASSERT_TRUE(
+        desktop::run({VELANTRA_PLAN_PROGRAM, "--seed", desktop::kSeed, "--speed", "10", shots}, {},
+                     said, error, 60))
         << error;
     std::vector<desktop::Step> plan;
     ASSERT_TRUE(desktop::readPlan(shots + "/plan.txt", plan, error)) << error;
@@ -151,21 +196,16 @@ TEST(DesktopWindow, PlaysASeededDealByClicksAndShowsTheHeadlessFrames) {
     // The program's own data folder, holding only the game speed of the plan.
     const std::string dataHome = desktop::makeTempFolder("desktop-data");
     ASSERT_FALSE(dataHome.empty());
-    const RemovedAtEnd removeDataHome{dataHome};
+    const desktop::RemovedAtEnd removeDataHome{dataHome};
     ASSERT_EQ(::mkdir((dataHome + "/velantra").c_str(), 0700), 0);
     ASSERT_TRUE(desktop::writeFile(dataHome + "/velantra/settings",
                                    "velantra-store 1\ni percentSliderGameSpeed 10\n"));
     desktop::EnvChanges env = desktop::displayEnv(x, dataHome);
-#if defined(__SANITIZE_ADDRESS__)
-    // The X, GL and D-Bus libraries keep allocations until the process ends;
-    // the game's own memory is checked by the headless tests.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    env.push_back({"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"});
-#endif
-
     desktop::Process game;
     const std::string log = shots + "/velantra.log";
-    ASSERT_TRUE(game.start({VELANTRA_PROGRAM, "--seed", kSeed}, env, log, error)) << error;
+    ASSERT_TRUE(
+        game.start({VELANTRA_PROGRAM, "--seed", desktop::kSeed}, withLeakChecks(env), log, error))
+        << error;
     desktop::Window window;
     ASSERT_TRUE(desktop::findWindow(env, "Velantra", 15, window, error)) << error << "\n"
                                                                          << desktop::readFile(log);
@@ -199,6 +239,11 @@ TEST(DesktopWindow, PlaysASeededDealByClicksAndShowsTheHeadlessFrames) {
 
     EXPECT_EQ(desktop::readFile(log).find("Error while loading"), std::string::npos)
         << desktop::readFile(log);
+    // The computer's hand and the other diagnostics stay off the player's terminal.
+    for (const char* diagnostic : {"Mano de la cpu", "Carta desechada", "main: velantraMain"})
+        EXPECT_EQ(desktop::readFile(log).find(diagnostic), std::string::npos)
+            << diagnostic << " in:\n"
+            << desktop::readFile(log);
 
     // Escape on the main menu ends the program, and it ends well.
     int status = 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/raster/wav.h"
 #include "engine/backend/sdl/sdl_sound.h"
 #include "tests/sdl/test_env.h"
 
@@ -52,30 +53,10 @@ void writeWav(const fs::path& path) {
     std::vector<int16_t> samples(2205);
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] = static_cast<int16_t>(3000 * std::sin(static_cast<double>(i) * 0.06));
-    const uint32_t data = static_cast<uint32_t>(samples.size() * 2);
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            out.put(static_cast<char>(v >> (8 * i)));
-    };
-    auto u16 = [&](uint16_t v) {
-        out.put(static_cast<char>(v));
-        out.put(static_cast<char>(v >> 8));
-    };
-    out << "RIFF";
-    u32(36 + data);
-    out << "WAVEfmt ";
-    u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
-    u32(44100);
-    u32(44100 * 2);
-    u16(2);
-    u16(16);
-    out << "data";
-    u32(data);
-    for (int16_t s : samples)
-        u16(static_cast<uint16_t>(s));
+    const std::vector<uint8_t> bytes = raster::encodeWavMono16(samples, 44100);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 class SoundFiles : public ::testing::Test {
@@ -87,6 +68,8 @@ class SoundFiles : public ::testing::Test {
         good_ = (dir_ / "good.wav").string();
         broken_ = (dir_ / "broken.wav").string();
         missing_ = (dir_ / "missing.wav").string();
+        folder_ = (dir_ / "folder.wav").string();
+        fs::create_directories(folder_);
         writeWav(good_);
         const char junk[] = "RIFF\x24\0\0\0WAVEfmt junk that is no sound";
         std::ofstream(broken_, std::ios::binary).write(junk, sizeof junk - 1);
@@ -94,11 +77,11 @@ class SoundFiles : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir_); }
 
     fs::path dir_;
-    std::string good_, broken_, missing_;
+    std::string good_, broken_, missing_, folder_;
 };
 
 TEST_F(SoundFiles, ProblemsAreOneLineEachAndNeverStopThePlay) {
-    enum File { Good, Broken, Missing };
+    enum File { Good, Broken, Missing, Folder };
     struct Case {
         const char* what;
         const char* driver;  // SDL_AUDIODRIVER
@@ -111,9 +94,10 @@ TEST_F(SoundFiles, ProblemsAreOneLineEachAndNeverStopThePlay) {
         {"a device: bad files named once each, good ones play",
          "dummy",
          true,
-         {Good, Missing, Missing, Broken, Good, Broken, Missing},
-         {true, false, false, false, true, false, false},
-         {"cannot play '" + missing_ + "'", "cannot play '" + broken_ + "'"}},
+         {Good, Missing, Missing, Broken, Good, Broken, Missing, Folder, Folder},
+         {true, false, false, false, true, false, false, false, false},
+         {"cannot play '" + missing_ + "'", "cannot play '" + broken_ + "'",
+          "cannot play '" + folder_ + "': a folder, not a file"}},
         {"no device: one line, however much is played",
          "velantra-no-such-driver",
          false,
@@ -133,6 +117,7 @@ TEST_F(SoundFiles, ProblemsAreOneLineEachAndNeverStopThePlay) {
             for (size_t i = 0; i < c.plays.size(); ++i) {
                 const std::string& path = c.plays[i] == Good     ? good_
                                           : c.plays[i] == Broken ? broken_
+                                          : c.plays[i] == Folder ? folder_
                                                                  : missing_;
                 EXPECT_EQ(sound.play(path, SoundParams{}) >= 0, c.heard[i]) << "play " << i;
             }

@@ -54,13 +54,7 @@ TEST_F(ButtonTest, EndedOnlyWhenTheTouchLiftsInside) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         events.clear();
-        press(c.path.front());
-        for (std::size_t i = 1; i + 1 < c.path.size(); ++i)
-            move(c.path[i]);
-        if (c.cancelled)
-            cancel(c.path.back());
-        else
-            release(c.path.back());
+        replay(c.path, c.cancelled);
         EXPECT_EQ(events, c.expected);
         EXPECT_FALSE(b->isHighlighted());
     }

@@ -69,13 +69,7 @@ TEST_F(MenuTest, OnlyATouchThatBeginsAndEndsOnTheItemActivatesIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         calls = 0;
-        press(c.path.front());
-        for (std::size_t i = 1; i + 1 < c.path.size(); ++i)
-            move(c.path[i]);
-        if (c.cancelled)
-            cancel(c.path.back());
-        else
-            release(c.path.back());
+        replay(c.path, c.cancelled);
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(pixelAt(on), kRed);
     }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/backend/raster/image.h"
@@ -107,6 +108,17 @@ class UiTest : public ::testing::Test {
     void tap(engine::Vec2 p) {
         press(p);
         release(p);
+    }
+    // One touch along `path`: it begins at the first point, moves through the
+    // ones between and lifts (or is cancelled) at the last.
+    void replay(const std::vector<engine::Vec2>& path, bool cancelled) {
+        press(path.front());
+        for (std::size_t i = 1; i + 1 < path.size(); ++i)
+            move(path[i]);
+        if (cancelled)
+            cancel(path.back());
+        else
+            release(path.back());
     }
 
     // Draws the scene and reads the frame at a design point (y grows upwards,
