@@ -10,6 +10,7 @@ struct MatchCase {
     int level;
     bool jokers;
     uint32_t seed;
+    bool master = false;
 };
 
 class FullMatch : public ::testing::TestWithParam<MatchCase> {};
@@ -21,6 +22,7 @@ TEST_P(FullMatch, PlaysToItsEndWithEveryCardAccountedForInEveryFrame) {
     s.setIntegerForKey("percentAI", c.level);
     s.setIntegerForKey("percentSliderGameSpeed", 10);
     s.setBoolForKey("jokers", c.jokers);
+    s.setBoolForKey("Master opponent", c.master);
     ASSERT_TRUE(t.build(c.seed));
     HelloWorld& h = *t.table;
     ASSERT_EQ(h.deck.numberOfCards, c.jokers ? 54 : 52);
@@ -49,15 +51,16 @@ TEST_P(FullMatch, PlaysToItsEndWithEveryCardAccountedForInEveryFrame) {
               1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, FullMatch,
-                         ::testing::Values(MatchCase{0, false, 11}, MatchCase{1, false, 12},
-                                           MatchCase{2, false, 13}, MatchCase{3, false, 14},
-                                           MatchCase{4, false, 15}, MatchCase{0, true, 21},
-                                           MatchCase{1, true, 24}, MatchCase{2, true, 22},
-                                           MatchCase{3, true, 25}, MatchCase{4, true, 23}),
-                         [](const ::testing::TestParamInfo<MatchCase>& p) {
-                             return "Level" + std::to_string(p.param.level) +
-                                    (p.param.jokers ? "WithJokers" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, FullMatch,
+    ::testing::Values(MatchCase{0, false, 11}, MatchCase{1, false, 12}, MatchCase{2, false, 13},
+                      MatchCase{3, false, 14}, MatchCase{4, false, 15}, MatchCase{0, true, 21},
+                      MatchCase{1, true, 24}, MatchCase{2, true, 22}, MatchCase{3, true, 25},
+                      MatchCase{4, true, 23}, MatchCase{1, false, 31, true},
+                      MatchCase{1, true, 32, true}),
+    [](const ::testing::TestParamInfo<MatchCase>& p) {
+        return (p.param.master ? std::string("Master") : "Level" + std::to_string(p.param.level)) +
+               (p.param.jokers ? "WithJokers" : "");
+    });
 
 }  // namespace
