@@ -5,7 +5,7 @@
 
 #include "ai/card_lookup.h"
 #include "cards/card.h"
-#include "tests/support/human_strategy.h"
+#include "tools/human_driver.h"
 
 namespace duel {
 
@@ -181,7 +181,7 @@ std::string Table::AskTimed(int s, Question q) {
 bool Table::Decide(int s, Question q) {
     Player& p = seats_[s].player;
     if (seats_[s].spec.kind == Kind::Simple) {
-        if (q == Question::Take) return human_strategy::LowersDeadwood(p, pile_.back());
+        if (q == Question::Take) return human_driver::LowersDeadwood(p, pile_.back());
         return p.CanClose();
     }
     const std::string answer = AskTimed(s, q);
@@ -193,7 +193,7 @@ int Table::FinishTurn(int s) {
     if (Decide(s, Question::Close)) return 1;
     Card* card = nullptr;
     if (seats_[s].spec.kind == Kind::Simple) {
-        card = human_strategy::HighestDeadwoodCard(p);
+        card = human_driver::HighestDeadwoodCard(p);
     } else {
         const std::string name = AskTimed(s, Question::Throw);
         for (Card* c : p.playerHandAux)
@@ -254,7 +254,7 @@ int Table::SimpleTurn(int s, bool bothPassed) {
     Player& p = seats_[s].player;
     if (p.CanClose()) return 1;
     const bool mayTake = !pile_.empty() && !(pile_.size() == 1 && bothPassed);
-    if (mayTake && human_strategy::LowersDeadwood(p, pile_.back())) {
+    if (mayTake && human_driver::LowersDeadwood(p, pile_.back())) {
         Take(s);
     } else {
         Card* drawn = stock_.back();
