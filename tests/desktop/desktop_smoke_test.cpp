@@ -157,16 +157,11 @@ TEST(DesktopProgram, NoDisplayIsOneLineAndTheDebugLogOnlyWhenAskedFor) {
 }
 
 // The game's environment in a sanitizer build: leak checking stays on for the desktop program,
-// with the leaks of the system libraries SDL loads suppressed by name. The GL driver is kept
-// loaded to the end (preloaded after the sanitizer's runtime): SDL unloads it when it closes
-// the display, and what the driver still held would then be reported with no library name to
-// suppress it by.
+// with the leaks of the system libraries SDL loads suppressed by name (the program itself keeps
+// the GL driver loaded to the end in that build, so what the driver holds is never reported).
 desktop::EnvChanges withLeakChecks(desktop::EnvChanges env) {
 #if defined(__SANITIZE_ADDRESS__)
     env.push_back({"LSAN_OPTIONS", std::string("suppressions=") + VELANTRA_LSAN_SUPPRESSIONS});
-    const std::string runtime = VELANTRA_ASAN_RUNTIME, driver = VELANTRA_GL_DRIVER;
-    if (!runtime.empty() && !driver.empty() && fs::exists(runtime) && fs::exists(driver))
-        env.push_back({"LD_PRELOAD", runtime + " " + driver});
 #endif
     return env;
 }

@@ -2,6 +2,13 @@
 
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string_view>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +16,27 @@
 namespace engine {
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker looks for pointers to memory in the libraries still loaded
+// at exit. SDL unloads the GL driver when it quits, and the memory the driver
+// keeps for the whole process then looks leaked, with no library left to name
+// in a suppression. The sanitizer build keeps every GL library loaded until
+// the process ends, so the checker sees that memory as still in use.
+void keepGlLibrariesLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("_dri") != std::string_view::npos ||
+                name.find("libGL") != std::string_view::npos)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void keepGlLibrariesLoaded() {}
+#endif
 
 // SDL's key numbers stop here: above the backend a key is one of engine::key.
 int engineKey(SDL_Keycode sym) {
@@ -54,6 +82,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const std::string& title, int wid
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
+    keepGlLibrariesLoaded();
     // A machine without sound still plays: the effects are simply not heard.
     SdlBackend* self = b.get();
     b->sound_ = std::make_unique<SdlSound>([self](const std::string& line) { self->log(line); });
