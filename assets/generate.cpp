@@ -9,6 +9,7 @@
 
 #include "assets/art.h"
 #include "assets/cards.h"
+#include "assets/guidance_art.h"
 #include "assets/rules.h"
 #include "assets/sound.h"
 #include "assets/ui.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
     art::generateUi(fonts, cards, out);
     art::generateSounds(out);
     art::generateRules(out);
+    art::generateRulesText(out);
+    art::generateGuidanceArt(fonts, out);
 
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

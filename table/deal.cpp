@@ -156,6 +156,7 @@ void HelloWorld::ResetGameOver() {
     if (pointsLabelPlayer) pointsLabelPlayer->setString("0");
     if (pointsLabelCpu) pointsLabelCpu->setString("0");
     SavePoints();
+    ClearMatchHistory();
 }
 
 // A hand grown past eleven cards by lay-offs is drawn closer together, between

@@ -25,7 +25,9 @@
 #include "cards/deck.h"
 #include "engine/scene.h"
 #include "hand/player.h"
+#include "table/hint.h"
 #include "table/msg_game.h"
+#include "table/statistics.h"
 
 namespace engine {
 class Button;
@@ -229,6 +231,92 @@ class HelloWorld : public engine::Scene {
     engine::RadioButtonGroup* cardStyleGroup = nullptr;
     engine::RadioButton* cardStyleAButton = nullptr;
     engine::RadioButton* cardStyleBButton = nullptr;
+
+    // --- guidance: prompt line, highlights, answers, hint (guidance.cpp, hint.cpp)
+    void BuildGuidanceNodes();
+    // Runs after the frame's step, so it shows the table as the step left it.
+    void UpdateGuidance(float dt);
+    void HideGuidance();
+    std::string PromptText() const;
+    void NoteTapStart();
+    void AnswerIgnoredTap(const engine::Vec2& point);
+    void ShowAnswer(const std::string& text);
+    void TrackTableMoves();
+    void MarkHandCard(engine::Sprite* mark, const Card* card);
+    void ShowCpuMelds();
+    bool HintAvailable() const;
+    HintAdvice ComputeHint();
+    void RequestHint();
+    void ShowHint();
+    long HintMoment() const;
+
+    // --- the match history and the player's statistics (deal_history.cpp) ---
+    void RecordScoredDeal(int scorer, bool undercut, int points);
+    void RecordMatchEnd(int winner);
+    void LoadMatchHistory();
+    void SaveMatchHistory();
+    void ClearMatchHistory();
+    void SaveStatistics();
+    std::string DealResultText(int scorer, bool undercut, int points);
+    void TrackLayOffs();
+    void AnnounceClose();
+    void ShowResultPanels();
+    void BuildResultNodes();
+    std::string MatchHistoryText() const;
+    int HumanMatchScore(int winner) const;
+
+    // --- the second page of the options panel (options_more.cpp) -------------
+    void BuildMoreOptions();
+    void ShowMoreOptions(bool show);
+    void ShowFirstOptionsPage(bool show);
+
+    // --- keyboard play (keyboard.cpp) ----------------------------------------
+    void BuildKeyboard();
+    void HandleKey(int key);
+    void MoveFocus(int step);
+    void ActOnFocus();
+    void ShowFocus();
+    bool PressIfShown(engine::Node* button);
+
+    bool guidance = true;
+    engine::Sprite* promptPlate = nullptr;
+    engine::Label* promptLabel = nullptr;
+    engine::Button* hintButton = nullptr;
+    engine::Sprite* hintGlow = nullptr;
+    engine::Sprite* hintMark = nullptr;
+    engine::Sprite* drawnMark = nullptr;
+    engine::Sprite* upcardGlow = nullptr;
+    std::array<engine::Sprite*, 11> fitMarks{};
+    std::array<engine::Sprite*, 11> cpuMeldMarkers{};
+    Card* drawnCard = nullptr;
+    std::size_t trackedHandSize = 0;
+    Card* trackedPileTop = nullptr;
+    std::vector<Card*> cpuTakenCards;  // pile cards the computer holds, seen by the human
+    std::vector<Card*> handView;
+    std::string answerText;
+    float answerTime = 0;
+    long tapMoment = 0;
+    HintAdvice currentHint;
+    long hintState = 0;
+    int hintsUsedInMatch = 0;
+    PlayerStatistics statistics;
+    DealHistory matchHistory;
+    engine::Label* historyLabel = nullptr;
+    engine::Label* resultDetailLabel = nullptr;
+    engine::Sprite* resultPanel = nullptr;
+    engine::Sprite* historyPanel = nullptr;
+    bool closeAnnounced = false;
+    int layOffStartCards = -1;
+    int laidOffCount = 0;
+    // Options, page two.
+    engine::Button* moreButton = nullptr;
+    engine::Button* firstPageButton = nullptr;
+    engine::CheckBox* guidanceCheckBox = nullptr;
+    std::array<engine::Label*, 3> moreCaptions{};
+    bool morePageShown = false;
+    // Keyboard focus: -1 none, 0 the stock, 1 the discard pile, 2 and up the hand.
+    int focusIndex = -1;
+    engine::Sprite* focusFrame = nullptr;
 
   protected:
     HelloWorld();

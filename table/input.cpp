@@ -26,6 +26,7 @@ void hide(engine::Node* node) {
 
 bool HelloWorld::onTouchBegan(engine::Touch* touch) {
     const engine::Vec2 p = touch->getLocation();
+    NoteTapStart();
     // A touch after a cancelled one acts on the card of the cancelled touch.
     if (selectedCard) {
         touchActive = true;
@@ -67,6 +68,7 @@ void HelloWorld::onTouchEnded(engine::Touch* touch) {
     }
     touchActive = touchOnHand = touchOnDiscard = touchOnStock = false;
     selectedCard = nullptr;
+    AnswerIgnoredTap(touch->getLocation());
 }
 
 void HelloWorld::onTouchMoved(engine::Touch*) {}

@@ -108,10 +108,15 @@ bool HelloWorld::init() {
     LoadOptions();
     BuildOptionsPanel();
     BuildMeldMarkers();
+    BuildGuidanceNodes();
+    BuildResultNodes();
+    BuildMoreOptions();
+    BuildKeyboard();
     moveDuration = MoveDurationForSpeed(percentSliderGameSpeed);
     cpu.SetAILevel(percentAI);
     LoadPoints();
     LoadMatches();
+    LoadMatchHistory();
     gameState = 0;
     return true;
 }
@@ -455,6 +460,7 @@ void HelloWorld::ShowOptionsControls(bool on) {
         show(caption, on);
     show(optionsButton, !on);
     enable(optionsButton, !on);
+    ShowMoreOptions(false);
 }
 
 void HelloWorld::OpenOptions() {

@@ -54,6 +54,7 @@ void HelloWorld::update(float dt) {
         default:
             break;  // 10, the options panel, stands still
     }
+    UpdateGuidance(dt);
 }
 
 void HelloWorld::StepStartScreen() {

@@ -28,6 +28,7 @@ void HelloWorld::LoadOptions() {
     percentSliderGameSpeed = std::clamp(s.getIntegerForKey("percentSliderGameSpeed", 5), 0, 10);
     percentAI = std::clamp(s.getIntegerForKey("percentAI", 1), 0, 4);
     alternativeCards = s.getBoolForKey("alternativeCards", false);
+    guidance = s.getBoolForKey("guidance", true);
 }
 
 void HelloWorld::SaveOptions() {
@@ -41,6 +42,7 @@ void HelloWorld::SaveOptions() {
     s.setIntegerForKey("percentSliderGameSpeed", percentSliderGameSpeed);
     s.setIntegerForKey("percentAI", percentAI);
     s.setBoolForKey("alternativeCards", alternativeCards);
+    s.setBoolForKey("guidance", guidance);
     s.flush();
 }
 

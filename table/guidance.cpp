@@ -1,0 +1,307 @@
+// The guidance beside the rules: a prompt line that says what the human may
+// do now, marks on the cards that matter (the offered up-card, the card just
+// drawn, the cards that fit the computer's melds), a short answer to a tap
+// that does nothing, the "18 -> 4" deadwood label and the computer's melds
+// marked once its hand is shown. Everything here only reads the deal.
+#include <algorithm>
+
+#include "engine/action.h"
+#include "engine/engine.h"
+#include "engine/label.h"
+#include "engine/runtime.h"
+#include "engine/sprite.h"
+#include "engine/ui/button.h"
+#include "table/hello_world.h"
+
+namespace {
+
+const char* const kFont = "fonts/arial.ttf";
+constexpr float kPromptY = 424;  // between the computer's hand and the piles
+constexpr float kAnswerSeconds = 1.6f;
+const engine::Color4B kPromptColour{255, 255, 255, 255};
+const engine::Color4B kAnswerColour{255, 196, 64, 255};
+
+void show(engine::Node* node, bool visible) {
+    if (node) node->setVisible(visible);
+}
+
+bool shown(const engine::Node* n) {
+    return n && n->isVisible();
+}
+
+engine::Sprite* addHidden(engine::Node* parent, const char* file, int layer) {
+    engine::RefPtr<engine::Sprite> s = engine::Sprite::create(file);
+    if (!s) {
+        engine::log(std::string("Error while loading: '") + file + "'");
+        return nullptr;
+    }
+    s->setVisible(false);
+    parent->addChild(s.get(), layer);
+    return s.get();
+}
+
+bool faceUp(const Card* c) {
+    return c->getTexture() && c->getTexture() == c->frontTexture;
+}
+
+}  // namespace
+
+// "the 10 of hearts", "the Queen of spades".
+std::string CardInWords(const Card* card) {
+    if (!card) return "";
+    static const char* const ranks[] = {"",  "Ace", "2", "3",  "4",    "5",     "6",
+                                        "7", "8",   "9", "10", "Jack", "Queen", "King"};
+    const char* rank = card->rank >= 1 && card->rank <= 13 ? ranks[card->rank] : "";
+    const std::string& s = card->suit;
+    const char* suit = s == "C"   ? "clubs"
+                       : s == "D" ? "diamonds"
+                       : s == "H" ? "hearts"
+                       : s == "S" ? "spades"
+                                  : nullptr;
+    if (!suit || !*rank) return "the joker";
+    return std::string("the ") + rank + " of " + suit;
+}
+
+void HelloWorld::BuildGuidanceNodes() {
+    const float x = static_cast<float>(constants.screenWidth) / 2;
+    promptPlate = addHidden(this, "PromptPlate.png", 700);
+    if (promptPlate) promptPlate->setPosition(x, kPromptY);
+    engine::RefPtr<engine::Label> label = engine::Label::createWithTTF("", kFont, 20);
+    if (label) {
+        label->setTextColor(kPromptColour);
+        label->setPosition(x, kPromptY);
+        label->setVisible(false);
+        addChild(label.get(), 701);
+        promptLabel = label.get();
+    }
+    drawnMark = addHidden(this, "DrawnMark.png", 700);
+    hintMark = addHidden(this, "HintMark.png", 701);
+    for (auto& mark : fitMarks)
+        mark = addHidden(this, "FitMark.png", 700);
+    for (auto& marker : cpuMeldMarkers)
+        marker = addHidden(this, "cuadrado.png", 500);
+    hintGlow = addHidden(this, "Selected.png", 950);
+    if (hintGlow) hintGlow->setColor({255, 176, 32});
+    if (engine::RefPtr<engine::Button> b = engine::Button::create("Hint.png", "HintSelected.png")) {
+        // Right of the hand row and under the human's deadwood: it covers no card.
+        b->setPosition(static_cast<float>(constants.screenWidth) - 60, 150);
+        b->setVisible(false);
+        addChild(b.get(), 790);
+        hintButton = b.get();
+        hintButton->addTouchEventListener([this](engine::Ref*, engine::TouchEventType type) {
+            if (type == engine::TouchEventType::Ended) RequestHint();
+        });
+    } else {
+        engine::log("Error while loading: 'Hint.png'");
+    }
+}
+
+std::string HelloWorld::PromptText() const {
+    const bool mine = turn == 0 && !discardPending;
+    switch (gameState) {
+        case 3:
+            if (turn == 0 && !humanUpcardDecided && !discardPile.empty())
+                return "Take the up-card, " + CardInWords(discardPile.back()) + ", or Pass";
+            return "The computer decides on the up-card";
+        case 4: {
+            if (!mine) return "The computer is playing";
+            const bool mayClose = shown(knockButton) || shown(ginButton) || shown(bigGinButton);
+            const char* close = shown(bigGinButton) ? "Big Gin"
+                                : shown(ginButton)  ? "Gin"
+                                                    : "Knock";
+            if (player.playerHand.size() == 11) {
+                std::string text = "Tap a card to discard it";
+                if (mayClose) text += std::string(", or ") + close + " now";
+                return text;
+            }
+            const bool pile = !discardPile.empty() &&
+                              !(discardPile.size() == 1 && humanUpcardDecided && cpuPassedUpcard);
+            std::string text = pile ? "Draw from the stock or take " +
+                                          CardInWords(discardPile.back()) + " from the pile"
+                                    : "Draw a card from the stock";
+            if (mayClose) text += std::string(", or ") + close + " now";
+            return text;
+        }
+        case 5:
+            return "";
+        case 6:
+            if (closer == 0) return "The computer lays off on your melds";
+            for (int index : player.GetListIndexOfDeadwoodCards())
+                if (cpu.CardCanCombineWithClosePlay(
+                        player.playerHandAux.at(static_cast<std::size_t>(index))))
+                    return "Tap your marked cards to lay them off on the computer's melds, "
+                           "then Continue";
+            return "No card of yours fits the computer's melds: press Continue";
+        default:
+            return "";
+    }
+}
+
+void HelloWorld::MarkHandCard(engine::Sprite* mark, const Card* card) {
+    if (!mark) return;
+    if (!card) {
+        mark->setVisible(false);
+        return;
+    }
+    const engine::Rect box = card->getBoundingBox();
+    // Over the left strip of the card, which the next card leaves uncovered.
+    const float strip = std::min(box.size.width, 76.0f);
+    mark->setPosition(box.minX() + strip / 2 + 2, box.maxY() + 6);
+    mark->setVisible(true);
+}
+
+void HelloWorld::TrackTableMoves() {
+    if (gameState <= 2) {
+        cpuTakenCards.clear();
+        drawnCard = nullptr;
+        trackedPileTop = nullptr;
+        trackedHandSize = player.playerHand.size();
+        return;
+    }
+    // The card the human just drew: the one new card of an eleven-card hand.
+    if (player.playerHand.size() == 11 && trackedHandSize == 10 && gameState == 4) {
+        drawnCard = player.playerHand.back();
+    } else if (player.playerHand.size() != 11) {
+        drawnCard = nullptr;
+    }
+    trackedHandSize = player.playerHand.size();
+    // A pile card that went into the computer's hand is known to the human,
+    // until the computer throws it again.
+    if (gameState == 3 || gameState == 4) {
+        const bool stillOnPile =
+            std::find(discardPile.begin(), discardPile.end(), trackedPileTop) != discardPile.end();
+        if (trackedPileTop && !stillOnPile && cpu.playerHand.contains(trackedPileTop) &&
+            std::find(cpuTakenCards.begin(), cpuTakenCards.end(), trackedPileTop) ==
+                cpuTakenCards.end())
+            cpuTakenCards.push_back(trackedPileTop);
+        cpuTakenCards.erase(std::remove_if(cpuTakenCards.begin(), cpuTakenCards.end(),
+                                           [this](Card* c) { return !cpu.playerHand.contains(c); }),
+                            cpuTakenCards.end());
+    }
+    trackedPileTop = discardPile.empty() ? nullptr : discardPile.back();
+}
+
+void HelloWorld::ShowCpuMelds() {
+    std::size_t k = 0;
+    const bool revealed = (gameState == 6 || gameState == 7) && !cpu.playerHand.empty() &&
+                          faceUp(cpu.playerHand[0]) && sortByMelds;
+    if (revealed) {
+        static const engine::Color3B colours[] = {{0, 204, 0}, {204, 102, 0}, {204, 204, 51}};
+        const auto& melds = cpu.bestPlay->meldIndices;
+        for (std::size_t m = 0; m < melds.size(); ++m) {
+            for (Card* card : cpu.groups.at(static_cast<std::size_t>(melds[m]))) {
+                if (k >= cpuMeldMarkers.size()) break;
+                engine::Sprite* marker = cpuMeldMarkers[k++];
+                if (!marker) continue;
+                const engine::Rect box = card->getBoundingBox();
+                const engine::Vec2 p = card->getPosition();
+                marker->setPosition(p.x + box.size.width / -2.7f, p.y + box.size.height / 3.1f);
+                marker->setColor(colours[m < 2 ? m : 2]);
+                marker->setVisible(true);
+            }
+        }
+    }
+    for (std::size_t i = k; i < cpuMeldMarkers.size(); ++i)
+        show(cpuMeldMarkers[i], false);
+}
+
+void HelloWorld::NoteTapStart() {
+    tapMoment = HintMoment() * 100 + static_cast<long>(cpu.playerHand.size());
+}
+
+void HelloWorld::ShowAnswer(const std::string& text) {
+    answerText = text;
+    answerTime = kAnswerSeconds;
+}
+
+void HelloWorld::AnswerIgnoredTap(const engine::Vec2& p) {
+    if (!guidance || HintMoment() * 100 + static_cast<long>(cpu.playerHand.size()) != tapMoment)
+        return;
+    Card* handCard = nullptr;
+    for (std::size_t i = player.playerHand.size(); i-- > 0 && !handCard;)
+        if (player.playerHand[i]->ContainsPoint(p)) handCard = player.playerHand[i];
+    const bool onStock = stockSprite && stockSprite->getBoundingBox().containsPoint(p);
+    const bool onPile = !discardPile.empty() && discardPile.back()->ContainsPoint(p);
+    if (!handCard && !onStock && !onPile) return;
+    const bool mine = turn == 0 && !discardPending;
+    switch (gameState) {
+        case 3:
+            if (mine && !humanUpcardDecided)
+                ShowAnswer("First take the up-card or press Pass");
+            else
+                ShowAnswer("Wait: the computer decides on the up-card");
+            break;
+        case 4:
+            if (!mine)
+                ShowAnswer("Wait: the computer is playing");
+            else if (player.playerHand.size() == 11 && !handCard)
+                ShowAnswer("You hold eleven cards: tap one of yours to discard it");
+            else if (player.playerHand.size() == 10 && onPile)
+                ShowAnswer(
+                    "The up-card both of you passed cannot be taken now: draw from the stock");
+            else if (player.playerHand.size() == 10 && handCard)
+                ShowAnswer("Draw first: the stock or the top of the pile");
+            break;
+        case 6:
+            if (closer == 1 && handCard)
+                ShowAnswer("The " + CardInWords(handCard).substr(4) +
+                           " does not fit the computer's melds");
+            break;
+        default:
+            break;
+    }
+}
+
+void HelloWorld::HideGuidance() {
+    const std::initializer_list<engine::Node*> guides = {promptPlate, promptLabel, hintMark,
+                                                         drawnMark,   hintGlow,    hintButton};
+    for (engine::Node* n : guides)
+        show(n, false);
+    for (engine::Sprite* m : fitMarks)
+        show(m, false);
+}
+
+void HelloWorld::UpdateGuidance(float dt) {
+    TrackTableMoves();
+    TrackLayOffs();
+    ShowCpuMelds();
+    AnnounceClose();
+    ShowResultPanels();
+    ShowFocus();
+    const bool panelOpen = gameState == 10;
+    answerTime = std::max(0.0f, answerTime - dt);
+    if (!guidance || panelOpen) {
+        HideGuidance();
+        return;
+    }
+    // The prompt line: the answer to an ignored tap for a moment, else what may be done.
+    const std::string text = answerTime > 0 ? answerText : PromptText();
+    const bool speaking = message.Active() || StatusTextActive();
+    const bool line = !text.empty() && !speaking;
+    show(promptPlate, line);
+    show(promptLabel, line);
+    if (promptLabel && line) {
+        promptLabel->setString(text);
+        promptLabel->setTextColor(answerTime > 0 ? kAnswerColour : kPromptColour);
+    }
+    // The offered up-card glows like a pile the human may draw from.
+    if (gameState == 3 && turn == 0 && !humanUpcardDecided && !CheckAnimations())
+        show(discardHighlight, true);
+    MarkHandCard(drawnMark, gameState == 4 && turn == 0 ? drawnCard : nullptr);
+    std::size_t k = 0;
+    if (gameState == 6 && closer == 1 && !CheckAnimations()) {
+        for (int index : player.GetListIndexOfDeadwoodCards()) {
+            Card* c = player.playerHandAux.at(static_cast<std::size_t>(index));
+            if (k < fitMarks.size() && cpu.CardCanCombineWithClosePlay(c))
+                MarkHandCard(fitMarks[k++], c);
+        }
+    }
+    for (std::size_t i = k; i < fitMarks.size(); ++i)
+        show(fitMarks[i], false);
+    // With eleven cards: the deadwood now, and what the best discard would leave.
+    if (deadwoodLabelPlayer && gameState == 4 && player.playerHand.size() == 11)
+        deadwoodLabelPlayer->setString(std::to_string(player.GetDeadwood()) + " -> " +
+                                       std::to_string(player.DeadwoodAfterLayDown()));
+    show(hintButton, HintAvailable());
+    ShowHint();
+}
