@@ -18,6 +18,7 @@ namespace {
 const char* const kFont = "fonts/arial.ttf";
 constexpr float kPromptY = 424;  // between the computer's hand and the piles
 constexpr float kAnswerSeconds = 1.6f;
+constexpr float kPairScale = 0.72f;
 const engine::Color4B kPromptColour{255, 255, 255, 255};
 const engine::Color4B kAnswerColour{255, 196, 64, 255};
 
@@ -83,8 +84,9 @@ void HelloWorld::BuildGuidanceNodes() {
     hintGlow = addHidden(this, "Selected.png", 950);
     if (hintGlow) hintGlow->setColor({255, 176, 32});
     if (engine::RefPtr<engine::Button> b = engine::Button::create("Hint.png", "HintSelected.png")) {
-        // Right of the hand row and under the human's deadwood: it covers no card.
-        b->setPosition(static_cast<float>(constants.screenWidth) - 60, 150);
+        // Between the two deadwood icons, right of the prompt line: it covers no
+        // card, also when the hand holds eleven.
+        b->setPosition(static_cast<float>(constants.screenWidth) - 60, 349);
         b->setVisible(false);
         addChild(b.get(), 790);
         hintButton = b.get();
@@ -125,7 +127,10 @@ std::string HelloWorld::PromptText() const {
         case 5:
             return "";
         case 6:
-            if (closer == 0) return "The computer lays off on your melds";
+            if (closer == 0)
+                return shown(continueButton)
+                           ? "The computer lays off its cards on your melds: press Continue"
+                           : "The computer lays off its cards on your melds";
             for (int index : player.GetListIndexOfDeadwoodCards())
                 if (cpu.CardCanCombineWithClosePlay(
                         player.playerHandAux.at(static_cast<std::size_t>(index))))
@@ -299,9 +304,14 @@ void HelloWorld::UpdateGuidance(float dt) {
     for (std::size_t i = k; i < fitMarks.size(); ++i)
         show(fitMarks[i], false);
     // With eleven cards: the deadwood now, and what the best discard would leave.
-    if (deadwoodLabelPlayer && gameState == 4 && player.playerHand.size() == 11)
-        deadwoodLabelPlayer->setString(std::to_string(player.GetDeadwood()) + " -> " +
-                                       std::to_string(player.DeadwoodAfterLayDown()));
+    if (deadwoodLabelPlayer) {
+        const bool both = gameState == 4 && player.playerHand.size() == 11;
+        if (both)
+            deadwoodLabelPlayer->setString(std::to_string(player.GetDeadwood()) + " -> " +
+                                           std::to_string(player.DeadwoodAfterLayDown()));
+        // Smaller, so that both numbers stay inside the label's plate.
+        deadwoodLabelPlayer->setScale(both ? kPairScale : 1.0f);
+    }
     show(hintButton, HintAvailable());
     ShowHint();
 }
