@@ -29,12 +29,12 @@ void CpuPlayer::LogDiscard(const Card* chosen) {
     if (logSink_)
         logSink_(logLine_);
     else
-        engine::log(logLine_);
+        engine::debugLog(logLine_);
     logLine_.assign("Carta desechada : ");
     logLine_ += chosen->name;
     logLine_ += ' ';
     if (logSink_)
         logSink_(logLine_);
     else
-        engine::log(logLine_);
+        engine::debugLog(logLine_);
 }

@@ -25,14 +25,17 @@ int RegularIndex(const Card* card) {
 
 void TriangleList::push_back(const TriangleCards& triangle) {
     entries_.push_back(triangle);
-    for (const Card* card : triangle) {
-        if (!card) continue;
-        int index = RegularIndex(card);
-        if (index >= 0)
-            regular_.set(static_cast<std::size_t>(index));
-        else
-            irregular_.push_back(card);
-    }
+    for (const Card* card : triangle)
+        Remember(card);
+}
+
+void TriangleList::Remember(const Card* card) {
+    if (!card) return;
+    int index = RegularIndex(card);
+    if (index >= 0)
+        regular_.set(static_cast<std::size_t>(index));
+    else
+        irregular_.push_back(card);
 }
 
 bool TriangleList::Holds(const Card* card) const {

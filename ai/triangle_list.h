@@ -31,6 +31,10 @@ class TriangleList {
 
     // Whether some card of some entry has the name of `card`.
     bool Holds(const Card* card) const;
+    // Makes Holds answer true for `card` without an entry: the table puts back
+    // what a computer player of an earlier session had found, which is all its
+    // decisions read of the list.
+    void Remember(const Card* card);
 
   private:
     std::vector<TriangleCards> entries_;

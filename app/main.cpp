@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "app/app_delegate.h"
+#include "app/asset_folder.h"
+#include "app/desktop_display.h"
 #include "engine/backend/factory.h"
 #include "engine/engine.h"
 #include "engine/frame_loop.h"
@@ -17,7 +20,7 @@ std::unique_ptr<AppDelegate> application;
 
 // The entry hook: one application object per process.
 void velantraMain() {
-    engine::log("main: velantraMain");
+    engine::debugLog("main: velantraMain");
     application = std::make_unique<AppDelegate>();
 }
 
@@ -38,14 +41,20 @@ bool parseSeed(const char* text, uint32_t& seed) {
 
 int main(int argc, char** argv) {
     bool exitAfterFirstFrame = false;
+    std::string assets;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--help")) {
             std::puts(
-                "usage: velantra [--seed N] [--exit-after-first-frame]\n"
+                "usage: velantra [--seed N] [--assets DIR] [--debug] [--exit-after-first-frame]\n"
                 "Opens the game in a window. Settings and the match in play are kept in\n"
                 "$XDG_DATA_HOME/velantra/settings (else ~/.local/share/velantra/settings).\n"
                 "  --seed N                  every deal shuffles from N (0 to 4294967295),\n"
                 "                            so a whole game can be played again\n"
+                "  --assets DIR              the game's pictures, sounds and font (by default\n"
+                "                            'assets' next to the program, else "
+                "../share/velantra)\n"
+                "  --debug                   also prints the debug log (the computer's\n"
+                "                            discards, touches); so does VELANTRA_DEBUG=1\n"
                 "  --exit-after-first-frame  ends once the main menu is drawn (for timing)");
             return 0;
         }
@@ -61,6 +70,18 @@ int main(int argc, char** argv) {
             HelloWorld::seedSource = [seed] { return seed; };
             continue;
         }
+        if (!std::strcmp(argv[i], "--debug")) {
+            engine::setDebugLogShown(true);
+            continue;
+        }
+        if (!std::strcmp(argv[i], "--assets")) {
+            if (i + 1 >= argc || !*argv[i + 1]) {
+                std::fputs("velantra: --assets wants a folder\n", stderr);
+                return 2;
+            }
+            assets = argv[++i];
+            continue;
+        }
         if (!std::strcmp(argv[i], "--exit-after-first-frame")) {
             exitAfterFirstFrame = true;
             continue;
@@ -68,16 +89,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velantra: unknown argument '%s' (try --help)\n", argv[i]);
         return 2;
     }
+    std::string error;
+    const std::string assetFolder = findAssetFolder(assets, programFolder(argv[0]), error);
+    if (assetFolder.empty()) {
+        std::fprintf(stderr, "velantra: %s\n", error.c_str());
+        return 1;
+    }
+    if (!desktopDisplayPresent(error)) {
+        std::fprintf(stderr, "velantra: %s\n", error.c_str());
+        return 1;
+    }
     velantraMain();
     AppDelegate::initGLContextAttrs();
-    std::string error;
     std::unique_ptr<engine::Backend> backend =
         engine::createBackend(engine::BackendKind::Desktop, "Velantra", error);
     if (!backend) {
         std::fprintf(stderr, "velantra: %s\n", error.c_str());
         return 1;
     }
-    engine::Engine eng(std::move(backend), VELANTRA_ASSET_DIR);
+    engine::Engine eng(std::move(backend), assetFolder);
     eng.director().setBackgroundHandlers([] { application->applicationDidEnterBackground(); },
                                          [] { application->applicationWillEnterForeground(); });
     if (!application->applicationDidFinishLaunching()) return 1;

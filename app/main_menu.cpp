@@ -1,9 +1,11 @@
 #include "app/main_menu.h"
 
+#include "engine/action.h"
 #include "engine/engine.h"
 #include "engine/runtime.h"
 #include "engine/sprite.h"
 #include "engine/ui/menu.h"
+#include "engine/url.h"
 #include "table/hello_world.h"
 
 using engine::RefPtr;
@@ -26,8 +28,8 @@ bool MainMenu::init() {
 
     auto touches = engine::TouchListener::create();
     touches->onTouchBegan = [](engine::Touch*) { return true; };
-    touches->onTouchMoved = [](engine::Touch*) { engine::log("touch moved"); };
-    touches->onTouchCancelled = [](engine::Touch*) { engine::log("touch cancelled"); };
+    touches->onTouchMoved = [](engine::Touch*) { engine::debugLog("touch moved"); };
+    touches->onTouchCancelled = [](engine::Touch*) { engine::debugLog("touch cancelled"); };
     engine::eventDispatcher().addTouchListener(touches.get(), this);
     scheduleUpdate();
 
@@ -51,6 +53,19 @@ bool MainMenu::init() {
     addChild(menu.get(), 1);
     AddScreenButtons(menu.get());
 
+    if (RefPtr<engine::Label> message =
+            engine::Label::createWithTTF(kNoBrowserText, "fonts/arial.ttf", 26)) {
+        message->setPosition(visible.width / 2, 56);
+        message->enableOutline({0, 0, 0, 255}, 2);
+        message->setVisible(false);
+        addChild(message.get(), 2);
+        rulesMessage_ = message.get();
+    }
+    // A failure reported while the table was shown belongs to no menu on the screen now.
+    std::string stale;
+    while (e->takeUrlFailure(stale)) {
+    }
+
     auto keys = engine::KeyListener::create();
     keys->onKeyReleased = [this](int key) {
         // The keys of the menu's buttons press them; any other key (the back
@@ -61,7 +76,22 @@ bool MainMenu::init() {
     return true;
 }
 
-void MainMenu::update(float) {}
+// The browser is started without waiting for it; that it could not open the page may be known
+// only some frames later.
+void MainMenu::update(float) {
+    std::string error;
+    if (engine::Engine::current()->takeUrlFailure(error)) ShowNoBrowserMessage();
+}
+
+void MainMenu::ShowNoBrowserMessage() {
+    if (!rulesMessage_) return;
+    rulesMessage_->stopAllActions();
+    rulesMessage_->setVisible(true);
+    engine::Label* message = rulesMessage_;
+    rulesMessage_->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kRulesMessageSeconds),
+         engine::CallFunc::create([message] { message->setVisible(false); })}));
+}
 
 void MainMenu::menuItemPlayCallback(engine::Ref*) {
     // Every Play builds a fresh table, which loads the stored options and match.
@@ -70,7 +100,7 @@ void MainMenu::menuItemPlayCallback(engine::Ref*) {
 }
 
 std::string MainMenu::RulesAddress() {
-    return "file://" + engine::Engine::current()->resolvePath("rules.html");
+    return engine::fileUrl(engine::Engine::current()->resolvePath("rules.html"));
 }
 
 void MainMenu::menuItemRules(engine::Ref*) {

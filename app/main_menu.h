@@ -4,6 +4,7 @@
 // Statistics open the game's own screens, and releasing any key that is not
 // one of the buttons' (the back key on a phone, Escape on a desktop) ends the
 // program.
+#include "engine/label.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 
@@ -31,6 +32,17 @@ class MainMenu : public engine::Node {
     // The address of the rules page: the page shipped with the pictures.
     static std::string RulesAddress();
 
+    // The short message shown when no browser could open the rules page; it goes
+    // away by itself after `kRulesMessageSeconds`.
+    static constexpr const char* kNoBrowserText = "No browser could be opened for the rules.";
+    static constexpr float kRulesMessageSeconds = 3.0f;
+    engine::Label* RulesMessage() const { return rulesMessage_; }
+
   protected:
     MainMenu() = default;
+
+  private:
+    void ShowNoBrowserMessage();
+
+    engine::Label* rulesMessage_ = nullptr;  // a child of the layer
 };

@@ -219,7 +219,6 @@ void RulesScreen::HandleKey(int key) {
         case keys::kEnd:
             ScrollBy(maxOffset_ - offset_);
             break;
-        case keys::kEscape:
         case keys::kBack:
             GoBack();
             break;

@@ -182,11 +182,11 @@ void StatisticsScreen::CancelReset() {
 void StatisticsScreen::HandleKey(int key) {
     if (asking_) {
         if (key == keys::Letter('y')) ConfirmReset();
-        if (key == keys::Letter('n') || key == keys::kEscape || key == keys::kBack) CancelReset();
+        if (key == keys::Letter('n') || key == keys::kBack) CancelReset();
         return;
     }
     if (key == keys::Letter('r')) AskReset();
-    if (key == keys::kEscape || key == keys::kBack) GoBack();
+    if (key == keys::kBack) GoBack();
 }
 
 void StatisticsScreen::GoBack() {

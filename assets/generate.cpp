@@ -10,6 +10,7 @@
 #include "assets/art.h"
 #include "assets/cards.h"
 #include "assets/guidance_art.h"
+#include "assets/icon.h"
 #include "assets/rules.h"
 #include "assets/sound.h"
 #include "assets/ui.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     art::CardSet cards;
     art::generateCards(fonts, out, cards);
     art::generateUi(fonts, cards, out);
+    art::generateIcons(cards, out);
     art::generateSounds(out);
     art::generateRules(out);
     art::generateRulesText(out);

@@ -10,6 +10,7 @@ namespace engine {
 
 Director::Director(Backend& backend) : backend_(backend) {
     view_.setFrameSize(backend.frameSize());
+    view_.setTitleSink([&backend](const std::string& title) { backend.setTitle(title); });
 }
 
 Director::~Director() = default;

@@ -1,6 +1,8 @@
 #include "engine/engine.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace engine {
 
@@ -25,10 +27,35 @@ std::string Engine::resolvePath(const std::string& fileName) const {
     return root_ + "/" + fileName;
 }
 
+void Engine::debugLog(const std::string& line) {
+    backend_->debugLog(line, debugLogShown());
+}
+
 void log(const std::string& line) {
     if (Engine* e = Engine::current())
         e->log(line);
     else
+        std::printf("%s\n", line.c_str());
+}
+
+namespace {
+bool debugAsked = false;
+}
+
+bool debugLogShown() {
+    if (debugAsked) return true;
+    const char* v = std::getenv("VELANTRA_DEBUG");
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+void setDebugLogShown(bool shown) {
+    debugAsked = shown;
+}
+
+void debugLog(const std::string& line) {
+    if (Engine* e = Engine::current())
+        e->debugLog(line);
+    else if (debugLogShown())
         std::printf("%s\n", line.c_str());
 }
 

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+bool debugLogShown();
+
 class Engine {
   public:
     Engine(std::unique_ptr<Backend> backend, std::string resourceRoot);
@@ -36,7 +38,9 @@ class Engine {
     // A file name of the game, relative to the resource folder.
     std::string resolvePath(const std::string& fileName) const;
     void log(const std::string& line) { backend_->log(line); }
+    void debugLog(const std::string& line);
     void openUrl(const std::string& url) { backend_->openUrl(url); }
+    bool takeUrlFailure(std::string& error) { return backend_->takeUrlFailure(error); }
 
   private:
     std::unique_ptr<Backend> backend_;
@@ -48,7 +52,14 @@ class Engine {
     static inline unsigned generation_ = 0;
 };
 
-// The debug log of the running engine (standard output when there is none).
+// A real problem, one line, through the running engine (standard output when there is none).
 void log(const std::string& line);
+
+// The debug log: diagnostics for a developer, never shown to the player unless asked for,
+// by the game's --debug (setDebugLogShown) or by the environment variable VELANTRA_DEBUG set
+// to anything but "" or "0".
+void debugLog(const std::string& line);
+bool debugLogShown();
+void setDebugLogShown(bool shown);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/store.h"
 
 #include <charconv>
+#include <utility>
 
 #include "engine/backend/backend.h"
 
@@ -16,20 +17,50 @@ bool validKey(std::string_view key) {
     return true;
 }
 
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// The next field of `line` from `pos`, skipping the blanks before it.
+std::string_view nextField(std::string_view line, std::size_t& pos) {
+    while (pos < line.size() && isBlank(line[pos]))
+        ++pos;
+    const std::size_t start = pos;
+    while (pos < line.size() && !isBlank(line[pos]))
+        ++pos;
+    return line.substr(start, pos - start);
+}
+
+// A file edited by hand may have Windows line ends or blanks round the fields:
+// they separate fields like a single space does.
 bool parseLine(std::string_view line, std::string& key, Store::Entry& entry) {
     // "<type> <key> <value>"
-    if (line.size() < 5 || (line[0] != 'b' && line[0] != 'i') || line[1] != ' ') return false;
-    const auto space = line.find(' ', 2);
-    if (space == std::string_view::npos) return false;
-    const std::string_view k = line.substr(2, space - 2);
-    const std::string_view v = line.substr(space + 1);
+    std::size_t pos = 0;
+    const std::string_view type = nextField(line, pos);
+    const std::string_view k = nextField(line, pos);
+    const std::string_view v = nextField(line, pos);
+    if (!nextField(line, pos).empty()) return false;
+    if (type.size() != 1 || (type[0] != 'b' && type[0] != 'i')) return false;
     if (!validKey(k) || v.empty()) return false;
     int32_t value = 0;
     const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
     if (ec != std::errc() || end != v.data() + v.size()) return false;
-    if (line[0] == 'b' && value != 0 && value != 1) return false;
+    if (type[0] == 'b' && value != 0 && value != 1) return false;
     key.assign(k);
-    entry = {line[0], value};
+    entry = {type[0], value};
+    return true;
+}
+
+bool isHeader(std::string_view line) {
+    std::size_t pos = 0;
+    const std::string_view name = nextField(line, pos);
+    const std::string_view version = nextField(line, pos);
+    return name == "velantra-store" && version == "1" && nextField(line, pos).empty();
+}
+
+bool isBlankLine(std::string_view line) {
+    for (char c : line)
+        if (!isBlank(c)) return false;
     return true;
 }
 
@@ -49,13 +80,13 @@ int Store::parse(const std::string& text, Entries& out) {
         pos = nl + 1;
         if (first) {
             first = false;
-            if (line == kHeader) continue;
+            if (isHeader(line)) continue;
         }
         std::string key;
         Entry entry{};
         if (parseLine(line, key, entry))
             out[key] = entry;
-        else if (!line.empty())
+        else if (!isBlankLine(line))
             ++skipped;
     }
     return skipped;
@@ -79,17 +110,38 @@ void Store::load() {
     loaded_ = true;
     std::string bytes, error;
     if (!backend_.readStore(bytes, error)) {
-        if (!error.empty()) backend_.log("settings: " + error + "; using the defaults");
+        // A file that exists but cannot be read is not written over: what it holds is kept
+        // until it can be read again (see flush).
+        unreadable_ = !error.empty();
+        failing_ = unreadable_;  // said here; a refused flush does not say it again
+        if (unreadable_)
+            backend_.log("settings: " + error + "; using the defaults, the file is left as it is");
         return;
     }
+    unreadable_ = false;
     Entries parsed;
     const int skipped = parse(bytes, parsed);
     if (skipped > 0)
         backend_.log("settings: " + std::to_string(skipped) +
                      " damaged line(s) skipped; the other values are kept");
-    // Values set before the first read win over the file.
-    for (auto& [key, e] : parsed)
-        entries_.emplace(key, e);
+    // Every get, set and flush reads the file first, so nothing is held yet.
+    entries_ = std::move(parsed);
+}
+
+// The file could not be read at the start: try again, so that once it can be read its values
+// join the ones set meanwhile instead of being replaced by them.
+bool Store::readAgain(std::string& error) {
+    std::string bytes;
+    if (!backend_.readStore(bytes, error)) {
+        if (!error.empty()) return false;
+    } else {
+        Entries parsed;
+        parse(bytes, parsed);
+        for (auto& [key, e] : parsed)
+            entries_.emplace(key, e);
+    }
+    unreadable_ = false;
+    return true;
 }
 
 bool Store::getBoolForKey(const std::string& key, bool defaultValue) {
@@ -117,9 +169,12 @@ void Store::setIntegerForKey(const std::string& key, int32_t value) {
 bool Store::flush() {
     load();
     std::string error;
-    if (backend_.writeStore(serialize(entries_), error)) return true;
-    backend_.log("settings: not saved: " + error);
-    return false;
+    const bool saved =
+        (!unreadable_ || readAgain(error)) && backend_.writeStore(serialize(entries_), error);
+    // A file that stays unwritable says so once, not at every flush of the game.
+    if (!saved && !failing_) backend_.log("settings: not saved: " + error);
+    failing_ = !saved;
+    return saved;
 }
 
 }  // namespace engine

@@ -6,6 +6,9 @@
 // after a header line. Only complete lines count: a line cut short by a damaged
 // file, or one that does not parse, is skipped and the rest kept. A missing file
 // reads as all defaults; an unreadable or damaged one also prints one line.
+// Line ends may be "\r\n" and fields may be separated by any run of blanks.
+// A file that exists but cannot be read is never written over; a flush that
+// fails says so in one line, and the next one that works stores every value.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -37,10 +40,13 @@ class Store {
 
   private:
     void load();
+    bool readAgain(std::string& error);
 
     Backend& backend_;
     Entries entries_;
     bool loaded_ = false;
+    bool unreadable_ = false;  // the file exists but could not be read
+    bool failing_ = false;     // the last flush failed and said so
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // The view onto the drawing surface: a title, a design resolution and the
 // show-all policy that fits the whole design area into the frame, keeping its
 // aspect ratio and leaving borders where the frame's aspect differs.
+#include <functional>
 #include <string>
 
 #include "engine/geometry.h"
@@ -16,7 +17,15 @@ struct SurfaceAttributes {
 
 class View {
   public:
-    void setTitle(std::string title) { title_ = std::move(title); }
+    // The title goes to the platform's window (where it has one) at once.
+    void setTitle(std::string title) {
+        title_ = std::move(title);
+        if (titleSink_) titleSink_(title_);
+    }
+    // Set by the director: where a new title goes.
+    void setTitleSink(std::function<void(const std::string&)> sink) {
+        titleSink_ = std::move(sink);
+    }
     const std::string& getTitle() const { return title_; }
     void setFrameSize(const Size& size) { frame_ = size; }
     const Size& getFrameSize() const { return frame_; }
@@ -34,6 +43,7 @@ class View {
 
   private:
     std::string title_;
+    std::function<void(const std::string&)> titleSink_;
     Size frame_{1136, 640};
     Size design_{1136, 640};
     ResolutionPolicy policy_ = ResolutionPolicy::ShowAll;

@@ -56,6 +56,7 @@ void HelloWorld::StepHumanCloses() {
         if (continueButton) continueButton->setVisible(false);
         revealPending = true;
     }
+    SaveDeal();
 }
 
 void HelloWorld::StepLayOff() {

@@ -3,6 +3,7 @@
 
 #include "engine/action.h"
 #include "engine/audio.h"
+#include "engine/engine.h"
 #include "engine/label.h"
 #include "table/hello_world.h"
 
@@ -61,7 +62,9 @@ void HelloWorld::StepDeal() {
     turn = humanStarts ? 0 : 1;
     player.FindBestPlay();
     cpu.FindBestPlay();
+    ShowHumanDeadwood();
     ReorderDrawCards();
+    SaveDeal();
 }
 
 // The deck splits into two heaps, the cards gather in the middle one by one
@@ -92,6 +95,7 @@ void HelloWorld::DealToPlayer() {
         player.playerHand.pushBack(card);
     }
     player.FindBestPlay();
+    ShowHumanDeadwood();
     AutoSortHandPlayer();
 }
 
@@ -137,6 +141,7 @@ void HelloWorld::ResetRound() {
     closingCard = nullptr;
     discardPending = false;
     closerDeadwoodFixed = false;
+    turnsWithoutStockDraw = 0;
     deck.Shuffle();
     deck.ResetCardsPosition({static_cast<float>(constants.stockPositionX),
                              static_cast<float>(constants.pilesPositionY)});
@@ -147,6 +152,11 @@ void HelloWorld::ResetRound() {
     SavePoints();
 }
 
+// From the moment the hand is dealt: the up-card offer is decided on it.
+void HelloWorld::ShowHumanDeadwood() {
+    if (deadwoodLabelPlayer) deadwoodLabelPlayer->setString(std::to_string(player.GetDeadwood()));
+}
+
 void HelloWorld::ResetGameOver() {
     ResetRound();
     player.totalPoints = 0;
@@ -155,6 +165,9 @@ void HelloWorld::ResetGameOver() {
     finalScorePlayer = finalScoreCpu = 0;
     if (pointsLabelPlayer) pointsLabelPlayer->setString("0");
     if (pointsLabelCpu) pointsLabelCpu->setString("0");
+    // A new match leaves no deal of the old one to resume.
+    engine::Engine::current()->store().setIntegerForKey("dealStored", 0);
+    storedDeal = 0;
     SavePoints();
     ClearMatchHistory();
 }

@@ -77,6 +77,7 @@ class HelloWorld : public engine::Scene {
     void InitDeal();
     void ResetRound();
     void ResetGameOver();
+    void ShowHumanDeadwood();
     void SortHandPlayer();
     void SortHandCpu();
     void AutoSortHandPlayer();
@@ -103,6 +104,14 @@ class HelloWorld : public engine::Scene {
     void AIPassCard();
     void AIPlay();
     void CpuCloseGame();
+    void PassTurn();
+    void ForgetCardTakenBack();
+    bool DealIsDrawn() const;
+    bool EndDealIfDrawn();
+    bool StockCanBeDrawn() const;
+    Card* DrawFromStock();
+    // Turns in a row without a card drawn from the stock that make a deal a draw.
+    static constexpr int kPileTurnsForDraw = 20;
     engine::Vec2 DiscardPoint() const;
     engine::Vec2 MessagePoint() const;
 
@@ -119,6 +128,7 @@ class HelloWorld : public engine::Scene {
     void StepScore();
     void CalculateRoundPoints();
     void ContinueAfterScore();
+    void StoreScoredDeal();
     void StepStats();
     void SetStatsGameOver();
     void ContinueAfterStats();
@@ -138,6 +148,28 @@ class HelloWorld : public engine::Scene {
     std::string SetDifficultyLabel(int level) const;
     void SetAlternativeCards(bool flag);
     float MoveDurationForSpeed(int speed) const;
+    // Stored numbers a real match cannot reach drop the unfinished match.
+    bool StoredMatchIsPossible() const;
+    void DropStoredMatch(const std::string& why);
+    void CountMatchWon(int winner);
+
+    // --- the deal in progress kept in the store (deal_store.cpp) -------------
+    // Stores the table as it stands between two moves: at the deal's start, at
+    // each decision on the up-card, each draw, each turn passed and when the
+    // deal is closed. Flushes.
+    void SaveDeal();
+    // Marks the stored deal as finished: Resume goes on with the next one. The
+    // deck's order is kept so that a seeded match shuffles on as it would have.
+    // Does not flush (the points are stored next).
+    void WriteNextDeal();
+    // Resume: puts back the stored deal, or prepares the next deal after a
+    // scored one; a stored deal that does not add up is dropped with one line
+    // and a fresh deal follows with the match points kept.
+    void ResumeStoredMatch();
+    bool RestoreDeal(std::string& fault);
+    void WriteCpuMemory();
+    void ReadCpuMemory();
+    void LayOutRestoredTable();
 
     // --- messages and meld markers (messages.cpp) ----------------------------
     void InitTextMsg(const std::string& text);
@@ -181,6 +213,8 @@ class HelloWorld : public engine::Scene {
     int previousGameState = 0;
     int closerDeadwood = 0;
     bool closerDeadwoodFixed = false;
+    int turnsWithoutStockDraw = 0;
+    int storedDeal = 0;  // "dealStored" as the table was built
 
     // --- nodes (children of the table; null when their picture is missing) ---
     engine::Menu* homeMenu = nullptr;

@@ -63,8 +63,11 @@ bool HelloWorld::onTouchBegan(engine::Touch* touch) {
 
 void HelloWorld::onTouchEnded(engine::Touch* touch) {
     if (touchActive) {
+        const std::size_t before = player.playerHand.size();
         HandleClickAndTap(touch->getLocation());
         AutoSortHandPlayer();
+        // A card drawn is kept at once: leaving now cannot undo the draw.
+        if (player.playerHand.size() == 11 && before == 10 && gameState == 4) SaveDeal();
     }
     touchActive = touchOnHand = touchOnDiscard = touchOnStock = false;
     selectedCard = nullptr;
@@ -74,7 +77,7 @@ void HelloWorld::onTouchEnded(engine::Touch* touch) {
 void HelloWorld::onTouchMoved(engine::Touch*) {}
 
 void HelloWorld::onTouchCancelled(engine::Touch*) {
-    engine::log("touch cancelled");
+    engine::debugLog("touch cancelled");
 }
 
 void HelloWorld::HandleClickAndTap(const engine::Vec2& p) {
@@ -116,6 +119,7 @@ void HelloWorld::HandleInputButtons(const engine::Vec2& p) {
                 humanUpcardDecided = true;
                 // The computer started and has passed already: it draws first.
                 if (!humanStarts) gameState = 4;
+                SaveDeal();
             }
             break;
         case 4: {
@@ -193,10 +197,9 @@ void HelloWorld::HandleInputPlayerHand(const engine::Vec2& p) {
 
 void HelloWorld::HandleInputDeck(const engine::Vec2& p) {
     if (gameState != 4 || turn != 0 || player.playerHand.size() > 10 || discardPending ||
-        stock.empty() || !stockSprite || !stockSprite->getBoundingBox().containsPoint(p))
+        !StockCanBeDrawn() || !stockSprite || !stockSprite->getBoundingBox().containsPoint(p))
         return;
-    Card* card = stock.front();
-    stock.erase(stock.begin());
+    Card* card = DrawFromStock();
     card->StartFlipDownToUp();
     player.playerHand.pushBack(card);
     player.FindBestPlay();

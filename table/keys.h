@@ -1,24 +1,24 @@
 #pragma once
-// The key codes the key listeners receive: the desktop window's own codes
-// (letters and digits as their lower-case characters).
+// The keys the table and the menu's screens answer, in the engine's own key
+// codes (letters arrive as their lower-case characters).
+#include "engine/backend/backend.h"
+
 namespace keys {
 
-inline constexpr int kReturn = 13;
-inline constexpr int kEscape = 27;
-inline constexpr int kSpace = 32;
-inline constexpr int kRight = 0x4000004F;
-inline constexpr int kLeft = 0x40000050;
-inline constexpr int kDown = 0x40000051;
-inline constexpr int kUp = 0x40000052;
-inline constexpr int kPageUp = 0x4000004B;
-inline constexpr int kPageDown = 0x4000004E;
-inline constexpr int kHome = 0x4000004A;
-inline constexpr int kEnd = 0x4000004D;
-inline constexpr int kKeypadEnter = 0x40000058;
-inline constexpr int kBack = 0x4000010E;  // a phone's back key
+inline constexpr int kBack = engine::key::Back;  // Escape, or a phone's back key
+inline constexpr int kReturn = engine::key::Enter;
+inline constexpr int kSpace = engine::key::Space;
+inline constexpr int kRight = engine::key::Right;
+inline constexpr int kLeft = engine::key::Left;
+inline constexpr int kDown = engine::key::Down;
+inline constexpr int kUp = engine::key::Up;
+inline constexpr int kPageUp = engine::key::PageUp;
+inline constexpr int kPageDown = engine::key::PageDown;
+inline constexpr int kHome = engine::key::Home;
+inline constexpr int kEnd = engine::key::End;
 
 inline constexpr bool IsEnter(int key) {
-    return key == kReturn || key == kKeypadEnter || key == kSpace;
+    return key == kReturn || key == kSpace;
 }
 
 inline constexpr int Letter(char c) {

@@ -116,6 +116,9 @@ bool HelloWorld::init() {
     cpu.SetAILevel(percentAI);
     LoadPoints();
     LoadMatches();
+    // The avatars show the points of a stored match while it waits for Resume.
+    if (pointsLabelPlayer) pointsLabelPlayer->setString(std::to_string(player.totalPoints));
+    if (pointsLabelCpu) pointsLabelCpu->setString(std::to_string(cpu.totalPoints));
     LoadMatchHistory();
     gameState = 0;
     return true;
@@ -238,11 +241,11 @@ void HelloWorld::BuildTableNodes() {
         resumeButton = resume.get();
         onTap(resumeButton, [this] {
             if (gameState != 0) return;
-            gameState = 1;
             if (pointsLabelPlayer) pointsLabelPlayer->setString(std::to_string(player.totalPoints));
             if (pointsLabelCpu) pointsLabelCpu->setString(std::to_string(cpu.totalPoints));
             show(newGameButton, false);
             show(resumeButton, false);
+            ResumeStoredMatch();
         });
     } else {
         reportMissing("'Resume.png'");
@@ -403,7 +406,7 @@ void HelloWorld::ConnectOptionControls() {
             sortByMelds = true;
             player.SortByMelds(sortByRank, sortBySuit);
             SortHandPlayer();
-            engine::log("slider moved");
+            engine::debugLog("slider moved");
         });
     }
     if (gameSpeedSlider) {
@@ -421,7 +424,7 @@ void HelloWorld::ConnectOptionControls() {
         });
     }
     onTap(soundCheckBox, [this] {
-        engine::log("checkbox 1 clicked");
+        engine::debugLog("checkbox 1 clicked");
         sound = soundCheckBox->isSelected();
     });
     onTap(separateMeldsCheckBox, [this] {

@@ -1,5 +1,6 @@
 // Scoring a deal, the end of a match, the match statistics and the matches won.
 #include "engine/ads.h"
+#include "engine/engine.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "table/hello_world.h"
@@ -34,6 +35,26 @@ void HelloWorld::StepScore() {
     ReorderDrawCards();
     // The side that did not close the deal starts the next one.
     humanStarts = closer == 1;
+    StoreScoredDeal();
+}
+
+// Stored the moment the deal is scored, so that leaving at the result keeps
+// it. A deal that ends the match counts the match won at once and leaves no
+// match to resume; the totals stay on the table for the statistics.
+void HelloWorld::StoreScoredDeal() {
+    const int winner = player.totalPoints > 99 ? 0 : cpu.totalPoints > 99 ? 1 : -1;
+    if (winner < 0) {
+        WriteNextDeal();
+        SavePoints();
+        return;
+    }
+    CountMatchWon(winner);
+    engine::Store& s = engine::Engine::current()->store();
+    s.setIntegerForKey("dealStored", 0);
+    for (const char* key :
+         {"totalPointsPlayer", "totalPointsCpu", "roundsPlayerWon", "roundsCpuWon"})
+        s.setIntegerForKey(key, 0);
+    SaveMatches();
 }
 
 void HelloWorld::CalculateRoundPoints() {
@@ -78,16 +99,13 @@ void HelloWorld::CalculateRoundPoints() {
 void HelloWorld::ContinueAfterScore() {
     show(continueButton, false);
     show(statsPanel, false);
+    // The match won was counted and stored when its last deal was scored.
     if (player.totalPoints > 99) {
-        ++totalWinMatchesPlayer;
         gameState = 8;
-        SaveMatches();
         matchWinner = 0;
         ShowAd();
     } else if (cpu.totalPoints > 99) {
-        ++totalWinMatchesCpu;
         gameState = 8;
-        SaveMatches();
         matchWinner = 1;
         ShowAd();
     } else {

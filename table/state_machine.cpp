@@ -59,8 +59,9 @@ void HelloWorld::update(float dt) {
 
 void HelloWorld::StepStartScreen() {
     if (newGameButton && !newGameButton->isVisible()) newGameButton->setVisible(true);
-    // Points stored from an interrupted match can be played on.
-    if (player.totalPoints != 0 || cpu.totalPoints != 0) show(resumeButton, true);
+    // An interrupted match can be played on: its points, or its first deal.
+    if (player.totalPoints != 0 || cpu.totalPoints != 0 || storedDeal >= 3)
+        show(resumeButton, true);
 }
 
 bool HelloWorld::CheckAnimations() {

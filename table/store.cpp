@@ -1,6 +1,8 @@
 // Settings and statistics: the options, the unfinished match and the matches
 // won, read from and written to the key-value store.
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 #include "engine/engine.h"
 #include "table/hello_world.h"
@@ -52,6 +54,33 @@ void HelloWorld::LoadPoints() {
     cpu.totalPoints = s.getIntegerForKey("totalPointsCpu", 0);
     roundsPlayerWon = s.getIntegerForKey("roundsPlayerWon", 0);
     roundsCpuWon = s.getIntegerForKey("roundsCpuWon", 0);
+    storedDeal = s.getIntegerForKey("dealStored", 0);
+    if (!StoredMatchIsPossible())
+        DropStoredMatch("totalPointsPlayer " + std::to_string(player.totalPoints) +
+                        ", totalPointsCpu " + std::to_string(cpu.totalPoints) +
+                        ", roundsPlayerWon " + std::to_string(roundsPlayerWon) + ", roundsCpuWon " +
+                        std::to_string(roundsCpuWon));
+}
+
+// An unfinished match has at most 99 points a side (past that it is over),
+// and every deal won scores at least one point: a side has won no more deals
+// than it has points.
+bool HelloWorld::StoredMatchIsPossible() const {
+    auto possible = [](int32_t points, int rounds) {
+        return points >= 0 && points <= 99 && rounds >= 0 && rounds <= points;
+    };
+    return possible(player.totalPoints, roundsPlayerWon) && possible(cpu.totalPoints, roundsCpuWon);
+}
+
+// Only the unfinished match goes; the options and the matches won stay.
+void HelloWorld::DropStoredMatch(const std::string& why) {
+    engine::log("settings: the stored match cannot be (" + why +
+                "); it is dropped, everything else is kept");
+    player.totalPoints = cpu.totalPoints = 0;
+    roundsPlayerWon = roundsCpuWon = 0;
+    storedDeal = 0;
+    store().setIntegerForKey("dealStored", 0);
+    SavePoints();
 }
 
 void HelloWorld::SavePoints() {
@@ -67,6 +96,20 @@ void HelloWorld::LoadMatches() {
     engine::Store& s = store();
     totalWinMatchesPlayer = s.getIntegerForKey("totalWinMatchesPlayer", 0);
     totalWinMatchesCpu = s.getIntegerForKey("totalWinMatchesCpu", 0);
+    // A count below zero cannot come from play; it starts again from zero.
+    for (auto [count, key] : {std::pair{&totalWinMatchesPlayer, "totalWinMatchesPlayer"},
+                              std::pair{&totalWinMatchesCpu, "totalWinMatchesCpu"}}) {
+        if (*count >= 0) continue;
+        engine::log(std::string("settings: ") + key + " " + std::to_string(*count) +
+                    " cannot be; it is read as 0, everything else is kept");
+        *count = 0;
+    }
+}
+
+// The counts are stored as 32-bit numbers: they stop at the largest.
+void HelloWorld::CountMatchWon(int winner) {
+    long long& count = winner == 0 ? totalWinMatchesPlayer : totalWinMatchesCpu;
+    if (count < std::numeric_limits<int32_t>::max()) ++count;
 }
 
 void HelloWorld::SaveMatches() {

@@ -22,34 +22,15 @@ void HelloWorld::StepUpcard() {
 }
 
 void HelloWorld::StepTurns() {
-    if (deadwoodLabelPlayer) deadwoodLabelPlayer->setString(std::to_string(player.GetDeadwood()));
+    ShowHumanDeadwood();
     ReorderDrawCards();
     if (CheckAnimations()) return;
     if (discardPending) {
-        discardPending = false;
-        if (turn == 1) {
-            turn = 0;
-            return;
-        }
-        turn = 1;
-        // The human threw a card it had taken from the pile: it no longer holds it.
-        if (!discardPile.empty()) {
-            const std::string& top = discardPile.back()->name;
-            auto& taken = cpu.opponentTakenCards;
-            auto it = std::find_if(taken.begin(), taken.end(),
-                                   [&top](const Card* c) { return c->name == top; });
-            if (it != taken.end()) taken.erase(it);
-        }
+        PassTurn();
         return;
     }
-    // Two cards left in the stock and nobody closed: the deal is a draw, and
-    // the same side starts the next one.
-    if (stock.size() == 2 && player.playerHand.size() == 10 && cpu.playerHand.size() == 10) {
-        InitTextMsg("DRAW GAME");
-        ResetRound();
-        gameState = 1;
-        return;
-    }
+    // Checked here too for a table put back from the store between turns.
+    if (EndDealIfDrawn()) return;
     if (turn != 1) return;  // the human plays by touch
     cpu.FindBestPlay();
     if (cpu.CpuCanClose()) {
@@ -71,6 +52,58 @@ void HelloWorld::StepTurns() {
         return;
     }
     AIPlay();
+}
+
+// The turn passes the moment the discard has landed, and the draw rule is
+// decided in the same step, before the next side can take a card: a tap on
+// the stock in the frame after the discard must find the deal already ended.
+void HelloWorld::PassTurn() {
+    discardPending = false;
+    if (turn == 0) ForgetCardTakenBack();
+    turn = 1 - turn;
+    ++turnsWithoutStockDraw;
+    if (EndDealIfDrawn()) return;
+    SaveDeal();
+}
+
+// The human threw a card it had taken from the pile: it no longer holds it.
+void HelloWorld::ForgetCardTakenBack() {
+    if (discardPile.empty()) return;
+    const std::string& top = discardPile.back()->name;
+    auto& taken = cpu.opponentTakenCards;
+    auto it =
+        std::find_if(taken.begin(), taken.end(), [&top](const Card* c) { return c->name == top; });
+    if (it != taken.end()) taken.erase(it);
+}
+
+// Two cards left in the stock while both hands hold ten: nobody can draw any
+// more, so the deal is a draw and the same side starts the next one. A deal in
+// which the sides only trade pile cards for `kPileTurnsForDraw` turns in a
+// row, the stock untouched, is a draw too: it could go on for ever.
+bool HelloWorld::DealIsDrawn() const {
+    if (player.playerHand.size() != 10 || cpu.playerHand.size() != 10) return false;
+    return stock.size() <= 2 || turnsWithoutStockDraw >= kPileTurnsForDraw;
+}
+
+bool HelloWorld::EndDealIfDrawn() {
+    if (!DealIsDrawn()) return false;
+    InitTextMsg("DRAW GAME");
+    WriteNextDeal();
+    ResetRound();
+    gameState = 1;
+    return true;
+}
+
+// Neither side may take one of the stock's last two cards.
+bool HelloWorld::StockCanBeDrawn() const {
+    return stock.size() > 2;
+}
+
+Card* HelloWorld::DrawFromStock() {
+    Card* card = stock.front();
+    stock.erase(stock.begin());
+    turnsWithoutStockDraw = 0;
+    return card;
 }
 
 void HelloWorld::AIPassCard() {
@@ -96,6 +129,7 @@ void HelloWorld::AIPassCard() {
             message.Start("Cpu pass", MessagePoint());
             turn = 0;  // the human decides next, still on the offer
         }
+        SaveDeal();
         return;
     }
     if (humanUpcardDecided) {
@@ -104,6 +138,7 @@ void HelloWorld::AIPassCard() {
             turn = 0;  // the human must now draw from the stock
             message.Start("Cpu pass", MessagePoint());
         }
+        SaveDeal();
     }
 }
 
@@ -121,6 +156,7 @@ void HelloWorld::AIPlay() {
             cpu.FindBestPlay();
             SortHandCpu();
             ReorderDrawCards();
+            SaveDeal();  // again, in the order the hand now shows
             return;
         }
         if (cpu.bestPlay->meldedCards > meldedBefore && d) {
@@ -141,13 +177,12 @@ void HelloWorld::AIPlay() {
         cpu.playerHand.eraseObject(c);
         cpu.FindBestPlay();
     }
-    if (stock.empty()) return;
-    Card* card = stock.front();
-    stock.erase(stock.begin());
-    cpu.playerHand.pushBack(card);
+    if (!StockCanBeDrawn()) return;
+    cpu.playerHand.pushBack(DrawFromStock());
     cpu.FindBestPlay();
     SortHandCpu();
     ReorderDrawCards();
+    SaveDeal();
 }
 
 void HelloWorld::CpuCloseGame() {
@@ -188,8 +223,10 @@ void HelloWorld::CpuCloseGame() {
             for (Card* card : cpu.playerHand)
                 card->StartFlipDownToUp();
         }
+        SaveDeal();
         return;
     }
     InitTextMsg("Lay off");
     gameState = 6;
+    SaveDeal();
 }

@@ -94,6 +94,20 @@ void RejectRepeats(const Request& r) {
     }
 }
 
+// The hand as the table holds it when it asks: ten cards when the computer may take the top
+// discard, eleven when it throws, ten at the start of its turn or eleven after taking when it
+// may close.
+void RejectHandSize(const Request& r) {
+    const std::size_t n = r.hand.size();
+    if (r.ask == "take" && n != 10)
+        throw BadRequest{"\"take\" is asked of a hand of 10 cards, not " + std::to_string(n)};
+    if (r.ask == "throw" && n != 11)
+        throw BadRequest{"\"throw\" is asked of a hand of 11 cards, not " + std::to_string(n)};
+    if (r.ask == "close" && n != 10 && n != 11)
+        throw BadRequest{"\"close\" is asked of a hand of 10 or 11 cards, not " +
+                         std::to_string(n)};
+}
+
 Request ReadRequest(const Value& object, const CardPool& pool) {
     static constexpr std::string_view kKeys[] = {"level", "hand",           "pile",     "taken",
                                                  "ask",   "opponentPoints", "ownPoints"};
@@ -107,6 +121,7 @@ Request ReadRequest(const Value& object, const CardPool& pool) {
         if (!object.find(key)) throw BadRequest{std::string("missing \"") + key + "\""};
     Request r;
     r.level = ReadInt(*object.find("level"), "level");
+    if (r.level < 0 || r.level > 4) throw BadRequest{"\"level\" must be 0 to 4"};
     r.hand = ReadCards(*object.find("hand"), "hand", pool);
     if (const Value* v = object.find("pile")) r.pile = ReadCards(*v, "pile", pool);
     if (const Value* v = object.find("taken")) r.taken = ReadCards(*v, "taken", pool);
@@ -120,6 +135,7 @@ Request ReadRequest(const Value& object, const CardPool& pool) {
         throw BadRequest{"\"ask\" must be \"take\", \"throw\" or \"close\""};
     RejectRepeats(r);
     if (r.ask == "take" && r.pile.empty()) throw BadRequest{"\"take\" needs a non-empty pile"};
+    RejectHandSize(r);
     return r;
 }
 

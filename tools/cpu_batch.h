@@ -4,7 +4,8 @@
 // lines so its play style and triangles persist as in a real game.
 //
 // A request:
-//   {"level": 0-4, "hand": [names in display order],
+//   {"level": 0-4, "hand": [names in display order: 10 cards to "take", 11 to
+//    "throw", 10 or 11 to "close"],
 //    "pile": [names, bottom first, top last], "taken": [names the human took
 //    from the pile and still holds], "opponentPoints": n, "ownPoints": n,
 //    "ask": "take" | "throw" | "close"}
@@ -13,7 +14,9 @@
 //   throw  {"throw": name|null, "stage": "first"|"fallback", "behavior": letter}
 //   close  {"close": true|false}
 // {"reset": true} replaces the opponent with a fresh one and answers itself.
-// A bad line answers {"error": "..."} and the next line is read as usual.
+// A bad line (a level outside 0 to 4, a hand of the wrong size, ...) answers
+// {"error": "..."} and the next line is read as usual. Every answer is one line
+// of valid JSON, whatever bytes the request held.
 // The computer's two discard lines go to `err`, never into the JSON stream.
 #include <iosfwd>
 

@@ -11,6 +11,7 @@ packages=(
     libsdl2-dev libsdl2-mixer-dev
     xvfb xdotool x11-apps xdg-utils
     clang-format
+    desktop-file-utils appstream
 )
 
 missing=()

@@ -66,8 +66,18 @@ struct ParseResult {
 ParseResult Parse(std::string_view text);
 
 // `text` as a JSON string literal, quotes included; control characters,
-// quotes and backslashes are escaped, other bytes pass through unchanged.
+// quotes and backslashes are escaped, well-formed UTF-8 passes through, and
+// each byte that is not part of well-formed UTF-8 becomes \ufffd, so the
+// literal is valid JSON whatever bytes a request held.
 std::string Quote(std::string_view text);
+
+// `text` made safe for a one-line message on a terminal: control characters
+// become \n, \r, \t or \xNN, and bytes that are not well-formed UTF-8 \xNN.
+std::string Printable(std::string_view text);
+
+// The length of the well-formed UTF-8 sequence at `at` in `text` (1 for ASCII),
+// or 0 when the bytes there are not one.
+std::size_t Utf8Length(std::string_view text, std::size_t at);
 
 // Builds one JSON object on a single line, members in the order added, in the
 // form {"key": value, "other": value}.

@@ -9,6 +9,7 @@
 
 #include "tools/cpu_batch.h"
 #include "tools/hand_json.h"
+#include "tools/json_lite.h"
 
 namespace {
 
@@ -45,10 +46,12 @@ const char kHelp[] =
     "  {\"level\": 0-4, \"hand\": [...], \"pile\": [...], \"taken\": [...],\n"
     "   \"opponentPoints\": n, \"ownPoints\": n, \"ask\": \"take\" | \"throw\" | \"close\"}\n"
     "  {\"reset\": true} starts over with a fresh opponent.\n"
+    "The hand holds 10 cards to \"take\", 11 to \"throw\", 10 or 11 to \"close\".\n"
     "A bad line gets {\"error\": \"...\"} and the next line is read.\n";
 
+// The problem may quote an argument: a newline or a stray byte in it stays inside the one line.
 int Fail(const std::string& problem) {
-    std::fprintf(stderr, "velantra-hand: %s\n", problem.c_str());
+    std::fprintf(stderr, "velantra-hand: %s\n", json_lite::Printable(problem).c_str());
     return 2;
 }
 

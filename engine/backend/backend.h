@@ -55,10 +55,30 @@ enum class InputKind {
     Quit
 };
 
+// The engine's own key codes. A backend translates its platform's keys into
+// these, so nothing above the backend knows SDL's or the browser's numbers. A
+// printable key arrives as its lower-case ASCII code.
+namespace key {
+inline constexpr int Unknown = 0;
+inline constexpr int Enter = 13;
+// The phone's back key, Escape on a keyboard, the browser's back button.
+inline constexpr int Back = 27;
+inline constexpr int Space = 32;
+// Keys for moving a focus and scrolling (below the printable range).
+inline constexpr int Left = 1;
+inline constexpr int Right = 2;
+inline constexpr int Up = 3;
+inline constexpr int Down = 4;
+inline constexpr int PageUp = 5;
+inline constexpr int PageDown = 6;
+inline constexpr int Home = 7;
+inline constexpr int End = 8;
+}  // namespace key
+
 struct InputEvent {
     InputKind kind = InputKind::Quit;
     Vec2 point;   // frame pixels, for touches
-    int key = 0;  // for key releases
+    int key = 0;  // for key releases: one of engine::key, or a printable character
 };
 
 class Backend {
@@ -87,6 +107,15 @@ class Backend {
     // Next pending input event, if any.
     virtual bool pollEvent(InputEvent& event) = 0;
     virtual void openUrl(const std::string& url) = 0;
+    // The window's title, where the platform shows one.
+    virtual void setTitle(const std::string& /*title*/) {}
+    // Whether an address handed to openUrl could not be opened after all (no
+    // browser, say): true once per failure, with `error` set to one line. The
+    // platform may learn of it a while after openUrl returned.
+    virtual bool takeUrlFailure(std::string& error) {
+        (void)error;
+        return false;
+    }
 
     // The key-value store's bytes. `read` returns false with `error` empty when
     // nothing was ever stored, false with `error` set when the store is unreadable.
@@ -94,8 +123,14 @@ class Backend {
     virtual bool readStore(std::string& bytes, std::string& error) = 0;
     virtual bool writeStore(const std::string& bytes, std::string& error) = 0;
 
-    // A diagnostic line (no trailing newline needed).
+    // A line about a real problem the player may need to know of (a picture that
+    // failed to load, no display, no audio device); no trailing newline needed.
     virtual void log(const std::string& line) = 0;
+    // A line of the debug log (the computer's discard, a touch that moved), for a
+    // developer: shown only when asked for (`shown`). A backend may keep it anyway.
+    virtual void debugLog(const std::string& line, bool shown) {
+        if (shown) log(line);
+    }
 
     // The clock of the frame loop, in seconds, and a pause until the next frame
     // is due. Only the loop that drives the director reads them; the game never does.

@@ -7,10 +7,14 @@
 
 namespace engine {
 
-enum class BackendKind { Headless, Desktop };
+enum class BackendKind { Headless, Desktop, Browser };
+
+// Whether this build holds that backend (the browser build has no desktop
+// window, a desktop build no browser page).
+bool backendBuilt(BackendKind kind);
 
 // Null, with `error` set to one line, when that backend cannot start here
-// (no display for a window, say). `title` names the window.
+// (not built, or no window can be opened). `title` names the window.
 std::unique_ptr<Backend> createBackend(BackendKind kind, const std::string& title,
                                        std::string& error);
 

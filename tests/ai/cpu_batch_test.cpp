@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/cpu_batch.h"
+#include "tools/json_lite.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ std::string Ask(int level, const std::string& hand, const std::string& ask,
 
 // At the top level these pairs all score 4 and 8D goes, unless a triangle
 // recorded earlier (7D 7C 8D) protects 7D and 8D: then 3C goes.
-const char* kPairs = "2C 3C 7D 8D 4S 5S 6S 11H 12H 13H";
+const char* kPairs = "2C 3C 7D 8D 4S 5S 6S 7S 11H 12H 13H";
 const char* kTriangle = "7C 7D 8D 2S 11H 1C 4H 9S 12D 13H 3D";
 // Nine melded with 1S unplaced: the hard level's discard sets 'g', and the
 // knock this hand allows is refused.
@@ -83,31 +84,36 @@ TEST(CpuBatch, KeepsTrianglesAndStylesAcrossLinesUntilAReset) {
 }
 
 TEST(CpuBatch, AnswersTakeAndFallbackAndSendsTheLogLinesToTheErrorStream) {
+    const char* queens = "2C 3C 4C 12C 12D 7H 5S 5D 5H 1S 1D";
     Session s = RunLines({
-        Ask(1, "5H 7H 1C 10S 12D", "take", R"(, "pile": ["2C", "6H"])"),
-        Ask(1, "5H 7H 1C 10S 12D", "take", R"(, "pile": ["6H", "2C"])"),
-        Ask(0, "2C 3C 4C 8H 8D 11S 12S", "throw"),
-        Ask(0, "2C 3C 4C 9H 9D 9S", "throw"),
-        Ask(0, "13H 9S 2C 5S 9D", "throw"),
+        Ask(1, "5H 7H 1C 10S 12D 13C 13D 13S 2S 3S", "take", R"(, "pile": ["2C", "6H"])"),
+        Ask(1, "5H 7H 1C 10S 12D 13C 13D 13S 2S 3S", "take", R"(, "pile": ["6H", "2C"])"),
+        Ask(0, "2C 3C 4C 8H 8D 11S 12S 13C 13D 13H 13S", "throw"),  // the fallback breaks a pair
+        Ask(0, "2C 3C 4C 9H 9D 9S 1H 2H 3H 4H 5H", "throw"),        // nothing to throw
+        Ask(0, "13H 9S 2C 5S 9D 1D 2D 3D 6C 7C 8C", "throw"),
         // The taken card is held by the human: the Queens cannot grow.
-        Ask(3, "2C 3C 4C 12C 12D 7H", "throw", R"(, "pile": ["12H"], "taken": ["12S"])"),
+        Ask(3, queens, "throw", R"(, "pile": ["12H"], "taken": ["12S"])"),
+        Ask(3, queens, "throw", R"(, "pile": ["12H"])"),
         Ask(4, "52J 1C 2C 3C 4D 5D 6D 7H 8H 9H 10H", "throw"),
     });
     const std::vector<std::string> expected = {
         R"({"take": true})",
         R"({"take": false})",
-        R"({"throw": "12S", "stage": "fallback", "behavior": "k"})",
+        R"({"throw": "8H", "stage": "fallback", "behavior": "k"})",
         R"({"throw": null, "stage": "fallback", "behavior": "k"})",
         R"({"throw": "13H", "stage": "first", "behavior": "k"})",
         R"({"throw": "12C", "stage": "first", "behavior": "k"})",
+        R"({"throw": "7H", "stage": "first", "behavior": "k"})",
         R"({"throw": null, "stage": "fallback", "behavior": "k"})",
     };
     EXPECT_EQ(s.answers, expected);
     EXPECT_EQ(s.log,
-              "Mano de la cpu : 2C , 5S , 9S , 9D , 13H , \n"
+              "Mano de la cpu : 1D , 2C , 2D , 3D , 5S , 6C , 7C , 8C , 9S , 9D , 13H , \n"
               "Carta desechada : 13H \n"
-              "Mano de la cpu : 2C , 3C , 4C , 7H , 12C , 12D , \n"
-              "Carta desechada : 12C \n");
+              "Mano de la cpu : 1S , 1D , 2C , 3C , 4C , 5S , 5D , 5H , 7H , 12C , 12D , \n"
+              "Carta desechada : 12C \n"
+              "Mano de la cpu : 1S , 1D , 2C , 3C , 4C , 5S , 5D , 5H , 7H , 12C , 12D , \n"
+              "Carta desechada : 7H \n");
 }
 
 TEST(CpuBatch, AnswersEveryBadLineWithAnErrorAndGoesOn) {
@@ -143,11 +149,18 @@ TEST(CpuBatch, AnswersEveryBadLineWithAnErrorAndGoesOn) {
          "out of range"},
         {R"({"reset": false})", "exactly {\\\"reset\\\": true}"},
         {R"({"reset": true, "level": 1})", "exactly {\\\"reset\\\": true}"},
+        // The level and the size of the hand are those of a real question.
+        {R"({"level": 5, "hand": [], "ask": "close"})", "\\\"level\\\" must be 0 to 4"},
+        {R"({"level": -1, "hand": [], "ask": "close"})", "\\\"level\\\" must be 0 to 4"},
+        {R"({"level": 0, "hand": [], "ask": "close"})", "10 or 11 cards, not 0"},
+        {R"({"level": 0, "hand": ["1C", "2C", "3C"], "ask": "close"})", "10 or 11 cards, not 3"},
+        {R"({"level": 0, "hand": ["1C"], "pile": ["2C"], "ask": "take"})", "10 cards, not 1"},
+        {R"({"level": 0, "hand": [], "ask": "throw"})", "11 cards, not 0"},
     };
     std::vector<std::string> lines;
     for (const Case& c : cases)
         lines.push_back(c.line);
-    lines.push_back(Ask(0, "13H 9S 2C", "close"));
+    lines.push_back(Ask(0, "13H 9S 2C 5D 7C 11S 12D 4H 6S 8D", "close"));
     Session s = RunLines(lines);
     ASSERT_EQ(s.answers.size(), lines.size());
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -159,17 +172,51 @@ TEST(CpuBatch, AnswersEveryBadLineWithAnErrorAndGoesOn) {
     EXPECT_TRUE(s.log.empty());
 }
 
-TEST(CpuBatch, AnOutOfRangeLevelKeepsThePreviousOne) {
-    // A level outside 0 to 4 is ignored like any such SetAILevel: the hard
-    // level set by the first line stays and answers with its style.
+TEST(CpuBatch, AnOutOfRangeLevelIsAnErrorAndNotAnAnswerAtAnotherLevel) {
+    // The answer at level 9 is not the hard level's refusal to knock, nor any
+    // other: it is an error, and the opponent plays on as it was.
     Session s = RunLines({
         Ask(3, kNineMelded, "throw"),
         Ask(9, kNineMelded, "close"),
         Ask(-1, kNineMelded, "throw"),
+        Ask(3, kNineMelded, "close"),
     });
-    ASSERT_EQ(s.answers.size(), 3u);
-    EXPECT_EQ(s.answers[1], R"({"close": false})");
-    EXPECT_NE(s.answers[2].find("\"behavior\": \"g\""), std::string::npos) << s.answers[2];
+    ASSERT_EQ(s.answers.size(), 4u);
+    EXPECT_NE(s.answers[0].find("\"behavior\": \"g\""), std::string::npos) << s.answers[0];
+    EXPECT_EQ(s.answers[1], R"({"error": "\"level\" must be 0 to 4"})");
+    EXPECT_EQ(s.answers[2], R"({"error": "\"level\" must be 0 to 4"})");
+    EXPECT_EQ(s.answers[3], R"({"close": false})");
+}
+
+// Whether `text` is valid JSON text in well-formed UTF-8.
+bool ValidJsonLine(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = json_lite::Utf8Length(text, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return text.find('\n') == std::string::npos && json_lite::Parse(text).value.has_value();
+}
+
+TEST(CpuBatch, EveryAnswerIsOneLineOfValidJsonWhateverBytesTheRequestHeld) {
+    const std::vector<std::string> lines = {
+        "{\"level\": 0, \"hand\": [\"\xff\xfe\"], \"ask\": \"close\"}",
+        "{\"level\": 0, \"hand\": [\"1C\xc3\"], \"ask\": \"close\"}",
+        "{\"\xe2\x82\": 1}",
+        "{\"level\": 0, \"hand\": [\"\xed\xa0\x80\"], \"ask\": \"close\"}",  // a surrogate
+        "{\"level\": 0, \"hand\": [\"\xc0\xaf"
+        "C\"], \"ask\": \"close\"}",  // overlong '/'
+        "\xff{}",
+        "{\"level\": 0, \"hand\": [\"\x01\x7f\"], \"ask\": \"close\"}",
+        "{\"caf\xc3\xa9\": 1}",  // well-formed UTF-8 is echoed as it is
+    };
+    Session s = RunLines(lines);
+    ASSERT_EQ(s.answers.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_TRUE(ValidJsonLine(s.answers[i])) << i << ": " << s.answers[i];
+        EXPECT_EQ(s.answers[i].rfind("{\"error\": ", 0), 0u) << s.answers[i];
+    }
+    EXPECT_NE(s.answers.back().find("caf\xc3\xa9"), std::string::npos) << s.answers.back();
 }
 
 TEST(CpuBatch, AcceptsWindowsLineEndingsAndEndsAtTheEndOfInput) {

@@ -99,4 +99,34 @@ TEST(JsonLite, WritesOneLineObjectsThatReadBack) {
     EXPECT_EQ(json_lite::ObjectWriter().str(), "{}");
 }
 
+// Bytes that are not well-formed UTF-8 become U+FFFD in a literal and \xNN in a printed line;
+// well-formed text passes through both.
+TEST(JsonLite, QuotesAndPrintsAnyBytesAsValidText) {
+    struct Case {
+        std::string bytes;
+        const char* quoted;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"5H", R"("5H")", "5H"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x82\xa1",
+         "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x82\xa1\"",
+         "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x82\xa1"},
+        {"\xff", R"("\ufffd")", R"(\xff)"},
+        {"a\xc3", R"("a\ufffd")", R"(a\xc3)"},             // cut short at the end
+        {"\xc3(", R"("\ufffd(")", R"(\xc3()"},             // a lead byte without its tail
+        {"\xc0\xaf", R"("\ufffd\ufffd")", R"(\xc0\xaf)"},  // an overlong '/'
+        {"\xed\xa0\x80", R"("\ufffd\ufffd\ufffd")", R"(\xed\xa0\x80)"},  // a surrogate
+        {"\xf4\x90\x80\x80", R"("\ufffd\ufffd\ufffd\ufffd")", R"(\xf4\x90\x80\x80)"},  // > U+10FFFF
+        {"\x80", R"("\ufffd")", R"(\x80)"},  // a lone continuation byte
+        {"a\nb\r\t\x01\x7f", R"("a\nb\r\t\u0001\u007f")", R"(a\nb\r\t\x01\x7f)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(json_lite::Quote(c.bytes), c.quoted) << c.printed;
+        EXPECT_EQ(json_lite::Printable(c.bytes), c.printed);
+        json_lite::ParseResult back = Parse(json_lite::Quote(c.bytes));
+        EXPECT_TRUE(back.value) << c.printed << ": " << back.error;
+    }
+}
+
 }  // namespace

@@ -2,12 +2,17 @@
 // button, the back key, going to the background.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "app/app_delegate.h"
 #include "app/main_menu.h"
 #include "engine/ads.h"
+#include "engine/backend/backend.h"
 #include "engine/ui/button.h"
 #include "engine/ui/menu.h"
 #include "table/hello_world.h"
+#include "tests/ai/ai_test_support.h"
 #include "tests/support/test_engine.h"
 
 using testing_support::TestEngine;
@@ -52,6 +57,7 @@ class Shell : public ::testing::Test {
 TEST_F(Shell, LaunchSetsUpTheViewAndShowsTheMainMenu) {
     engine::View& v = t.director().getView();
     EXPECT_EQ(v.getTitle(), "Velantra");
+    EXPECT_EQ(t.backend().title(), "Velantra");  // the window shows it too
     EXPECT_EQ(v.getDesignResolutionSize(), engine::Size(1136, 640));
     EXPECT_FLOAT_EQ(t.director().getAnimationInterval(), 1.0f / 60);
     ASSERT_NE(menuLayer(), nullptr);
@@ -90,16 +96,60 @@ TEST_F(Shell, RulesOpensTheRulesPageShippedWithThePictures) {
     ASSERT_EQ(t.backend().urls().size(), 1u);
     EXPECT_EQ(t.backend().urls()[0],
               "file://" + std::string(VELANTRA_TEST_ASSET_DIR) + "/rules.html");
+    run(1.0f);
+    EXPECT_FALSE(menuLayer()->RulesMessage()->isVisible()) << "the browser opened it";
+}
+
+// Characters that mean something in an address are escaped in the folder's name.
+TEST(RulesPage, TheAddressOfAFolderWithSpacesPercentHashAndQuestionMarksIsEscaped) {
+    struct Case {
+        const char* folder;
+        const char* escaped;
+    };
+    const Case cases[] = {
+        {"/opt/velantra", "/opt/velantra"},
+        {"/home/ana/my games/velantra", "/home/ana/my%20games/velantra"},
+        {"/tmp/100% cards", "/tmp/100%25%20cards"},
+        {"/tmp/#1/velantra", "/tmp/%231/velantra"},
+        {"/tmp/why?/velantra", "/tmp/why%3F/velantra"},
+    };
+    for (const Case& c : cases) {
+        TestEngine t(c.folder, true);
+        EXPECT_EQ(MainMenu::RulesAddress(), std::string("file://") + c.escaped + "/rules.html")
+            << c.folder;
+    }
+}
+
+TEST_F(Shell, WithoutABrowserTheMenuSaysSoBrieflyAndTheMessageGoesAwayByItself) {
+    t.backend().setNoBrowser(true);
+    engine::Label* message = menuLayer()->RulesMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_FALSE(message->isVisible());
+    tapItem(item(1));
+    run(kFrame);
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(message->getString(), MainMenu::kNoBrowserText);
+    EXPECT_EQ(message->getString().find('\n'), std::string::npos);
+    run(MainMenu::kRulesMessageSeconds - 0.25f);
+    EXPECT_TRUE(message->isVisible());
+    run(0.5f);
+    EXPECT_FALSE(message->isVisible());
+    // A second try says it again, for its own time.
+    tapItem(item(1));
+    run(kFrame);
+    EXPECT_TRUE(message->isVisible());
+    run(MainMenu::kRulesMessageSeconds + 0.25f);
+    EXPECT_FALSE(message->isVisible());
 }
 
 TEST_F(Shell, TheBackKeyEndsTheProgramOnTheMenuButNotOnTheTable) {
     tapItem(item(0));
     run(1.1f);
     ASSERT_NE(table(), nullptr);
-    t.director().keyReleased(27);
+    t.director().keyReleased(engine::key::Back);
     EXPECT_FALSE(t.director().hasEnded());
     table()->menuCloseCallback(nullptr);
-    t.director().keyReleased(27);
+    t.director().keyReleased(engine::key::Back);
     EXPECT_TRUE(t.director().hasEnded());
 }
 
@@ -134,6 +184,67 @@ TEST(Ads, TheDefaultServiceNeverHasAnAdvertisementAndATestOneIsShownAtAMatchEnd)
     EXPECT_EQ(r->shown, std::vector<std::string>{""});
     engine::setAdService(nullptr);
     EXPECT_FALSE(engine::adService().isReady(""));
+}
+
+}  // namespace
+
+namespace {
+
+// What reaches the player's terminal: real problems always, the debug log (the computer's
+// discard, touches) only when it is asked for; the backend's record keeps every line.
+TEST(Terminal, ShowsProblemsAlwaysAndTheDebugLogOnlyWhenAskedFor) {
+    struct Case {
+        const char* what;
+        const char* environment;  // VELANTRA_DEBUG, or unset
+        bool debugOption;         // the game's --debug
+        bool shown;
+    };
+    const Case cases[] = {
+        {"by default", nullptr, false, false},      {"--debug", nullptr, true, true},
+        {"VELANTRA_DEBUG=1", "1", false, true},     {"VELANTRA_DEBUG=0", "0", false, false},
+        {"VELANTRA_DEBUG empty", "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.environment)
+            setenv("VELANTRA_DEBUG", c.environment, 1);
+        else
+            unsetenv("VELANTRA_DEBUG");
+        engine::setDebugLogShown(c.debugOption);
+        engine::HeadlessBackend::Options options;
+        options.memoryStore = true;
+        options.echoLog = true;  // as a program run from a terminal
+        auto owned = std::make_unique<engine::HeadlessBackend>(options);
+        engine::HeadlessBackend& backend = *owned;
+        std::vector<std::string> kept;
+        testing::internal::CaptureStdout();
+        {
+            engine::Engine eng(std::move(owned), VELANTRA_TEST_ASSET_DIR);
+            AppDelegate app;
+            ASSERT_TRUE(app.applicationDidFinishLaunching());
+            eng.director().step(kFrame);
+            eng.director().touchBegan({20, 20});
+            eng.director().touchMoved({30, 20});
+            eng.director().touchEnded({30, 20});
+            ai_test::Cards cards;
+            CpuPlayer cpu;
+            for (Card* card : cards.list("2C 9D 9S 13H 5S"))
+                cpu.playerHand.pushBack(card);
+            cpu.FindBestPlay();
+            EXPECT_EQ(ai_test::NameOf(cpu.ThrowCard({}, 0)), "13H");
+            engine::log("Error while loading: 'Missing.png'");
+            kept = backend.logLines();
+        }
+        const std::string shown = testing::internal::GetCapturedStdout();
+        EXPECT_NE(shown.find("Error while loading: 'Missing.png'\n"), std::string::npos) << shown;
+        for (const std::string line : {"touch moved", "Mano de la cpu : 2C , 5S , 9D , 9S , 13H , ",
+                                       "Carta desechada : 13H "}) {
+            EXPECT_NE(std::find(kept.begin(), kept.end(), line), kept.end()) << line;
+            EXPECT_EQ(shown.find(line) != std::string::npos, c.shown) << line << "\n" << shown;
+        }
+    }
+    unsetenv("VELANTRA_DEBUG");
+    engine::setDebugLogShown(false);
 }
 
 }  // namespace

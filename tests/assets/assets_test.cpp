@@ -159,6 +159,9 @@ TEST(Assets, PicturesHaveTheSizesTheGameLaysOutFor) {
     std::vector<Case> cases = {{"TapeteVelantra.jpg", 1136, 640}, {"Background.png", 1136, 640}};
     for (const std::string& n : cardFiles())
         cases.push_back({n, 125, 174});
+    // The game's icon, square, at every size a desktop theme or a home screen asks for.
+    for (int size : {16, 32, 48, 64, 128, 192, 256, 512})
+        cases.push_back({"icons/icon-" + std::to_string(size) + ".png", size, size});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const raster::Image img = load(c.name);

@@ -136,14 +136,25 @@ TEST(Deck, GetCardPastTheEndGivesNothing) {
     EXPECT_EQ(deck.GetCard(), nullptr);
 }
 
-// A copy of the asset folder without one picture: the deck says which and where.
+// A copy of the asset folder without one picture, or with a folder in its place: the deck says
+// which and where, in one line.
 TEST(Deck, MissingPictureIsReportedInOneLineAndNothingCrashes) {
     namespace fs = std::filesystem;
-    for (const char* missing : {"D7.png", "res/s13.png"}) {
+    struct Case {
+        const char* missing;
+        bool folderInItsPlace;
+    };
+    for (const Case c : {Case{"D7.png", false}, Case{"res/s13.png", false}, Case{"H2.png", true},
+                         Case{"res/c1.png", true}}) {
+        const char* missing = c.missing;
+        SCOPED_TRACE(missing);
         const std::string folder = testing_support::makeTempFolder("assets");
         for (const auto& entry : fs::recursive_directory_iterator(VELANTRA_TEST_ASSET_DIR)) {
             const fs::path rel = fs::relative(entry.path(), VELANTRA_TEST_ASSET_DIR);
-            if (rel == missing) continue;
+            if (rel == missing) {
+                if (c.folderInItsPlace) fs::create_directories(folder / rel);
+                continue;
+            }
             if (entry.is_directory())
                 fs::create_directories(folder / rel);
             else

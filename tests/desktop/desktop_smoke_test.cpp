@@ -187,6 +187,11 @@ TEST(DesktopWindow, PlaysASeededDealByClicksAndShowsTheHeadlessFrames) {
 
     EXPECT_EQ(desktop::readFile(log).find("Error while loading"), std::string::npos)
         << desktop::readFile(log);
+    // The computer's hand and the other diagnostics stay off the player's terminal.
+    for (const char* diagnostic : {"Mano de la cpu", "Carta desechada", "main: velantraMain"})
+        EXPECT_EQ(desktop::readFile(log).find(diagnostic), std::string::npos)
+            << diagnostic << " in:\n"
+            << desktop::readFile(log);
 
     // Escape on the main menu ends the program, and it ends well.
     int status = 0;

@@ -1,12 +1,16 @@
 // The key-value store: defaults, round trip, damaged files, atomic flush.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <ostream>
+#include <random>
 
 #include "engine/backend/common/file_store.h"
 #include "engine/store.h"
@@ -21,6 +25,66 @@ void writeFile(const std::string& path, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
 }
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Temporary files of the store left in `folder`.
+int tempFilesIn(const std::string& folder) {
+    int n = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().filename().string().find(".tmp") != std::string::npos) ++n;
+    return n;
+}
+
+constexpr int kCannotDrop = 77;
+
+// Runs `body` in a child process and returns its exit status. As root the child first becomes
+// "nobody" and takes over `folder`, because root ignores the file modes the case relies on.
+int runUnprivileged(const std::string& folder, const std::function<int()>& body) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (geteuid() == 0) {
+            const uid_t nobody = 65534;
+            std::error_code ec;
+            lchown(folder.c_str(), nobody, nobody);
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec))
+                lchown(entry.path().c_str(), nobody, nobody);
+            if (setgid(nobody) != 0 || setuid(nobody) != 0 || geteuid() == 0) _exit(kCannotDrop);
+        }
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Files written while it lives may not grow past `bytes`: a write beyond fails as on a full disk.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+    sighandler_t previous_ = SIG_DFL;
+};
 
 TEST(Store, MissingKeysReadAsTheirDefaults) {
     TestEngine t;
@@ -84,6 +148,14 @@ TEST_P(DamagedFile, ReadsAsDefaultsOrKeepsTheGoodLinesWithOneDiagnostic) {
     // Asking again does not repeat the diagnostic.
     s.getIntegerForKey("percentAI", 1);
     EXPECT_EQ(t.backend().logLines().size(), d.diagnostic ? 1u : 0u) << d.what;
+    // The next flush stores the values that survived and the new one, in a healthy file.
+    s.setIntegerForKey("totalWinMatchesPlayer", 5);
+    ASSERT_TRUE(s.flush()) << d.what;
+    Store again(t.backend());
+    EXPECT_EQ(again.getIntegerForKey("percentAI", 1), d.percentAI) << d.what;
+    EXPECT_EQ(again.getBoolForKey("sound", true), d.sound) << d.what;
+    EXPECT_EQ(again.getIntegerForKey("totalWinMatchesPlayer", 0), 5) << d.what;
+    EXPECT_EQ(t.backend().logLines().size(), d.diagnostic ? 1u : 0u) << d.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,15 +169,103 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"one bad line among good", "velantra-store 1\ni percentAI 2\nzz\nb sound 0\n", 2,
                 false, true},
         Damaged{"bool out of range", "velantra-store 1\nb sound 7\ni percentAI 4\n", 4, true, true},
-        Damaged{"number too large", "velantra-store 1\ni percentAI 99999999999\n", 1, true, true}));
+        Damaged{"number too large", "velantra-store 1\ni percentAI 99999999999\n", 1, true, true},
+        Damaged{"Windows line ends", "velantra-store 1\r\ni percentAI 3\r\nb sound 0\r\n", 3, false,
+                false},
+        Damaged{"blanks round the fields",
+                "velantra-store 1 \n  i  percentAI\t 3  \nb sound 0 \n\n", 3, false, false},
+        Damaged{"Windows line ends cut short", "velantra-store 1\r\nb sound 0\r\ni percentAI 3\r",
+                1, false, true},
+        Damaged{"a fourth field", "velantra-store 1\ni percentAI 3 4\nb sound 0\n", 1, false,
+                true}));
 
 TEST(Store, UnreadableFileReadsAsDefaultsAndSaysSo) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    // Root reads every file, so the case runs as "nobody" there.
     TestEngine t;
     writeFile(t.storePath(), "velantra-store 1\ni percentAI 3\n");
-    chmod(t.storePath().c_str(), 0);
-    EXPECT_EQ(t.engine().store().getIntegerForKey("percentAI", 1), 1);
+    const int status = runUnprivileged(t.dataHome(), [&] {
+        chmod(t.storePath().c_str(), 0);
+        if (t.engine().store().getIntegerForKey("percentAI", 1) != 1) return 1;
+        if (t.backend().logLines().size() != 1u) return 2;
+        // What the file holds is not written over while it cannot be read...
+        t.engine().store().setBoolForKey("sound", false);
+        if (t.engine().store().flush()) return 3;
+        if (t.backend().logLines().size() != 1u) return 4;
+        chmod(t.storePath().c_str(), 0600);
+        if (readFile(t.storePath()) != "velantra-store 1\ni percentAI 3\n") return 5;
+        // ...and once it can be read, the next flush keeps its values with the new ones.
+        if (!t.engine().store().flush()) return 6;
+        Store again(t.backend());
+        if (again.getIntegerForKey("percentAI", 1) != 3 || again.getBoolForKey("sound", true))
+            return 7;
+        return 0;
+    });
+    if (status == kCannotDrop) GTEST_SKIP() << "cannot become an unprivileged user here";
+    EXPECT_EQ(status, 0);
+}
+
+TEST(Store, AFolderInPlaceOfTheFileIsLeftAloneWithOneLineAndTheNextGoodFlushStoresAll) {
+    TestEngine t;
+    std::filesystem::create_directories(t.storePath() + "/inside");
+    Store& s = t.engine().store();
+    EXPECT_EQ(s.getIntegerForKey("percentAI", 1), 1);
+    ASSERT_EQ(t.backend().logLines().size(), 1u);
+    EXPECT_NE(t.backend().logLines()[0].find(t.storePath()), std::string::npos);
+    s.setIntegerForKey("percentAI", 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(s.flush());
     EXPECT_EQ(t.backend().logLines().size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(t.storePath() + "/inside"));
+    EXPECT_EQ(tempFilesIn(t.storePath() + "/.."), 0);
+    std::filesystem::remove_all(t.storePath());
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(Store(t.backend()).getIntegerForKey("percentAI", 1), 4);
+}
+
+TEST(Store, AReadOnlyFolderRefusesTheFlushWithOneLineAndKeepsTheFile) {
+    TestEngine t;
+    const std::string old = "velantra-store 1\ni percentAI 3\n";
+    writeFile(t.storePath(), old);
+    const std::string folder = t.dataHome() + "/velantra";
+    const int status = runUnprivileged(t.dataHome(), [&] {
+        Store& s = t.engine().store();
+        s.setIntegerForKey("totalPointsPlayer", 40);
+        chmod(folder.c_str(), 0500);
+        const bool refused = !s.flush() && !s.flush();
+        chmod(folder.c_str(), 0700);
+        if (!refused) return 1;
+        if (t.backend().logLines().size() != 1u) return 2;
+        if (readFile(t.storePath()) != old) return 3;
+        if (!s.flush()) return 4;
+        Store again(t.backend());
+        if (again.getIntegerForKey("percentAI", 1) != 3) return 5;
+        if (again.getIntegerForKey("totalPointsPlayer", 0) != 40) return 6;
+        return 0;
+    });
+    if (status == kCannotDrop) GTEST_SKIP() << "cannot become an unprivileged user here";
+    EXPECT_EQ(status, 0);
+}
+
+// A full disk, made by a file size limit: the write fails part-way, the old file stays whole.
+TEST(Store, AFullDiskAtAFlushKeepsTheOldFileAndTheNextGoodFlushStoresAll) {
+    TestEngine t;
+    const std::string old = "velantra-store 1\ni percentAI 3\n";
+    writeFile(t.storePath(), old);
+    Store& s = t.engine().store();
+    for (int i = 0; i < 40; ++i)
+        s.setIntegerForKey("key" + std::to_string(i), i);
+    {
+        FileSizeLimit limit(64);
+        EXPECT_FALSE(s.flush());
+        EXPECT_FALSE(s.flush());
+    }
+    EXPECT_EQ(t.backend().logLines().size(), 1u);
+    EXPECT_EQ(readFile(t.storePath()), old);
+    EXPECT_EQ(tempFilesIn(t.dataHome() + "/velantra"), 0);
+    ASSERT_TRUE(s.flush());
+    Store again(t.backend());
+    EXPECT_EQ(again.getIntegerForKey("percentAI", 1), 3);
+    EXPECT_EQ(again.getIntegerForKey("key39", 0), 39);
 }
 
 TEST(Store, ParseAndSerializeRoundTrip) {
@@ -117,29 +277,92 @@ TEST(Store, ParseAndSerializeRoundTrip) {
     EXPECT_EQ(out["c"].value, 2147483647);
 }
 
-// A writer killed at random moments never leaves a mix of old and new content.
+// Two large contents that a mix of could not be taken for either.
+struct TwoContents {
+    std::string a = "velantra-store 1\n" + std::string(200000, 'a') + "\n";
+    std::string b = "velantra-store 1\n" + std::string(300000, 'b') + "\n";
+    bool either(const std::string& bytes) const { return bytes == a || bytes == b; }
+};
+
+// A child writing `a` and `b` in turn, for ever.
+pid_t startWriter(const FileStore& store, const TwoContents& c, int first) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        std::string e;
+        for (int i = first;; ++i)
+            store.write(i % 2 ? c.a : c.b, e);
+    }
+    return child;
+}
+
+void stop(pid_t child) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+}
+
+// Writers killed at random moments, alone or while another writes, never leave a mix of old
+// and new content, nor an empty file; the next write clears what they left behind.
 TEST(FileStore, AKillDuringAFlushLeavesTheOldOrTheNewContent) {
     const std::string folder = testing_support::makeTempFolder("atomic");
     FileStore store("settings", folder);
-    const std::string a = "velantra-store 1\n" + std::string(200000, 'a') + "\n";
-    const std::string b = "velantra-store 1\n" + std::string(300000, 'b') + "\n";
+    const TwoContents c;
     std::string error;
-    ASSERT_TRUE(store.write(a, error)) << error;
-    for (int round = 0; round < 12; ++round) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            std::string e;
-            for (int i = 0;; ++i)
-                store.write(i % 2 ? a : b, e);
-        }
-        usleep(static_cast<useconds_t>(2000 + round * 1500));
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
+    ASSERT_TRUE(store.write(c.a, error)) << error;
+    std::mt19937 random(20261224);
+    for (int round = 0; round < 60; ++round) {
+        const pid_t one = startWriter(store, c, round);
+        const pid_t two = round % 2 ? startWriter(store, c, round + 1) : -1;
+        ASSERT_GE(one, 0);
+        usleep(static_cast<useconds_t>(500 + random() % 4000));
+        stop(one);
+        if (two > 0) stop(two);
         std::string bytes;
         ASSERT_TRUE(store.read(bytes, error));
-        EXPECT_TRUE(bytes == a || bytes == b) << "round " << round << ": " << bytes.size();
+        ASSERT_TRUE(c.either(bytes)) << "round " << round << ": " << bytes.size() << " bytes";
     }
+    ASSERT_TRUE(store.write(c.b, error)) << error;
+    EXPECT_EQ(tempFilesIn(folder), 0);
+    std::filesystem::remove_all(folder);
+}
+
+// Two copies of the game flushing at once: every read sees one whole file; the last writer wins.
+TEST(FileStore, TwoWritersAtOnceNeverShowAReaderAMix) {
+    const std::string folder = testing_support::makeTempFolder("writers");
+    FileStore store("settings", folder);
+    const TwoContents c;
+    std::string error;
+    ASSERT_TRUE(store.write(c.a, error)) << error;
+    const pid_t one = startWriter(store, c, 0);
+    const pid_t two = startWriter(store, c, 1);
+    ASSERT_GE(one, 0);
+    ASSERT_GE(two, 0);
+    int mixed = 0, reads = 0;
+    for (; reads < 1500; ++reads) {
+        std::string bytes;
+        if (!store.read(bytes, error) || !c.either(bytes)) ++mixed;
+    }
+    stop(one);
+    stop(two);
+    EXPECT_EQ(mixed, 0) << "of " << reads << " reads";
+    std::filesystem::remove_all(folder);
+}
+
+// A link planted where the temporary file used to be is never followed: its target is untouched.
+TEST(FileStore, ALinkAtTheOldTemporaryNameIsNotFollowed) {
+    const std::string folder = testing_support::makeTempFolder("link");
+    const std::string victim = folder + "/victim";
+    writeFile(victim, "precious\n");
+    ASSERT_EQ(symlink(victim.c_str(), (folder + "/settings.tmp").c_str()), 0);
+    FileStore store("settings", folder);
+    std::string error;
+    ASSERT_TRUE(store.write("velantra-store 1\ni percentAI 2\n", error)) << error;
+    EXPECT_EQ(readFile(victim), "precious\n");
+    EXPECT_EQ(readFile(folder + "/settings"), "velantra-store 1\ni percentAI 2\n");
+    struct stat st {};
+    ASSERT_EQ(lstat((folder + "/settings").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
     std::filesystem::remove_all(folder);
 }
 

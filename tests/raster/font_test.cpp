@@ -50,6 +50,13 @@ TEST(FontLoad, MissingOrBogusFilesFailWithAMessage) {
     EXPECT_FALSE(font.loaded());
     std::filesystem::remove(bogus);
 
+    const auto folder = std::filesystem::temp_directory_path() / "raster_test_folder.ttf";
+    std::filesystem::create_directories(folder);
+    EXPECT_FALSE(font.load(folder.string(), &error));
+    EXPECT_EQ(error, folder.string() + ": a folder, not a file");
+    EXPECT_FALSE(font.loaded());
+    std::filesystem::remove(folder);
+
     // Drawing with no face is harmless and draws nothing.
     EXPECT_TRUE(font.render("Gin", 20, {255, 255, 255, 255}).empty());
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -168,6 +169,15 @@ TEST_F(ImageFiles, MissingFileAndUnwritablePathsFail) {
     std::string error;
     EXPECT_FALSE(raster::loadImage(path("absent.png"), out, &error));
     EXPECT_EQ(error, path("absent.png") + ": no such file");
+    // Things that open but are no picture file: a refusal in one line, never an exception.
+    fs::create_directories(path("folder.png"));
+    EXPECT_FALSE(raster::loadImage(path("folder.png"), out, &error));
+    EXPECT_EQ(error, path("folder.png") + ": a folder, not a file");
+    ASSERT_EQ(mkfifo(path("fifo.png").c_str(), 0600), 0);
+    EXPECT_FALSE(raster::loadImage(path("fifo.png"), out, &error));
+    EXPECT_EQ(error, path("fifo.png") + ": not an ordinary file");
+    EXPECT_FALSE(raster::loadImage(path("absent/inside.png"), out, &error));
+    EXPECT_EQ(error, path("absent/inside.png") + ": no such file");
 
     const raster::Image img = pattern(4, 4);
     const std::string nowhere = path("no/such/dir/x.png");

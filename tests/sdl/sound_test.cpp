@@ -68,6 +68,8 @@ class SoundFiles : public ::testing::Test {
         good_ = (dir_ / "good.wav").string();
         broken_ = (dir_ / "broken.wav").string();
         missing_ = (dir_ / "missing.wav").string();
+        folder_ = (dir_ / "folder.wav").string();
+        fs::create_directories(folder_);
         writeWav(good_);
         const char junk[] = "RIFF\x24\0\0\0WAVEfmt junk that is no sound";
         std::ofstream(broken_, std::ios::binary).write(junk, sizeof junk - 1);
@@ -75,11 +77,11 @@ class SoundFiles : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir_); }
 
     fs::path dir_;
-    std::string good_, broken_, missing_;
+    std::string good_, broken_, missing_, folder_;
 };
 
 TEST_F(SoundFiles, ProblemsAreOneLineEachAndNeverStopThePlay) {
-    enum File { Good, Broken, Missing };
+    enum File { Good, Broken, Missing, Folder };
     struct Case {
         const char* what;
         const char* driver;  // SDL_AUDIODRIVER
@@ -92,9 +94,10 @@ TEST_F(SoundFiles, ProblemsAreOneLineEachAndNeverStopThePlay) {
         {"a device: bad files named once each, good ones play",
          "dummy",
          true,
-         {Good, Missing, Missing, Broken, Good, Broken, Missing},
-         {true, false, false, false, true, false, false},
-         {"cannot play '" + missing_ + "'", "cannot play '" + broken_ + "'"}},
+         {Good, Missing, Missing, Broken, Good, Broken, Missing, Folder, Folder},
+         {true, false, false, false, true, false, false, false, false},
+         {"cannot play '" + missing_ + "'", "cannot play '" + broken_ + "'",
+          "cannot play '" + folder_ + "': a folder, not a file"}},
         {"no device: one line, however much is played",
          "velantra-no-such-driver",
          false,
@@ -114,6 +117,7 @@ TEST_F(SoundFiles, ProblemsAreOneLineEachAndNeverStopThePlay) {
             for (size_t i = 0; i < c.plays.size(); ++i) {
                 const std::string& path = c.plays[i] == Good     ? good_
                                           : c.plays[i] == Broken ? broken_
+                                          : c.plays[i] == Folder ? folder_
                                                                  : missing_;
                 EXPECT_EQ(sound.play(path, SoundParams{}) >= 0, c.heard[i]) << "play " << i;
             }

@@ -143,6 +143,34 @@ TEST(UrlOpener, FileAddressesOfPathsAreEscapedAndOpenable) {
     EXPECT_EQ(fileUrl("rules.html"), fileUrl((fs::current_path() / "rules.html").string()));
 }
 
+// xdg-open ends with a non-zero status when no browser can be found; the game learns of it when
+// the opener has ended, once, and in one line.
+TEST(UrlOpener, AnOpenerThatFailsIsReportedOnceWhenItHasEnded) {
+    struct Case {
+        const char* program;
+        bool fails;
+    };
+    for (const Case c : {Case{"false", true}, Case{"true", false}}) {
+        UrlOpener opener(c.program);
+        std::string error;
+        ASSERT_TRUE(opener.open("file:///tmp/rules.html", error)) << error;
+        bool failed = false;
+        for (int i = 0; i < 500 && !failed && opener.running() > 0; ++i) {
+            failed = opener.takeFailure(error);
+            usleep(10000);
+        }
+        failed = failed || opener.takeFailure(error);
+        EXPECT_EQ(failed, c.fails) << c.program;
+        if (c.fails) {
+            EXPECT_NE(error.find("cannot open 'file:///tmp/rules.html': false ended with status 1"),
+                      std::string::npos)
+                << error;
+            EXPECT_EQ(error.find('\n'), std::string::npos);
+        }
+        EXPECT_FALSE(opener.takeFailure(error)) << "said once";
+    }
+}
+
 TEST(UrlOpener, AMissingOpenerIsOneLineAndNoChild) {
     UrlOpener opener("velantra-no-such-opener");
     std::string error;

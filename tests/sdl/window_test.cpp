@@ -50,35 +50,16 @@ class LeaksOfTheDisplayLibraries {
     }
 };
 
-TEST(SdlWindow, WithoutADisplayCreateFailsAtOnceWithOneLine) {
-    struct Case {
-        const char* what;
-        const char *display, *wayland, *driver;
-        std::string error;  // the line, or its start when it ends with a space
-    };
-    const Case cases[] = {
-        {"nothing set", nullptr, nullptr, nullptr,
-         "no display: set DISPLAY or run under a desktop session"},
-        {"set but empty", "", "", "", "no display: set DISPLAY or run under a desktop session"},
-        {"a video driver asked for by name is tried, and fails", nullptr, nullptr,
-         "velantra-no-such-driver", "cannot start the display: "},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ScopedEnv env;
-        env.set("DISPLAY", c.display);
-        env.set("WAYLAND_DISPLAY", c.wayland);
-        env.set("SDL_VIDEODRIVER", c.driver);
-        std::string error;
-        EXPECT_EQ(SdlBackend::create("sdl_test", 64, 48, error), nullptr);
-        if (c.error.back() == ' ')
-            EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
-        else
-            EXPECT_EQ(error, c.error);
-        EXPECT_EQ(error.find('\n'), std::string::npos);
-        // Nothing of SDL is left running, and without any display SDL was never started.
-        EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
-    }
+TEST(SdlWindow, AVideoDriverThatCannotStartFailsWithOneLineAndLeavesNothingRunning) {
+    ScopedEnv env;
+    env.set("DISPLAY", nullptr);
+    env.set("WAYLAND_DISPLAY", nullptr);
+    env.set("SDL_VIDEODRIVER", "velantra-no-such-driver");
+    std::string error;
+    EXPECT_EQ(SdlBackend::create("sdl_test", 64, 48, error), nullptr);
+    EXPECT_EQ(error.rfind("cannot start the display: ", 0), 0u) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
 }
 
 // A private X server for one test. It tells its display number through a pipe once it accepts

@@ -1,6 +1,8 @@
 #include "engine/backend/common/file_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -46,7 +48,8 @@ bool writeAll(int fd, const std::string& bytes) {
 
 FileStore::FileStore(std::string fileName, std::string folder)
     : folder_(folder.empty() ? defaultFolder() : std::move(folder)),
-      path_(folder_ + "/" + fileName) {}
+      fileName_(std::move(fileName)),
+      path_(folder_ + "/" + fileName_) {}
 
 std::string FileStore::defaultFolder() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -80,17 +83,41 @@ bool FileStore::read(std::string& bytes, std::string& error) const {
     return true;
 }
 
+// Each write has a temporary file of its own, "<name>.tmp.<pid>.XXXXXX": two copies of the game
+// flushing at once never write into the same file, and mkostemp creates it with O_EXCL, which
+// refuses any name that already exists, a planted link included, so nothing is ever followed.
+std::string FileStore::tempPattern() const {
+    return path_ + ".tmp." + std::to_string(::getpid()) + ".XXXXXX";
+}
+
+// A writer killed between creating its temporary file and the rename leaves the file behind;
+// the next write removes those whose process no longer runs.
+void FileStore::removeAbandonedTemps() const {
+    const std::string prefix = fileName_ + ".tmp.";
+    DIR* dir = ::opendir(folder_.c_str());
+    if (!dir) return;
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+        if (pid <= 0 || !end || *end != '.' || pid == self) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        ::unlinkat(::dirfd(dir), name.c_str(), 0);
+    }
+    ::closedir(dir);
+}
+
 bool FileStore::write(const std::string& bytes, std::string& error) const {
     error.clear();
     if (!makeFolders(folder_, error)) return false;
-    const std::string temp = path_ + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::string temp = tempPattern();
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // O_CREAT | O_EXCL, mode 0600
     if (fd < 0) {
-        error = errnoText("cannot create", temp);
+        error = errnoText("cannot create a temporary file in", folder_);
         return false;
     }
-    // The file may have existed with looser rights; the store stays private.
-    fchmod(fd, 0600);
     if (!writeAll(fd, bytes) || fsync(fd) != 0) {
         error = errnoText("cannot write", temp);
         ::close(fd);
@@ -109,6 +136,7 @@ bool FileStore::write(const std::string& bytes, std::string& error) const {
         fsync(dir);
         ::close(dir);
     }
+    removeAbandonedTemps();
     return true;
 }
 

@@ -58,24 +58,9 @@ TextureId HeadlessBackend::loadTexture(const std::string& path, int& width, int&
     return id;
 }
 
-const raster::Font* HeadlessBackend::font(const std::string& path, std::string& error) {
-    auto it = fonts_.find(path);
-    if (it != fonts_.end()) return it->second.get();
-    auto f = std::make_unique<raster::Font>();
-    if (!f->load(path, &error)) {
-        fonts_.emplace(path, nullptr);  // say it once, not for every text
-        return nullptr;
-    }
-    return fonts_.emplace(path, std::move(f)).first->second.get();
-}
-
 TextureId HeadlessBackend::renderText(const TextStyle& style, const std::string& text, int& width,
                                       int& height, std::string& error) {
-    const raster::Font* f = font(style.fontPath, error);
-    if (!f) return 0;
-    const auto rgba = [](Color4B c) { return raster::Rgba{c.r, c.g, c.b, c.a}; };
-    raster::Image img = f->render(text, style.size, rgba(style.color), style.outlineWidth,
-                                  rgba(style.outlineColor));
+    raster::Image img = text_.render(style.fontPath, text, lookOf(style), error);
     if (img.empty()) return 0;
     width = img.width;
     height = img.height;
@@ -175,6 +160,18 @@ bool HeadlessBackend::pollEvent(InputEvent& event) {
     return true;
 }
 
+void HeadlessBackend::openUrl(const std::string& url) {
+    urls_.push_back(url);
+    if (noBrowser_) urlFailures_.push_back("cannot open '" + url + "': no browser");
+}
+
+bool HeadlessBackend::takeUrlFailure(std::string& error) {
+    if (urlFailures_.empty()) return false;
+    error = urlFailures_.front();
+    urlFailures_.erase(urlFailures_.begin());
+    return true;
+}
+
 bool HeadlessBackend::readStore(std::string& bytes, std::string& error) {
     if (fileStore_) return fileStore_->read(bytes, error);
     error.clear();
@@ -190,8 +187,12 @@ bool HeadlessBackend::writeStore(const std::string& bytes, std::string& error) {
 }
 
 void HeadlessBackend::log(const std::string& line) {
+    debugLog(line, true);
+}
+
+void HeadlessBackend::debugLog(const std::string& line, bool shown) {
     logLines_.push_back(line);
-    if (options_.echoLog) {
+    if (options_.echoLog && shown) {
         std::fputs(line.c_str(), stdout);
         if (line.empty() || line.back() != '\n') std::fputc('\n', stdout);
         std::fflush(stdout);

@@ -2,8 +2,9 @@
 // The headless backend: no display and no sound device. It decodes pictures for
 // real (so sizes are true), draws frames in software when asked, writes a frame
 // to PNG, records the sounds played and the addresses opened, and takes input
-// from a queue that tests fill. The store is the desktop store file unless an
-// in-memory store is asked for.
+// from a queue that tests fill. The store is kept in memory unless the desktop
+// store file is asked for, so a tool or a test never touches the player's own
+// settings by accident.
 #include <deque>
 #include <memory>
 #include <string>
@@ -12,8 +13,9 @@
 
 #include "engine/backend/backend.h"
 #include "engine/backend/common/file_store.h"
-#include "engine/backend/raster/font.h"
+#include "engine/backend/common/text_look.h"
 #include "engine/backend/raster/image.h"
+#include "engine/backend/raster/text.h"
 
 namespace engine {
 
@@ -21,9 +23,9 @@ class HeadlessBackend final : public Backend {
   public:
     struct Options {
         Size frame{1136, 640};
-        bool memoryStore = false;  // keep the store in memory only (tools)
-        bool echoLog = true;       // also print diagnostics to standard output
-        bool drawFrames = false;   // draw every frame step, as a window does
+        bool memoryStore = true;  // false: the desktop store file in the user's data folder
+        bool echoLog = true;      // also print problems (and a shown debug log) to standard output
+        bool drawFrames = false;  // draw every frame step, as a window does
     };
     HeadlessBackend();
     explicit HeadlessBackend(Options options);
@@ -44,10 +46,14 @@ class HeadlessBackend final : public Backend {
 
     void playSound(const std::string& path, const SoundParams& params) override;
     bool pollEvent(InputEvent& event) override;
-    void openUrl(const std::string& url) override { urls_.push_back(url); }
+    void setTitle(const std::string& title) override { title_ = title; }
+    void openUrl(const std::string& url) override;
+    bool takeUrlFailure(std::string& error) override;
     bool readStore(std::string& bytes, std::string& error) override;
     bool writeStore(const std::string& bytes, std::string& error) override;
     void log(const std::string& line) override;
+    // Debug lines are kept with the others, for tests; printed only when shown.
+    void debugLog(const std::string& line, bool shown) override;
     // A clock that moves only when the loop idles: headless runs take no real time.
     double seconds() override { return clock_; }
     void idle(double seconds) override { clock_ += seconds > 0 ? seconds : 0; }
@@ -60,6 +66,9 @@ class HeadlessBackend final : public Backend {
     const std::vector<PlayedSound>& sounds() const { return sounds_; }
     void clearSounds() { sounds_.clear(); }
     const std::vector<std::string>& urls() const { return urls_; }
+    const std::string& title() const { return title_; }
+    // Every address opened from now on fails, as on a machine without a browser.
+    void setNoBrowser(bool none) { noBrowser_ = none; }
     const std::vector<std::string>& logLines() const { return logLines_; }
     void clearLog() { logLines_.clear(); }
     void pushEvent(const InputEvent& event) { events_.push_back(event); }
@@ -71,17 +80,19 @@ class HeadlessBackend final : public Backend {
     const FileStore* fileStore() const { return fileStore_.get(); }
 
   private:
-    const raster::Font* font(const std::string& path, std::string& error);
     void blend(int px, int py, raster::Rgba texel, Color4B tint);
     void blitExact(const raster::Image& texture, const Quad& quad);
 
     Options options_;
     std::unordered_map<TextureId, raster::Image> textures_;
     TextureId nextId_ = 1;
-    std::unordered_map<std::string, std::unique_ptr<raster::Font>> fonts_;
+    raster::TextRenderer text_;
     raster::Image frame_;
     std::vector<PlayedSound> sounds_;
     std::vector<std::string> urls_;
+    std::string title_;
+    std::vector<std::string> urlFailures_;
+    bool noBrowser_ = false;
     std::vector<std::string> logLines_;
     std::deque<InputEvent> events_;
     std::unique_ptr<FileStore> fileStore_;

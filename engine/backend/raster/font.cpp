@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/backend/raster/file.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
@@ -131,18 +133,22 @@ struct Font::Impl {
 Font::Font() = default;
 Font::~Font() = default;
 
-bool Font::load(const std::string& ttfPath, std::string* error) {
+// A font that cannot be read leaves the labels blank with one line; nothing escapes from here.
+bool Font::load(const std::string& ttfPath, std::string* error) try {
+    return open(ttfPath, error);
+} catch (const std::exception& e) {
+    if (error) *error = ttfPath + ": cannot read: " + e.what();
+    return false;
+}
+
+bool Font::open(const std::string& ttfPath, std::string* error) {
+    if (const std::string problem = fileProblem(ttfPath); !problem.empty()) {
+        if (error) *error = ttfPath + ": " + problem;
+        return false;
+    }
     auto impl = std::make_unique<Impl>();
     FT_Error err = FT_Init_FreeType(&impl->library);
-    if (err == 0) {
-        if (std::FILE* f = std::fopen(ttfPath.c_str(), "rb")) {
-            std::fclose(f);
-        } else {
-            if (error) *error = ttfPath + ": no such file";
-            return false;
-        }
-        err = FT_New_Face(impl->library, ttfPath.c_str(), 0, &impl->face);
-    }
+    if (err == 0) err = FT_New_Face(impl->library, ttfPath.c_str(), 0, &impl->face);
     if (err == 0 && !FT_IS_SCALABLE(impl->face)) {
         if (error) *error = ttfPath + ": not a scalable font";
         return false;

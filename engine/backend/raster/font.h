@@ -29,6 +29,8 @@ class Font {
                  int& height) const;
 
   private:
+    bool open(const std::string& ttfPath, std::string* error);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -4,11 +4,11 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include <jpeglib.h>
 #include <png.h>
+
+#include "engine/backend/raster/file.h"
 
 namespace raster {
 
@@ -26,25 +26,11 @@ namespace {
 
 // Anything larger is a corrupt header, not a picture this game would ever load.
 constexpr long kMaxDimension = 16384;
+constexpr std::size_t kMaxFileBytes = 256u << 20;
 
 bool fail(std::string* error, const std::string& path, const std::string& problem) {
     if (error) *error = path + ": " + problem;
     return false;
-}
-
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& problem) {
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problem = errno == ENOENT || errno == 0 ? "no such file" : std::strerror(errno);
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        problem = "read error";
-        return false;
-    }
-    return true;
 }
 
 bool isPng(const std::vector<uint8_t>& b) {
@@ -261,12 +247,10 @@ bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes, std::
     return true;
 }
 
-}  // namespace
-
-bool loadImage(const std::string& path, Image& out, std::string* error) {
+bool decodeFile(const std::string& path, Image& out, std::string* error) {
     std::vector<uint8_t> bytes;
     std::string problem;
-    if (!readFile(path, bytes, problem)) return fail(error, path, problem);
+    if (!readWholeFile(path, bytes, problem, kMaxFileBytes)) return fail(error, path, problem);
     if (bytes.empty()) return fail(error, path, "empty file");
     bool ok = false;
     if (isPng(bytes)) {
@@ -277,6 +261,16 @@ bool loadImage(const std::string& path, Image& out, std::string* error) {
         problem = "not a PNG or JPEG";
     }
     return ok || fail(error, path, problem);
+}
+
+}  // namespace
+
+// A picture that cannot be read is one line and the game goes on as for a missing one, so
+// nothing may escape from here, not even an allocation that fails.
+bool loadImage(const std::string& path, Image& out, std::string* error) try {
+    return decodeFile(path, out, error);
+} catch (const std::exception& e) {
+    return fail(error, path, std::string("cannot read: ") + e.what());
 }
 
 bool savePng(const std::string& path, const Image& img, std::string* error) {

@@ -5,27 +5,50 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace engine {
 
 namespace {
 
-bool isSet(const char* variable) {
-    const char* v = std::getenv(variable);
-    return v && *v;
+// SDL's key numbers stop here: above the backend a key is one of engine::key.
+int engineKey(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return key::Back;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return key::Enter;
+        case SDLK_SPACE:
+            return key::Space;
+        case SDLK_LEFT:
+            return key::Left;
+        case SDLK_RIGHT:
+            return key::Right;
+        case SDLK_UP:
+            return key::Up;
+        case SDLK_DOWN:
+            return key::Down;
+        case SDLK_PAGEUP:
+            return key::PageUp;
+        case SDLK_PAGEDOWN:
+            return key::PageDown;
+        case SDLK_HOME:
+            return key::Home;
+        case SDLK_END:
+            return key::End;
+        default:
+            break;
+    }
+    // Printable keys are their own lower-case ASCII codes in SDL too.
+    if (sym > ' ' && sym < 127) return static_cast<int>(sym);
+    return key::Unknown;
 }
 
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::create(const std::string& title, int width, int height,
                                                std::string& error) {
-    // Left to itself SDL would try every video driver it knows, some of which
-    // take over a text console; a desktop game wants a desktop session.
-    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("SDL_VIDEODRIVER")) {
-        error = "no display: set DISPLAY or run under a desktop session";
-        return nullptr;
-    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the display: ") + SDL_GetError();
         SDL_Quit();
@@ -88,16 +111,7 @@ TextureId SdlBackend::loadTexture(const std::string& path, int& width, int& heig
 
 TextureId SdlBackend::renderText(const TextStyle& style, const std::string& text, int& width,
                                  int& height, std::string& error) {
-    auto it = fonts_.find(style.fontPath);
-    if (it == fonts_.end()) {
-        auto f = std::make_unique<raster::Font>();
-        if (!f->load(style.fontPath, &error)) f.reset();
-        it = fonts_.emplace(style.fontPath, std::move(f)).first;
-    }
-    if (!it->second) return 0;
-    auto rgba = [](Color4B c) { return raster::Rgba{c.r, c.g, c.b, c.a}; };
-    raster::Image img = it->second->render(text, style.size, rgba(style.color), style.outlineWidth,
-                                           rgba(style.outlineColor));
+    raster::Image img = text_.render(style.fontPath, text, lookOf(style), error);
     if (img.empty()) return 0;
     width = img.width;
     height = img.height;
@@ -159,7 +173,7 @@ void SdlBackend::playSound(const std::string& path, const SoundParams& params) {
 }
 
 bool SdlBackend::pollEvent(InputEvent& event) {
-    if (opener_.running()) opener_.reap();
+    if (opener_.running()) opener_.reap();  // failures stay for takeUrlFailure
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         // Mouse positions are window points; the drawing surface may have more pixels.
@@ -189,7 +203,7 @@ bool SdlBackend::pollEvent(InputEvent& event) {
                 event = {InputKind::TouchEnded, toPixels(e.button.x, e.button.y), 0};
                 return true;
             case SDL_KEYUP:
-                event = {InputKind::KeyReleased, {}, static_cast<int>(e.key.keysym.sym)};
+                event = {InputKind::KeyReleased, {}, engineKey(e.key.keysym.sym)};
                 return true;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
@@ -222,7 +236,21 @@ bool SdlBackend::pollEvent(InputEvent& event) {
 
 void SdlBackend::openUrl(const std::string& url) {
     std::string error;
-    if (!opener_.open(url, error)) log(error);
+    if (opener_.open(url, error)) return;
+    log(error);
+    urlFailures_.push_back(error);
+}
+
+// A failure found at the start is reported first; one the opener ended with, when it has ended.
+bool SdlBackend::takeUrlFailure(std::string& error) {
+    if (urlFailures_.empty()) {
+        if (!opener_.takeFailure(error)) return false;
+        log(error);
+        return true;
+    }
+    error = urlFailures_.front();
+    urlFailures_.erase(urlFailures_.begin());
+    return true;
 }
 
 bool SdlBackend::readStore(std::string& bytes, std::string& error) {
@@ -246,6 +274,10 @@ double SdlBackend::seconds() {
 
 void SdlBackend::idle(double secondsToWait) {
     if (secondsToWait > 0.0005) SDL_Delay(static_cast<Uint32>(secondsToWait * 1000));
+}
+
+void SdlBackend::setTitle(const std::string& title) {
+    if (window_) SDL_SetWindowTitle(window_, title.c_str());
 }
 
 }  // namespace engine

@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/backend/backend.h"
 #include "engine/backend/common/file_store.h"
-#include "engine/backend/raster/font.h"
+#include "engine/backend/common/text_look.h"
 #include "engine/backend/raster/image.h"
+#include "engine/backend/raster/text.h"
 #include "engine/backend/sdl/sdl_sound.h"
 #include "engine/backend/sdl/url_opener.h"
 
@@ -23,9 +25,8 @@ namespace engine {
 
 class SdlBackend final : public Backend {
   public:
-    // Null, with `error` set to one line, when no window can be opened. Without a
-    // display (neither DISPLAY nor WAYLAND_DISPLAY set, and no SDL_VIDEODRIVER
-    // asked for) it fails at once, before SDL looks for one.
+    // Null, with `error` set to one line, when no window can be opened. Whether
+    // a desktop session is there at all is the desktop program's question.
     static std::unique_ptr<SdlBackend> create(const std::string& title, int width, int height,
                                               std::string& error);
     ~SdlBackend() override;
@@ -46,6 +47,8 @@ class SdlBackend final : public Backend {
     void playSound(const std::string& path, const SoundParams& params) override;
     bool pollEvent(InputEvent& event) override;
     void openUrl(const std::string& url) override;
+    void setTitle(const std::string& title) override;
+    bool takeUrlFailure(std::string& error) override;
     bool readStore(std::string& bytes, std::string& error) override;
     bool writeStore(const std::string& bytes, std::string& error) override;
     void log(const std::string& line) override;
@@ -64,9 +67,10 @@ class SdlBackend final : public Backend {
     SDL_Renderer* renderer_ = nullptr;
     std::unordered_map<TextureId, SDL_Texture*> textures_;
     TextureId nextId_ = 1;
-    std::unordered_map<std::string, std::unique_ptr<raster::Font>> fonts_;
+    raster::TextRenderer text_;
     std::unique_ptr<SdlSound> sound_;
     UrlOpener opener_;
+    std::vector<std::string> urlFailures_;
     FileStore fileStore_;
     bool mouseDown_ = false;
 };

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/backend/raster/file.h"
+
 namespace engine {
 namespace {
 
@@ -93,9 +95,12 @@ int SdlSound::play(const std::string& path, const SoundParams& params) {
     auto it = chunks_.find(path);
     if (it == chunks_.end()) {
         // Opened here rather than by Mix_LoadWAV, whose message for a missing file names no cause.
-        SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+        // A folder in place of the file would open and then fail to read: say which it is.
+        const std::string problem = raster::fileProblem(path);
+        SDL_RWops* file = problem.empty() ? SDL_RWFromFile(path.c_str(), "rb") : nullptr;
         Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
-        if (!chunk) log_("sound: cannot play '" + path + "': " + sdlError());
+        if (!chunk)
+            log_("sound: cannot play '" + path + "': " + (problem.empty() ? sdlError() : problem));
         it = chunks_.emplace(path, chunk).first;
     }
     if (!it->second) return -1;

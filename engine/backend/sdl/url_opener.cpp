@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 extern char** environ;
 
@@ -87,27 +86,6 @@ bool openableUrl(const std::string& url, std::string& reason) {
     return false;
 }
 
-std::string fileUrl(const std::string& path) {
-    std::error_code ec;
-    std::string absolute = std::filesystem::absolute(path, ec).string();
-    if (ec || absolute.empty()) absolute = path;
-    if (absolute.empty() || absolute.front() != '/') absolute.insert(absolute.begin(), '/');
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (const char ch : absolute) {
-        const auto c = static_cast<unsigned char>(ch);
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-            (c != 0 && std::strchr("-._~/", c) != nullptr)) {
-            url += ch;
-        } else {
-            url += '%';
-            url += kHex[c >> 4];
-            url += kHex[c & 15];
-        }
-    }
-    return url;
-}
-
 std::string printableUrl(const std::string& url) {
     constexpr std::size_t kShown = 160;
     std::string out = url.substr(0, kShown);
@@ -166,17 +144,32 @@ bool UrlOpener::open(const std::string& url, std::string& error) {
                 std::strerror(rc);
         return false;
     }
-    children_.push_back(pid);
+    children_.push_back({pid, url});
+    return true;
+}
+
+bool UrlOpener::takeFailure(std::string& error) {
+    reap(false);
+    if (failures_.empty()) return false;
+    error = failures_.front();
+    failures_.erase(failures_.begin());
     return true;
 }
 
 void UrlOpener::reap(bool wait) {
-    std::erase_if(children_, [wait](pid_t pid) {
+    std::erase_if(children_, [this, wait](const Child& child) {
         int status = 0;
         pid_t r;
         do {
-            r = waitpid(pid, &status, wait ? 0 : WNOHANG);
+            r = waitpid(child.pid, &status, wait ? 0 : WNOHANG);
         } while (r < 0 && errno == EINTR);
+        if (r == child.pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+            const std::string how = WIFEXITED(status)
+                                        ? "ended with status " + std::to_string(WEXITSTATUS(status))
+                                        : "was stopped by a signal";
+            failures_.push_back("cannot open '" + printableUrl(child.url) + "': " + program_ + " " +
+                                how);
+        }
         // Ended (r == pid), or no longer ours to collect (r < 0: someone reaped it).
         return r != 0;
     });

@@ -8,6 +8,8 @@
 
 #include <sys/types.h>
 
+#include "engine/url.h"
+
 namespace engine {
 
 // Whether `url` may be handed to the opener: an http or https address with a
@@ -17,11 +19,6 @@ namespace engine {
 // with '-' that the opener would read as an option, is refused; `reason` then
 // says why in a few words.
 bool openableUrl(const std::string& url, std::string& reason);
-
-// The file address of a path, with every byte other than letters, digits, -._~
-// and '/' escaped: "/home/a b/rules.html" gives "file:///home/a%20b/rules.html".
-// A relative path is taken from the current folder.
-std::string fileUrl(const std::string& path);
 
 // `url` cut to a printable line for a diagnostic: control bytes become '?' and
 // a long address is shortened, so a crafted string cannot forge log lines.
@@ -41,10 +38,19 @@ class UrlOpener {
     // Collects the children that have ended; with `wait`, waits until all have.
     void reap(bool wait = false);
     std::size_t running() const { return children_.size(); }
+    // Whether an opener started earlier has ended in failure since the last call
+    // (xdg-open ends with a non-zero status when no browser can be found): then
+    // true, with `error` set to one line naming the address.
+    bool takeFailure(std::string& error);
 
   private:
+    struct Child {
+        pid_t pid;
+        std::string url;
+    };
     std::string program_;
-    std::vector<pid_t> children_;
+    std::vector<Child> children_;
+    std::vector<std::string> failures_;
 };
 
 }  // namespace engine

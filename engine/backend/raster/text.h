@@ -1,0 +1,34 @@
+#pragma once
+// Text lines drawn into images with the fonts they name, for every backend that
+// draws its own text. Each font file is opened once; one that cannot be opened
+// is said once and then passed over, not reported for every label.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/backend/raster/font.h"
+#include "engine/backend/raster/image.h"
+
+namespace raster {
+
+struct TextLook {
+    int pixelSize = 0;
+    Rgba color{255, 255, 255, 255};
+    int outlineWidth = 0;
+    Rgba outlineColor{0, 0, 0, 255};
+};
+
+class TextRenderer {
+  public:
+    // The text drawn with the font at `fontPath`; an empty image when there is
+    // nothing to draw or the font is missing (`error` says why the first time).
+    Image render(const std::string& fontPath, const std::string& text, const TextLook& look,
+                 std::string& error);
+
+  private:
+    const Font* font(const std::string& path, std::string& error);
+
+    std::unordered_map<std::string, std::unique_ptr<Font>> fonts_;
+};
+
+}  // namespace raster
