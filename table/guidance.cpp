@@ -163,13 +163,19 @@ void HelloWorld::TrackTableMoves() {
         trackedHandSize = player.playerHand.size();
         return;
     }
-    // The card the human just drew: the one new card of an eleven-card hand.
+    // The card the human just drew: the one card of an eleven-card hand that
+    // the ten-card hand did not hold (the hand may be sorted already).
     if (player.playerHand.size() == 11 && trackedHandSize == 10 && gameState == 4) {
-        drawnCard = player.playerHand.back();
+        const auto end = trackedHand.begin() + 10;
+        for (Card* c : player.playerHand)
+            if (std::find(trackedHand.begin(), end, c) == end) drawnCard = c;
     } else if (player.playerHand.size() != 11) {
         drawnCard = nullptr;
     }
     trackedHandSize = player.playerHand.size();
+    std::size_t i = 0;
+    for (Card* c : player.playerHand)
+        if (i < trackedHand.size()) trackedHand[i++] = c;
     // A pile card that went into the computer's hand is known to the human,
     // until the computer throws it again.
     if (gameState == 3 || gameState == 4) {

@@ -324,6 +324,7 @@ class HelloWorld : public engine::Scene {
     std::array<engine::Sprite*, 11> cpuMeldMarkers{};
     Card* drawnCard = nullptr;
     std::size_t trackedHandSize = 0;
+    std::array<Card*, 24> trackedHand{};  // the human's cards a frame ago
     Card* trackedPileTop = nullptr;
     std::vector<Card*> cpuTakenCards;  // pile cards the computer holds, seen by the human
     std::vector<Card*> handView;
