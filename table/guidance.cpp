@@ -273,6 +273,7 @@ void HelloWorld::HideGuidance() {
 }
 
 void HelloWorld::UpdateGuidance(float dt) {
+    ApplyCardScales();
     TrackTableMoves();
     TrackLayOffs();
     ShowCpuMelds();

@@ -304,6 +304,16 @@ class HelloWorld : public engine::Scene {
     void ShowMoreOptions(bool show);
     void ShowFirstOptionsPage(bool show);
 
+    // --- four-colour and large cards (card_looks.cpp) ------------------------
+    void SetFourColourCards(bool on);
+    void SetLargeCards(bool on);
+    // Every frame: hand cards at the large size when asked, the rest as drawn.
+    void ApplyCardScales();
+    engine::Vec2 LargeHumanSlot(int i) const;
+    bool fourColourCards = false, largeCards = false;
+    engine::CheckBox* fourColourCheckBox = nullptr;
+    engine::CheckBox* largeCardsCheckBox = nullptr;
+
     // --- keyboard play (keyboard.cpp) ----------------------------------------
     void BuildKeyboard();
     void HandleKey(int key);
@@ -347,7 +357,7 @@ class HelloWorld : public engine::Scene {
     engine::Button* moreButton = nullptr;
     engine::Button* firstPageButton = nullptr;
     engine::CheckBox* guidanceCheckBox = nullptr;
-    std::array<engine::Label*, 3> moreCaptions{};
+    std::array<engine::Label*, 4> moreCaptions{};
     bool morePageShown = false;
     // Keyboard focus: -1 none, 0 the stock, 1 the discard pile, 2 and up the hand.
     int focusIndex = -1;

@@ -43,31 +43,43 @@ void HelloWorld::BuildMoreOptions() {
             if (type == engine::TouchEventType::Ended) ShowMoreOptions(false);
         });
     static const char* const captions[] = {"Guidance", "Prompt line, marks and the Hint button",
-                                           ""};
+                                           "Four-colour deck", "Large cards"};
+    static const int rows[] = {150, 180, 250, 350};
     for (std::size_t i = 0; i < moreCaptions.size(); ++i) {
-        if (!*captions[i]) continue;
+        const bool note = i == 1;
         engine::RefPtr<engine::Label> l = engine::Label::createWithTTF(
-            captions[i], kFont, i == 0 ? 24.0f : 18.0f, {}, engine::TextHAlignment::Left);
+            captions[i], kFont, note ? 18.0f : 24.0f, {}, engine::TextHAlignment::Left);
         if (!l) continue;
-        l->setPosition(i == 0 ? at(400, 150) : at(400, 180));
-        if (i != 0) l->setTextColor({200, 210, 225, 255});
+        l->setPosition(at(400, rows[i]));
+        if (note) l->setTextColor({200, 210, 225, 255});
         l->setVisible(false);
         addChild(l.get(), 800);
         moreCaptions[i] = l.get();
     }
-    engine::RefPtr<engine::CheckBox> c = engine::CheckBox::create(
-        "CheckBox_Normal.png", "CheckBox_Press.png", "CheckBoxNode_Normal.png",
-        "CheckBox_Disable.png", "CheckBoxNode_Disable.png");
-    if (c) {
-        c->setSelected(guidance);
-        c->setPosition(at(666, 150));
+    auto checkBox = [this, &at](int y, bool ticked) -> engine::CheckBox* {
+        engine::RefPtr<engine::CheckBox> c = engine::CheckBox::create(
+            "CheckBox_Normal.png", "CheckBox_Press.png", "CheckBoxNode_Normal.png",
+            "CheckBox_Disable.png", "CheckBoxNode_Disable.png");
+        if (!c) return nullptr;
+        c->setSelected(ticked);
+        c->setPosition(at(666, y));
         c->setVisible(false);
         addChild(c.get(), 800);
-        guidanceCheckBox = c.get();
-        guidanceCheckBox->addTouchEventListener([this](engine::Ref*, engine::TouchEventType type) {
-            if (type == engine::TouchEventType::Ended) guidance = guidanceCheckBox->isSelected();
+        return c.get();
+    };
+    auto onTick = [](engine::CheckBox* box, auto fn) {
+        if (!box) return;
+        box->addTouchEventListener([box, fn](engine::Ref*, engine::TouchEventType type) {
+            if (type == engine::TouchEventType::Ended) fn(box->isSelected());
         });
-    }
+    };
+    guidanceCheckBox = checkBox(150, guidance);
+    fourColourCheckBox = checkBox(250, fourColourCards);
+    largeCardsCheckBox = checkBox(350, largeCards);
+    onTick(guidanceCheckBox, [this](bool on) { guidance = on; });
+    onTick(fourColourCheckBox, [this](bool on) { SetFourColourCards(on); });
+    onTick(largeCardsCheckBox, [this](bool on) { SetLargeCards(on); });
+    if (fourColourCards) SetFourColourCards(true);
 }
 
 void HelloWorld::ShowFirstOptionsPage(bool on) {
@@ -87,6 +99,8 @@ void HelloWorld::ShowMoreOptions(bool on) {
     show(moreButton, panelOpen && !morePageShown);
     show(firstPageButton, morePageShown);
     show(guidanceCheckBox, morePageShown);
+    show(fourColourCheckBox, morePageShown);
+    show(largeCardsCheckBox, morePageShown);
     for (engine::Label* caption : moreCaptions)
         show(caption, morePageShown);
 }

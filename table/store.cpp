@@ -31,6 +31,8 @@ void HelloWorld::LoadOptions() {
     percentAI = std::clamp(s.getIntegerForKey("percentAI", 1), 0, 4);
     alternativeCards = s.getBoolForKey("alternativeCards", false);
     guidance = s.getBoolForKey("guidance", true);
+    fourColourCards = s.getBoolForKey("fourColourCards", false);
+    largeCards = s.getBoolForKey("largeCards", false);
 }
 
 void HelloWorld::SaveOptions() {
@@ -45,6 +47,8 @@ void HelloWorld::SaveOptions() {
     s.setIntegerForKey("percentAI", percentAI);
     s.setBoolForKey("alternativeCards", alternativeCards);
     s.setBoolForKey("guidance", guidance);
+    s.setBoolForKey("fourColourCards", fourColourCards);
+    s.setBoolForKey("largeCards", largeCards);
     s.flush();
 }
 

@@ -222,6 +222,18 @@ int main(int argc, char** argv) {
     h.RequestHint();
     s.step();
     s.shot("drawn-hint.png");
+    h.SetFourColourCards(true);
+    h.SetLargeCards(true);
+    s.runUntil([&] { return !h.CheckAnimations(); });
+    s.step(2);
+    s.shot("four-colour-large.png");
+    h.SetAlternativeCards(true);
+    s.step(2);
+    s.shot("four-colour-large-parlour.png");
+    h.SetAlternativeCards(false);
+    h.SetFourColourCards(false);
+    h.SetLargeCards(false);
+    s.runUntil([&] { return !h.CheckAnimations(); });
     h.HandleKey(keys::kRight);
     h.HandleKey(keys::kRight);
     h.HandleKey(keys::kRight);
