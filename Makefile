@@ -2,6 +2,10 @@
 # `make bench` runs the benchmarks. Each installs missing Debian packages first.
 BUILD ?= build
 BENCH_BUILD ?= build-bench
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+# Emscripten's JavaScript optimiser finds Debian's acorn here.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
@@ -9,7 +13,7 @@ CMAKE_FLAGS ?=
 # nested makes that CMake's generator runs.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build play test bench format clean install package
+.PHONY: all deps configure build play test bench format clean install package web web-serve web-test web-bench web-npm
 
 all: build
 
@@ -42,8 +46,28 @@ install: build
 package: build
 	@cd $(BUILD) && cpack -G DEB
 
+# The browser build: the native asset generator and packer first, then emscripten.
+web: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target velantra_assets velantra-web-pack velantra-web-compare velantra-web-plan
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+		-DVELANTRA_NATIVE_BUILD=$(abspath $(BUILD)) >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-serve: web
+	@node tests/web/serve.mjs $(WEB_BUILD)/site $(WEB_PORT)
+
+web-npm:
+	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null
+
+web-test: web web-npm
+	@cd tests/web && node run.mjs --site $(abspath $(WEB_BUILD))/site --tools $(abspath $(BUILD))/tools \
+		--out $(abspath $(WEB_BUILD))/browser-tests
+
+web-bench: web web-npm
+	@cd tests/web && node bench.mjs --site $(abspath $(WEB_BUILD))/site --tools $(abspath $(BUILD))/tools
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD) $(BENCH_BUILD)
+	@rm -rf $(BUILD) $(BENCH_BUILD) $(WEB_BUILD)

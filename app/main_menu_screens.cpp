@@ -38,6 +38,8 @@ void MainMenu::menuItemStatistics(engine::Ref*) {
 }
 
 bool MainMenu::PressKey(int key) {
+    // The wheel is no key a person releases to leave.
+    if (key == keys::kWheelUp || key == keys::kWheelDown) return true;
     if (keys::IsEnter(key) || key == keys::Letter('p')) {
         menuItemPlayCallback(nullptr);
         return true;

@@ -201,9 +201,11 @@ void RulesScreen::ScrollBy(float dy) {
 void RulesScreen::HandleKey(int key) {
     switch (key) {
         case keys::kDown:
+        case keys::kWheelDown:
             ScrollBy(kKeyStep);
             break;
         case keys::kUp:
+        case keys::kWheelUp:
             ScrollBy(-kKeyStep);
             break;
         case keys::kPageDown:

@@ -16,9 +16,10 @@ const char* const kRankText[13] = {"A", "2", "3",  "4", "5", "6", "7",
 
 // Where the game centres its meld marker on a face: a fixed fraction of the card's size left of
 // and above the centre, so the point keeps its place on the face whatever the card is scaled to.
-// The marker covers about 20 pixels round it (21 on the alternative design, which the game draws
-// at 95 % with a marker of unchanged size); the corner keeps that square as clear paper, framed
-// by a small tag, and stacks the index under it.
+// The marker covers about 24 pixels round it (25 on the alternative design, which the game draws
+// at 95 % with a marker of unchanged size); the corner keeps that square as plain paper and
+// stacks the index under it. Nothing is printed there: an empty frame on every loose card would
+// read as an unticked box. The marker brings its own backing.
 constexpr float kMarkerX = kW / 2 - kW / 2.7f;  // 16.2
 constexpr float kMarkerY = kH / 2 - kH / 3.1f;  // 30.9
 // The parlour design's centre art stands a little right of the middle, clear of the index
@@ -33,8 +34,8 @@ struct Design {
     const raster::Font* rankFont;
     float rankHeight;  // capital height of the corner rank, in pixels
     float suitHeight;  // corner suit symbol
-    float tagHalf;     // half the side of the tag round the marker's spot
-    float indexGap;    // between the tag and the rank, and between the rank and the suit
+    float tagHalf;     // half the side of the square kept clear for the marker
+    float indexGap;    // between the marker's square and the rank, and the rank and the suit
     float indexLeft;   // the leftmost column the rank may use
     float maxRankWidth;
     Rgba gold, goldDark;
@@ -57,7 +58,7 @@ Design classicDesign(const Fonts& f) {
             5.0f,          5.0f,          33.0f,         hex(0xE8B923), hex(0x8A6200)};
 }
 
-// The parlour tag's left side lies on the printed frame, 3.5 pixels in from the edge.
+// The parlour design's marker square reaches the printed frame, 3.5 pixels in from the edge.
 Design parlourDesign(const Fonts& f) {
     return {true,          hex(0xFCF6E6), hex(0xF1E4C6), hex(0x7D6A48), hex(0xB5102C),
             hex(0x1B1A22), &f.serif,      26.0f,         19.0f,         kMarkerX - 3.5f,
@@ -115,34 +116,7 @@ Image rotatedHalfTurn(const Image& img) {
     return out;
 }
 
-// The tag: a frame round the marker's spot, empty inside, so that the spot reads as a place
-// kept for the marker when no marker is shown.
-void drawTag(Image& layer, const Design& d, Suit s) {
-    const float h = d.tagHalf, x = kMarkerX - h, y = kMarkerY - h;
-    if (d.parlour) {
-        // A gold cartouche hung on the printed frame.
-        raster::strokeRoundedRect(layer, x, y, 2 * h, 2 * h, 5.0f, 1.1f, d.gold);
-        // A small lozenge under the cartouche, leading the eye down to the rank.
-        const float cy = y + 2 * h + 0.5f;
-        Path lozenge;
-        lozenge.moveTo(kMarkerX, cy - 2.2f).lineTo(kMarkerX + 3.2f, cy);
-        lozenge.lineTo(kMarkerX, cy + 2.2f).lineTo(kMarkerX - 3.2f, cy).close();
-        raster::fillPath(layer, lozenge, d.gold);
-    } else {
-        // Pressed into the paper: a pale line in a wash of the suit's colour, darker along the
-        // top where the light would catch the edge of the dent, with a faint shade inside it.
-        const Rgba ink = d.ink(s);
-        raster::strokeRoundedRect(
-            layer, x, y, 2 * h, 2 * h, 5.5f, 1.1f,
-            Paint::vertical(mix(ink, d.paperTop, 0.6f), y, mix(ink, d.paperTop, 0.84f), y + 2 * h));
-        Path shade;
-        shade.moveTo(x + 1.2f, y + 2 * h - 6).lineTo(x + 1.2f, y + 5.5f);
-        shade.quadTo(x + 1.2f, y + 1.2f, x + 5.5f, y + 1.2f).lineTo(x + 2 * h - 6, y + 1.2f);
-        raster::strokePath(layer, shade, 0.9f, withAlpha(ink, 22));
-    }
-}
-
-// Rank and suit stacked from `rankTop` down: the suit on the tag's axis, the rank on it too
+// Rank and suit stacked from `rankTop` down: the suit on the marker's axis, the rank on it too
 // unless it is too wide, when it keeps its left edge at the design's margin.
 void drawIndex(Image& layer, const Design& d, Suit s, int rank, float rankTop) {
     Image r = rankImage(*d.rankFont, kRankText[rank - 1], d.rankHeight, d.ink(s), 0);
@@ -157,13 +131,12 @@ void drawIndex(Image& layer, const Design& d, Suit s, int rank, float rankTop) {
     drawSuit(layer, s, kMarkerX, suitTop + d.suitHeight / 2, d.suitHeight, d.ink(s));
 }
 
-// The top-left corner: the tag with the index under it. The parlour design repeats the index,
-// without the tag, turned round in the bottom-right corner, where a fanned hand hides it. The
+// The top-left corner: the index under the marker's square. The parlour design repeats the index
+// turned round in the bottom-right corner, where a fanned hand hides it. The
 // classic design has none: in its left strip, the one part of a card a fanned hand shows, an
 // upside-down 6 would read as a 9.
 void placeCorners(Image& card, const Design& d, Suit s, int rank) {
     Image corner(kCardWidth, kCardHeight);
-    drawTag(corner, d, s);
     drawIndex(corner, d, s, rank, d.tagBottom() + d.indexGap + 1);
     raster::blend(card, corner, 0, 0);
     if (d.parlour) {
@@ -465,11 +438,10 @@ void drawJester(Image& img, float cx, float cy, float w, Rgba main, Rgba second,
         raster::fillEllipse(img, cx + u * s, cy + s * 0.25f, 1.8f, 1.8f, main);
 }
 
-// The tag with "JOKER" down the index strip under it, the jester in the art area, a star and
-// the word at the foot.
-Image jokerCard(const Design& d, const Fonts& fonts, Suit tagSuit, Rgba ink, Rgba second) {
+// "JOKER" down the index strip under the marker's square, the jester in the art area, a star
+// and the word at the foot.
+Image jokerCard(const Design& d, const Fonts& fonts, Rgba ink, Rgba second) {
     Image card = paper(d);
-    drawTag(card, d, tagSuit);
     const raster::Font& font = d.parlour ? fonts.serif : fonts.bold;
     const int size = sizeForCapHeight(font, 13.0f);
     float y = d.tagBottom() + d.indexGap + 8.0f;
@@ -610,9 +582,9 @@ void generateCards(const Fonts& fonts, const std::string& outDir, CardSet& cards
                  parlourCard(parlourFour, s, rank));
         }
     }
-    cards.classicJoker = jokerCard(classic, fonts, Suit::Spades, classic.black, hex(0x6E6E6E));
-    cards.parlourJokerBlack = jokerCard(parlour, fonts, Suit::Spades, parlour.black, hex(0x5A5A66));
-    cards.parlourJokerRed = jokerCard(parlour, fonts, Suit::Hearts, parlour.red, hex(0xE8A33A));
+    cards.classicJoker = jokerCard(classic, fonts, classic.black, hex(0x6E6E6E));
+    cards.parlourJokerBlack = jokerCard(parlour, fonts, parlour.black, hex(0x5A5A66));
+    cards.parlourJokerRed = jokerCard(parlour, fonts, parlour.red, hex(0xE8A33A));
     cards.classicBack = classicBack();
     cards.parlourBack = parlourBack();
     save(outDir, "JokerBlack.png", cards.classicJoker);

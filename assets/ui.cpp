@@ -324,10 +324,14 @@ Image selectionGlow() {
     return img;
 }
 
+// The meld marker, tinted by the game with the meld's colour. The face beneath it is plain paper,
+// so the marker brings its own backing: a soft dark rim that the tint leaves dark, which keeps a
+// pale colour apart from white paper.
 Image square() {
-    Image img(22, 22);
-    raster::fillRoundedRect(img, 1, 1, 20, 20, 5, Paint::vertical(kWhite, 1, hex(0xE4E4E4), 21));
-    raster::strokeRoundedRect(img, 1.5f, 1.5f, 19, 19, 4.5f, 1.0f, hex(0xBDBDBD));
+    Image img(24, 24);
+    raster::fillRoundedRect(img, 0.5f, 0.5f, 23, 23, 6.5f, hex(0x000000, 60));
+    raster::fillRoundedRect(img, 2, 2, 20, 20, 5, Paint::vertical(kWhite, 2, hex(0xE8E8E8), 22));
+    raster::strokeRoundedRect(img, 2.5f, 2.5f, 19, 19, 4.5f, 1.1f, hex(0x707070));
     return img;
 }
 

@@ -1,5 +1,6 @@
 #include "cards/deck.h"
 
+#include <cstdint>
 #include <random>
 
 #include "engine/engine.h"
@@ -57,15 +58,30 @@ uint32_t Deck::SeedFromRandomDevice() {
     return static_cast<uint32_t>(device());
 }
 
+namespace {
+
+// A position below `count`, evenly. Not std::uniform_int_distribution: its
+// algorithm is each standard library's own, and one seed must deal the same
+// game on the desktop (libstdc++) as in the browser (libc++).
+std::size_t DrawBelow(std::mt19937& generator, uint32_t count) {
+    const uint32_t limit = UINT32_MAX - UINT32_MAX % count;  // the uneven top is drawn again
+    uint32_t x = 0;
+    do {
+        x = static_cast<uint32_t>(generator());
+    } while (x >= limit);
+    return x % count;
+}
+
+}  // namespace
+
 void Deck::Shuffle() {
     std::mt19937 generator(seedSource ? seedSource() : SeedFromRandomDevice());
-    const int size = static_cast<int>(cards.size());
+    const auto size = static_cast<uint32_t>(cards.size());
     if (size == 0) return;
-    std::uniform_int_distribution<int> pick(0, size - 1);
     // Exactly 48 exchanges, whatever the deck's size: positions 48 and above
     // move only when a draw picks them.
-    for (int i = 0; i < 48 && i < size; ++i)
-        cards.swap(static_cast<std::size_t>(i), static_cast<std::size_t>(pick(generator)));
+    for (uint32_t i = 0; i < 48 && i < size; ++i)
+        cards.swap(i, DrawBelow(generator, size));
 }
 
 void Deck::Reset() {

@@ -44,8 +44,8 @@ struct Rect {
 
 struct Color3B {
     uint8_t r = 255, g = 255, b = 255;
-    friend constexpr bool operator==(Color3B a, Color3B b) {
-        return a.r == b.r && a.g == b.g && a.b == b.b;
+    friend constexpr bool operator==(Color3B x, Color3B y) {
+        return x.r == y.r && x.g == y.g && x.b == y.b;
     }
     static constexpr Color3B white() { return {255, 255, 255}; }
 };

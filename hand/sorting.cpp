@@ -53,9 +53,8 @@ void Player::SortBySuit() {
 }
 
 // The melds of bestPlay first, in the order of the arrangement and each in the
-// order its group was built; then the other cards by rank, or by suit, or as
-// they stand. Sorting them by suit keeps, within a suit, the order the melds
-// left them in.
+// order its group was built; then the other cards by rank, or by suit and by
+// rank within a suit, or as they stand.
 void Player::SortByMelds(bool byRank, bool bySuit) {
     std::size_t q = 0;
     for (int32_t index : bestPlay->meldIndices) {
@@ -67,10 +66,9 @@ void Player::SortByMelds(bool byRank, bool bySuit) {
     rest_.clear();
     for (std::size_t p = q; p < playerHand.size(); ++p)
         rest_.push_back(playerHand[p]);
-    if (byRank)
-        StableSort(rest_, CompareCards);
-    else if (bySuit)
-        StableSort(rest_, CompareCardsBySuit);
+    // By suit means by suit, then by rank within a suit.
+    if (byRank || bySuit) StableSort(rest_, CompareCards);
+    if (!byRank && bySuit) StableSort(rest_, CompareCardsBySuit);
     for (Card* card : rest_) {
         if (q >= playerHand.size()) break;
         BringCard(card, q++);

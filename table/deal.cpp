@@ -200,6 +200,16 @@ void HelloWorld::SortHandCpu() {
             engine::MoveTo::create(moveDuration, SlotInHand(&HelloWorld::CpuSlot, i++, count)));
 }
 
+// The computer's cards close up in their order, leaving no gap where a card
+// was played.
+void HelloWorld::LayOutHandCpu() {
+    const int count = static_cast<int>(cpu.playerHand.size());
+    int i = 0;
+    for (Card* card : cpu.playerHand)
+        card->runAction(
+            engine::MoveTo::create(moveDuration, SlotInHand(&HelloWorld::CpuSlot, i++, count)));
+}
+
 void HelloWorld::AutoSortHandPlayer() {
     if (sortByMelds)
         player.SortByMelds(sortByRank, sortBySuit);

@@ -296,6 +296,8 @@ bool HelloWorld::RestoreDeal(std::string& fault) {
         check(tenOrEleven, "hands of " + std::to_string(human.size()) + " and " +
                                std::to_string(cpuHand.size()) + " cards");
         check(size(stockCards) >= 2, "a stock of " + std::to_string(stockCards.size()));
+        check(state != 3 || (pile.size() == 1 && human.size() == 10 && cpuHand.size() == 10),
+              "an up-card offer without its up-card");
         check(closed || (!closing && storedCloserDeadwood < 0), "a closing card before the close");
         check(!closed || storedCloserDeadwood >= 0, "a closed deal without the closer's count");
         for (const Card* card : taken)

@@ -62,6 +62,7 @@ class HelloWorld : public engine::Scene {
 
     // --- the round state machine (state_machine.cpp) -------------------------
     void update(float dt) override;
+    void PerformStep();
     bool CheckAnimations();
     void UpdateCards(float dt);
     void SetVisibilityButtons();
@@ -80,6 +81,7 @@ class HelloWorld : public engine::Scene {
     void ShowHumanDeadwood();
     void SortHandPlayer();
     void SortHandCpu();
+    void LayOutHandCpu();
     void AutoSortHandPlayer();
     engine::Vec2 HumanSlot(int i) const;
     engine::Vec2 CpuSlot(int i) const;
@@ -211,6 +213,7 @@ class HelloWorld : public engine::Scene {
     int gameBonus = 100;
     int roundsBonus = 0, finalScorePlayer = 0, finalScoreCpu = 0;
     int previousGameState = 0;
+    bool continueShownBeforeOptions = false;
     int closerDeadwood = 0;
     bool closerDeadwoodFixed = false;
     int turnsWithoutStockDraw = 0;

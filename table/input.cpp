@@ -25,6 +25,8 @@ void hide(engine::Node* node) {
 }  // namespace
 
 bool HelloWorld::onTouchBegan(engine::Touch* touch) {
+    // A touch on the options panel is the panel's, not the table's under it.
+    if (gameState == 10) return true;
     const engine::Vec2 p = touch->getLocation();
     NoteTapStart();
     // A touch after a cancelled one acts on the card of the cancelled touch.

@@ -16,6 +16,8 @@ inline constexpr int kPageUp = engine::key::PageUp;
 inline constexpr int kPageDown = engine::key::PageDown;
 inline constexpr int kHome = engine::key::Home;
 inline constexpr int kEnd = engine::key::End;
+inline constexpr int kWheelUp = engine::key::WheelUp;
+inline constexpr int kWheelDown = engine::key::WheelDown;
 
 inline constexpr bool IsEnter(int key) {
     return key == kReturn || key == kSpace;

@@ -466,15 +466,27 @@ void HelloWorld::ShowOptionsControls(bool on) {
     ShowMoreOptions(false);
 }
 
+// Nothing of the table is drawn over the panel or takes its touches: the
+// nodes drawn above it are hidden while it is open (the action buttons by
+// SetVisibilityButtons, as in every state but the turns), the start screen's
+// buttons under it too, and the table's own touches wait (onTouchBegan).
 void HelloWorld::OpenOptions() {
     previousGameState = gameState;
     gameState = 10;  // the deal stands still while the panel is open
+    continueShownBeforeOptions = continueButton && continueButton->isVisible();
+    for (engine::Node* node :
+         {static_cast<engine::Node*>(continueButton), static_cast<engine::Node*>(message.bubble),
+          static_cast<engine::Node*>(message.label), static_cast<engine::Node*>(statusPanel),
+          static_cast<engine::Node*>(statusLabel), static_cast<engine::Node*>(newGameButton),
+          static_cast<engine::Node*>(resumeButton)})
+        show(node, false);
     ShowOptionsControls(true);
 }
 
 void HelloWorld::CloseOptions() {
     gameState = previousGameState;
     ShowOptionsControls(false);
+    show(continueButton, continueShownBeforeOptions);
     SaveOptions();
 }
 

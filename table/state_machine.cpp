@@ -18,8 +18,16 @@ void show(engine::Node* node, bool visible) {
 
 void HelloWorld::update(float dt) {
     UpdateCards(dt);
+    PerformStep();
+    // After the step, so that the frame shows the buttons and markers of the
+    // state the step has left: a turn passed to the human in this step shows
+    // its Knock, Gin or Big Gin button in this very frame.
     SetVisibilityButtons();
     ShowCircleMeldCards();
+    UpdateGuidance(dt);
+}
+
+void HelloWorld::PerformStep() {
     switch (gameState) {
         case 0:
             StepStartScreen();
@@ -54,7 +62,6 @@ void HelloWorld::update(float dt) {
         default:
             break;  // 10, the options panel, stands still
     }
-    UpdateGuidance(dt);
 }
 
 void HelloWorld::StepStartScreen() {

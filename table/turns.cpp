@@ -49,6 +49,7 @@ void HelloWorld::StepTurns() {
         card->runAction(engine::MoveTo::create(moveDuration, DiscardPoint()));
         discardPile.push_back(card);
         discardPending = true;
+        LayOutHandCpu();
         return;
     }
     AIPlay();
@@ -143,9 +144,10 @@ void HelloWorld::AIPassCard() {
 }
 
 void HelloWorld::AIPlay() {
-    if (discardPile.empty()) return;
-    Card* c = discardPile.back();
-    if (cpu.IsValidCard(c, discardPile)) {
+    // With no pile to take from, the computer draws from the stock rather than
+    // wait for ever.
+    Card* c = discardPile.empty() ? nullptr : discardPile.back();
+    if (c && cpu.IsValidCard(c, discardPile)) {
         const int meldedBefore = cpu.bestPlay->meldedCards;
         cpu.playerHand.pushBack(c);
         cpu.FindBestPlay();
@@ -208,6 +210,7 @@ void HelloWorld::CpuCloseGame() {
                 cpu.playerHand.eraseObject(k);
                 discardPile.push_back(k);
                 cpu.FindBestPlay();
+                LayOutHandCpu();
             }
         } else if (!discardPile.empty()) {
             // Closing before drawing: the human's last discard is turned down.

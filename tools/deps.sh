@@ -12,6 +12,7 @@ packages=(
     xvfb xdotool x11-apps xdg-utils
     clang-format
     desktop-file-utils appstream
+    emscripten node-acorn chromium
 )
 
 missing=()

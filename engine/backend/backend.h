@@ -73,6 +73,9 @@ inline constexpr int PageUp = 5;
 inline constexpr int PageDown = 6;
 inline constexpr int Home = 7;
 inline constexpr int End = 8;
+// One notch of the mouse wheel, away from the reader (up) or towards (down).
+inline constexpr int WheelUp = 9;
+inline constexpr int WheelDown = 10;
 }  // namespace key
 
 struct InputEvent {

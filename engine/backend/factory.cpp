@@ -1,6 +1,8 @@
 #include "engine/backend/factory.h"
 
+#if VELANTRA_HAVE_HEADLESS
 #include "engine/backend/headless/headless_backend.h"
+#endif
 #if VELANTRA_HAVE_SDL
 #include "engine/backend/sdl/sdl_backend.h"
 #endif
@@ -13,7 +15,7 @@ namespace engine {
 bool backendBuilt(BackendKind kind) {
     switch (kind) {
         case BackendKind::Headless:
-            return true;
+            return VELANTRA_HAVE_HEADLESS != 0;
         case BackendKind::Desktop:
             return VELANTRA_HAVE_SDL != 0;
         case BackendKind::Browser:
@@ -27,9 +29,14 @@ std::unique_ptr<Backend> createBackend(BackendKind kind, const std::string& titl
     (void)title;  // only a window has a title
     switch (kind) {
         case BackendKind::Headless: {
+#if VELANTRA_HAVE_HEADLESS
             HeadlessBackend::Options options;
             options.memoryStore = false;  // a program run keeps the player's settings
             return std::make_unique<HeadlessBackend>(options);
+#else
+            error = "this build has no headless backend";
+            return nullptr;
+#endif
         }
         case BackendKind::Desktop:
 #if VELANTRA_HAVE_SDL

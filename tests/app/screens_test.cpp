@@ -101,6 +101,10 @@ TEST_F(Screens, TheRulesScreenShowsThePagesWordsAndScrollsByDragAndKeys) {
     key(keys::kUp);
     key(keys::kUp);
     EXPECT_FLOAT_EQ(rules->Offset(), 76);
+    key(keys::kWheelDown);
+    EXPECT_FLOAT_EQ(rules->Offset(), 120) << "a notch of the wheel scrolls like an arrow";
+    key(keys::kWheelUp);
+    EXPECT_FLOAT_EQ(rules->Offset(), 76);
     key(keys::kEnd);
     EXPECT_FLOAT_EQ(rules->Offset(), rules->MaxOffset());
     EXPECT_TRUE(rules->lines.back()->isVisible());
@@ -179,6 +183,8 @@ TEST_F(Screens, TheMenusKeysPressItsButtonsAndAnyOtherKeyStillEndsTheProgram) {
 
 TEST_F(Screens, AnyOtherKeyOnTheMenuEndsTheProgramAsBefore) {
     frames();
+    key(keys::kWheelDown);
+    EXPECT_FALSE(t.director().hasEnded()) << "the wheel is not a key released to leave";
     key('x');
     EXPECT_TRUE(t.director().hasEnded());
 }

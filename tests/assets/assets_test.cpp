@@ -264,6 +264,34 @@ TEST(Assets, MeldMarkerLandsOnClearPaperOnEveryFace) {
     }
 }
 
+// A loose card shows nothing where the marker would go: a frame or any other mark kept empty
+// there reads as an unticked box on every card a meld does not hold (and on the menu's cards).
+TEST(Assets, NoFaceCarriesAnEmptySpotForTheMarker) {
+    const int cx = static_cast<int>(125 / 2.0 - 125 / 2.7),
+              cy = static_cast<int>(174 / 2.0 - 174 / 3.1);
+    std::vector<std::string> faces;
+    for (bool alt : {false, true})
+        for (char s : kSuits)
+            for (int r = 1; r <= 13; ++r)
+                faces.push_back(face(s, r, alt));
+    for (const char* joker : {"JokerBlack.png", "res/j52.png", "res/j53.png"})
+        faces.push_back(joker);
+    for (const std::string& name : faces) {
+        SCOPED_TRACE(name);
+        const raster::Image img = load(name);
+        int marked = 0;
+        for (int y = cy - 13; y <= cy + 13; ++y) {
+            // The paper of this row: its brightest pixel.
+            double paper = 0;
+            for (int x = 0; x < img.width; ++x)
+                paper = std::max(paper, luminance(img.get(x, y)));
+            for (int x = cx - 11; x <= cx + 11; ++x)
+                marked += luminance(img.get(x, y)) < paper - 6;
+        }
+        EXPECT_EQ(marked, 0);
+    }
+}
+
 TEST(Assets, CardsHaveRoundedTransparentCornersAndOpaqueFaces) {
     for (const std::string& name : cardFiles()) {
         SCOPED_TRACE(name);

@@ -56,9 +56,16 @@ TEST(Deck, JokersFollowWhenTheStoredSettingSaysSo) {
 // The expected order of a 48-exchange shuffle from a seed, worked out apart from the deck.
 std::vector<std::string> expectedShuffle(std::vector<std::string> order, uint32_t seed, int swaps) {
     std::mt19937 g(seed);
-    std::uniform_int_distribution<int> pick(0, static_cast<int>(order.size()) - 1);
+    const auto n = static_cast<uint64_t>(order.size());
+    // Evenly below n: draws in the top part that 2^32 - 1 leaves over are drawn again.
+    auto pick = [&g, n] {
+        for (;;) {
+            const uint64_t x = g();
+            if (x < 0xFFFFFFFFull - 0xFFFFFFFFull % n) return static_cast<std::size_t>(x % n);
+        }
+    };
     for (int i = 0; i < swaps; ++i)
-        std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(pick(g))]);
+        std::swap(order[static_cast<std::size_t>(i)], order[pick()]);
     return order;
 }
 
@@ -74,6 +81,20 @@ TEST(Deck, ShuffleMakesExactlyFortyEightExchangesAndLeavesTheNextIndex) {
         EXPECT_NE(names(deck), expectedShuffle(before, seed, 52)) << seed;
         EXPECT_EQ(deck.nextCardIndex, 13);
     }
+}
+
+// A seed is a whole game on every platform: the desktop's standard library and
+// the browser's must shuffle it alike, so the order is pinned here.
+TEST(Deck, ASeedShufflesTheSameOrderWithEveryStandardLibrary) {
+    TestEngine t;
+    Deck deck;
+    deck.SetSeedSource([] { return 7u; });
+    deck.Shuffle();
+    const std::vector<std::string> all = names(deck);
+    ASSERT_EQ(all.size(), 52u);
+    const std::vector<std::string> top(all.begin(), all.begin() + 10);
+    EXPECT_EQ(top, (std::vector<std::string>{"7D", "13C", "5D", "5C", "5H", "6H", "4C", "6C", "12D",
+                                             "10C"}));
 }
 
 TEST(Deck, SameSeedSameDealDifferentSeedsDiffer) {

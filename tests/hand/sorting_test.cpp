@@ -60,8 +60,10 @@ TEST(Sorting, ResultingDisplayOrders) {
         // The exchanges leave the deadwood as 9H 5S 12D, not in display order.
         {"5S 9H 1C 2C 3C 12D", Sort::Melds, "1C 2C 3C 9H 5S 12D"},
         {"5S 9H 1C 2C 3C 12D", Sort::MeldsThenRank, "1C 2C 3C 5S 9H 12D"},
-        // By suit, a suit keeps the order the exchanges left: 9H before 5H.
-        {"5H 9H 1C 2C 3C 12D", Sort::MeldsThenSuit, "1C 2C 3C 12D 9H 5H"},
+        // By suit, the loose cards go by suit and by rank within a suit, whatever
+        // order the exchanges left them in (9H stood before 5H).
+        {"5H 9H 1C 2C 3C 12D", Sort::MeldsThenSuit, "1C 2C 3C 12D 5H 9H"},
+        {"13C 7C 5D 5H 5S 8C 3C 1C 9D 2D", Sort::MeldsThenSuit, "5D 5H 5S 1C 3C 7C 8C 13C 2D 9D"},
         {"5H 9H 1C 2C 3C 12D", Sort::MeldsThenRank, "1C 2C 3C 5H 9H 12D"},
         // The rank flag wins over the suit flag.
         {"5H 9H 1C 2C 3C 12D", Sort::MeldsBothFlags, "1C 2C 3C 5H 9H 12D"},

@@ -5,8 +5,10 @@
 // with one line and nothing else is lost.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <sstream>
 
 #include "engine/store.h"
@@ -209,11 +211,19 @@ TEST_P(ResumedMatch, PlaysOnExactlyAsTheMatchPlayedWithoutLeaving) {
     EXPECT_EQ(after.size(), expected.size());
 }
 
-std::string CaseName(const ::testing::TestParamInfo<ResumeCase>& info) {
+std::string CaseText(const ResumeCase& c) {
     static const char* const moments[] = {"TurnPassed", "HumanDrew", "DealClosed", "DealResult"};
-    const ResumeCase& c = info.param;
     return "Level" + std::to_string(c.level) + moments[static_cast<int>(c.at)] +
            std::to_string(c.boundary) + (c.leave == Leave::Home ? "ByHome" : "ByEndingTheProgram");
+}
+
+std::string CaseName(const ::testing::TestParamInfo<ResumeCase>& info) {
+    return CaseText(info.param);
+}
+
+// Test listings show a case by its name, not by its raw bytes.
+void PrintTo(const ResumeCase& c, std::ostream* os) {
+    *os << CaseText(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Leaving, ResumedMatch,
@@ -226,9 +236,238 @@ INSTANTIATE_TEST_SUITE_P(Leaving, ResumedMatch,
                                            ResumeCase{0, At::HumanDrew, 17, Leave::EndProgram},
                                            ResumeCase{4, At::DealClosed, 1, Leave::EndProgram},
                                            ResumeCase{3, At::DealClosed, 2, Leave::Home},
-                                           ResumeCase{1, At::DealClosed, 3, Leave::EndProgram},
+                                           ResumeCase{1, At::DealClosed, 1, Leave::EndProgram},
                                            ResumeCase{4, At::DealResult, 1, Leave::EndProgram},
                                            ResumeCase{2, At::DealResult, 2, Leave::Home}),
                          CaseName);
+
+// Lines of the log that speak of the settings.
+int SettingsLines(Table& t, const std::string& part) {
+    int n = 0;
+    for (const auto& line : t.t.backend().logLines())
+        n += line.rfind("settings:", 0) == 0 && line.find(part) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+int StoredInt(Table& t, const std::string& key, int absent = -12345) {
+    engine::Store disk(t.t.backend());
+    return disk.getIntegerForKey(key, absent);
+}
+
+// The settings file of a match at 20 to 0 with its second deal dealt.
+std::string StoredDealBytes() {
+    auto t = NewTable(1);
+    t->dealNewMatch();
+    t->table->player.totalPoints = 20;
+    t->table->roundsPlayerWon = 1;
+    t->table->SaveDeal();
+    t->table->SavePoints();
+    return FileBytes(t->t.storePath());
+}
+
+void Damage(Table& t, const std::string& bytes, const std::function<void(engine::Store&)>& damage) {
+    std::filesystem::create_directories(std::filesystem::path(t.t.storePath()).parent_path());
+    std::ofstream(t.t.storePath(), std::ios::binary) << bytes;
+    damage(t.t.engine().store());
+}
+
+TEST(KeptDeal, ADealThatDoesNotAddUpIsDroppedWithOneLineAndTheMatchPointsKept) {
+    const std::string bytes = StoredDealBytes();
+    struct Case {
+        const char* what;
+        std::function<void(engine::Store&)> damage;
+    };
+    const Case cases[] = {
+        {"a card twice",
+         [](engine::Store& s) {
+             s.setIntegerForKey("dealStock0", s.getIntegerForKey("dealHuman0", 0));
+         }},
+        {"an unknown card", [](engine::Store& s) { s.setIntegerForKey("dealPile0", 999); }},
+        {"a card missing", [](engine::Store& s) { s.setIntegerForKey("dealHumanCount", 9); }},
+        {"a count past the deck",
+         [](engine::Store& s) { s.setIntegerForKey("dealStockCount", 60); }},
+        {"another deck", [](engine::Store& s) { s.setIntegerForKey("dealDeckCount", 50); }},
+        {"orders of different cards",
+         [](engine::Store& s) {
+             s.setIntegerForKey("dealHumanSorted0", s.getIntegerForKey("dealCpu0", 0));
+         }},
+        {"a turn of nobody", [](engine::Store& s) { s.setIntegerForKey("dealTurn", 7); }},
+        {"a taken card the human does not hold",
+         [](engine::Store& s) {
+             s.setIntegerForKey("dealTakenCount", 1);
+             s.setIntegerForKey("dealTaken0", s.getIntegerForKey("dealCpu0", 0));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Table t;
+        Damage(t, bytes, c.damage);
+        ASSERT_TRUE(t.build(kSeed));
+        HelloWorld& h = *t.table;
+        t.frame();
+        ASSERT_TRUE(h.resumeButton->isVisible());
+        EXPECT_EQ(h.pointsLabelPlayer->getString(), "20");
+        t.tap(h.resumeButton);
+        EXPECT_EQ(SettingsLines(t, "the stored deal does not add up"), 1);
+        EXPECT_EQ(h.gameState, 1);
+        ASSERT_TRUE(t.runUntil([&] { return h.gameState == 3 && !h.CheckAnimations(); }));
+        EXPECT_EQ(h.stock.size(), 31u);
+        EXPECT_EQ(h.player.playerHand.size(), 10u);
+        EXPECT_EQ(table_testing::cardsAccountedFor(h), "");
+        EXPECT_EQ(h.player.totalPoints, 20);
+        EXPECT_EQ(h.roundsPlayerWon, 1);
+        EXPECT_EQ(StoredInt(t, "totalPointsPlayer"), 20);
+        EXPECT_EQ(StoredInt(t, "percentAI"), 1);
+        EXPECT_EQ(SettingsLines(t, ""), 1);
+    }
+}
+
+// A settings file from before the deal was kept: its match resumes with a new deal.
+TEST(KeptDeal, AnOlderSettingsFileStillLoadsAndResumesWithANewDeal) {
+    Table t;
+    Damage(t,
+           "velantra-store 1\ni percentAI 3\ni roundsCpuWon 2\ni totalPointsCpu 37\n"
+           "i totalWinMatchesPlayer 4\n",
+           [](engine::Store&) {});
+    ASSERT_TRUE(t.build(kSeed));
+    HelloWorld& h = *t.table;
+    t.frame();
+    ASSERT_TRUE(h.resumeButton->isVisible());
+    EXPECT_EQ(h.pointsLabelCpu->getString(), "37");
+    t.tap(h.resumeButton);
+    ASSERT_TRUE(t.runUntil([&] { return h.gameState == 3 && !h.CheckAnimations(); }));
+    EXPECT_EQ(h.stock.size(), 31u);
+    EXPECT_EQ(h.cpu.totalPoints, 37);
+    EXPECT_EQ(h.cpu.aiLevel, 3);
+    EXPECT_EQ(h.totalWinMatchesPlayer, 4);
+    EXPECT_EQ(SettingsLines(t, ""), 0);
+}
+
+// The first deal of a match has no points yet, and is kept all the same.
+TEST(KeptDeal, TheFirstDealOfAMatchIsOfferedForResume) {
+    auto first = NewTable(1);
+    first->dealNewMatch();
+    const std::string human = Names(first->table->player.playerHand);
+    const std::string bytes = FileBytes(first->t.storePath());
+    first.reset();
+    auto t = NewTable(1, bytes);
+    t->frame();
+    ASSERT_TRUE(t->table->resumeButton->isVisible());
+    t->tap(t->table->resumeButton);
+    EXPECT_EQ(t->table->gameState, 3);
+    EXPECT_EQ(Names(t->table->player.playerHand), human);
+}
+
+struct ScoredCase {
+    int humanPointsBefore;
+    bool endsMatch;
+};
+
+// Left at the result of a deal: the deal is stored the moment it is scored.
+// A deal that ends the match counts the match won at once, and only once.
+TEST(KeptDeal, AScoredDealIsStoredWhenItIsScored) {
+    for (const ScoredCase& c : {ScoredCase{30, false}, ScoredCase{95, true}}) {
+        SCOPED_TRACE(c.humanPointsBefore);
+        std::string bytes;
+        {
+            auto t = NewTable(1);
+            HelloWorld& h = *t->table;
+            for (const char* name : {"1C"})
+                h.player.playerHand.pushBack(t->card(name));
+            h.cpu.playerHand.pushBack(t->card("6D"));
+            h.player.FindBestPlay();
+            h.cpu.FindBestPlay();
+            h.player.totalPoints = c.humanPointsBefore;
+            h.roundsPlayerWon = 3;
+            h.closer = 0;
+            h.closeType = 0;
+            h.gameState = 7;
+            t->frame();  // scores the deal: the human wins 5
+            ASSERT_TRUE(h.continueButton->isVisible());
+            EXPECT_EQ(StoredInt(*t, "totalPointsPlayer"),
+                      c.endsMatch ? 0 : c.humanPointsBefore + 5);
+            EXPECT_EQ(StoredInt(*t, "roundsPlayerWon"), c.endsMatch ? 0 : 4);
+            EXPECT_EQ(StoredInt(*t, "totalWinMatchesPlayer", 0), c.endsMatch ? 1 : 0);
+            EXPECT_EQ(StoredInt(*t, "dealStored"), c.endsMatch ? 0 : 1);
+            bytes = FileBytes(t->t.storePath());
+            if (c.endsMatch) {
+                t->tap(h.continueButton);
+                EXPECT_EQ(h.gameState, 8);
+                EXPECT_EQ(h.totalWinMatchesPlayer, 1);
+                EXPECT_EQ(StoredInt(*t, "totalWinMatchesPlayer"), 1);
+            }
+        }
+        // The program ended at the result, and started again.
+        auto t = NewTable(1, bytes);
+        HelloWorld& h = *t->table;
+        t->frame();
+        EXPECT_EQ(h.totalWinMatchesPlayer, c.endsMatch ? 1 : 0);
+        ASSERT_EQ(h.resumeButton->isVisible(), !c.endsMatch);
+        if (c.endsMatch) continue;
+        EXPECT_EQ(h.pointsLabelPlayer->getString(), "35");
+        t->tap(h.resumeButton);
+        EXPECT_FALSE(h.humanStarts);  // the human closed the deal: the computer starts the next
+        ASSERT_TRUE(t->runUntil([&] { return h.gameState == 3; }));
+        EXPECT_EQ(h.turn, 1);
+        EXPECT_EQ(h.player.totalPoints, 35);
+        EXPECT_EQ(h.roundsPlayerWon, 4);
+    }
+}
+
+// Stored totals and counts no real match can reach: the unfinished match is
+// dropped with one line; the options and the matches won stay.
+TEST(StoredMatch, NumbersNoMatchCanReachDropTheUnfinishedMatch) {
+    struct Case {
+        const char* key;
+        int value;
+        bool dropped;
+    };
+    for (const Case& c : {Case{"totalPointsPlayer", 2147483600, true},
+                          Case{"totalPointsCpu", 100, true}, Case{"totalPointsPlayer", -5, true},
+                          Case{"roundsCpuWon", 31, true}, Case{"roundsPlayerWon", -1, true},
+                          Case{"totalPointsCpu", 99, false}, Case{"roundsCpuWon", 30, false}}) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));
+        Table t;
+        engine::Store& s = t.t.engine().store();
+        s.setIntegerForKey("percentAI", 3);
+        s.setIntegerForKey("totalWinMatchesPlayer", 4);
+        s.setIntegerForKey("totalPointsCpu", 30);
+        s.setIntegerForKey("roundsCpuWon", 2);
+        s.setIntegerForKey("dealStored", 1);
+        s.setIntegerForKey(c.key, c.value);
+        ASSERT_TRUE(t.build(kSeed));
+        HelloWorld& h = *t.table;
+        t.frame();
+        EXPECT_EQ(SettingsLines(t, "the stored match cannot be"), c.dropped ? 1 : 0);
+        EXPECT_EQ(h.resumeButton->isVisible(), !c.dropped);
+        EXPECT_EQ(h.cpu.aiLevel, 3);
+        EXPECT_EQ(h.totalWinMatchesPlayer, 4);
+        if (!c.dropped) continue;
+        EXPECT_EQ(h.player.totalPoints + h.cpu.totalPoints + h.roundsPlayerWon + h.roundsCpuWon, 0);
+        EXPECT_EQ(h.pointsLabelCpu->getString(), "0");
+        EXPECT_EQ(StoredInt(t, c.key), 0);
+        EXPECT_EQ(StoredInt(t, "dealStored"), 0);
+        EXPECT_EQ(StoredInt(t, "percentAI"), 3);
+        EXPECT_EQ(StoredInt(t, "totalWinMatchesPlayer"), 4);
+    }
+}
+
+TEST(StoredMatch, CountsOfMatchesWonNeitherGoBelowZeroNorOverflow) {
+    Table t;
+    engine::Store& s = t.t.engine().store();
+    s.setIntegerForKey("totalWinMatchesCpu", -3);
+    s.setIntegerForKey("totalWinMatchesPlayer", std::numeric_limits<int32_t>::max());
+    s.setIntegerForKey("totalPointsCpu", 12);
+    s.setIntegerForKey("roundsCpuWon", 1);
+    ASSERT_TRUE(t.build(kSeed));
+    HelloWorld& h = *t.table;
+    EXPECT_EQ(h.totalWinMatchesCpu, 0);
+    EXPECT_EQ(SettingsLines(t, "totalWinMatchesCpu -3"), 1);
+    EXPECT_EQ(h.cpu.totalPoints, 12);  // the match is not touched
+    h.CountMatchWon(0);
+    h.SaveMatches();
+    EXPECT_EQ(h.totalWinMatchesPlayer, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(StoredInt(t, "totalWinMatchesPlayer"), std::numeric_limits<int32_t>::max());
+}
 
 }  // namespace

@@ -367,6 +367,90 @@ TEST(Play, TwoCardsLeftInTheStockMakeADrawGame) {
     }
 }
 
+// The computer's discard lands with two cards left in the stock: the turn passes
+// to the human and the draw rule is decided in that same step, so a tap on the
+// stock (or the pile) in the very next frame finds the deal already ended and
+// the stock is never drawn below its last two cards.
+TEST(Play, TheDrawRuleIsDecidedTheMomentTheTurnPasses) {
+    for (bool onStock : {true, false}) {
+        SCOPED_TRACE(onStock ? "a tap on the stock" : "a tap on the pile");
+        Play p(false);
+        HelloWorld& h = p.h();
+        ASSERT_TRUE(p.deal({kHuman, kCpu, "12H", kStock}));
+        std::vector<Card*> gone(h.stock.begin() + 3, h.stock.end());
+        h.stock.resize(3);
+        for (Card* c : gone)
+            c->setPosition(h.DiscardPoint());
+        h.discardPile.insert(h.discardPile.begin(), gone.begin(), gone.end());
+        ASSERT_TRUE(p.until([&] { return h.turn == 0; }, "its pass"));
+        p.t.frame();
+        p.t.tap(h.passButton);  // the computer draws the third-last card
+        ASSERT_TRUE(p.until([&] { return h.discardPending; }, "its discard"));
+        ASSERT_EQ(h.stock.size(), 2u);
+        // The frame in which the discard lands and the turn passes.
+        ASSERT_TRUE(p.until([&] { return !h.discardPending; }, "the turn to pass"));
+        if (onStock)
+            p.tapStock();
+        else
+            p.tapPile();
+        EXPECT_EQ(h.gameState, 1);
+        EXPECT_EQ(h.statusLabel->getString(), "DRAW GAME");
+        EXPECT_TRUE(h.player.playerHand.empty());
+        EXPECT_TRUE(h.stock.empty());
+        ASSERT_TRUE(p.until([&] { return h.gameState == 3; }, "the next deal"));
+        EXPECT_EQ(h.stock.size(), 31u);
+    }
+}
+
+// Sides that only trade pile cards would never end the deal: after that many
+// turns in a row without a draw from the stock, the deal is a draw. A draw
+// from the stock starts the count again.
+TEST(Play, TurnsOfPileTradingOnlyEndInADraw) {
+    struct Case {
+        bool fromStock;
+        int gameStateAfter;
+    };
+    for (const Case& c : {Case{false, 1}, Case{true, 4}}) {
+        SCOPED_TRACE(c.fromStock ? "drawn from the stock" : "taken from the pile");
+        Play p;
+        HelloWorld& h = p.h();
+        ASSERT_TRUE(p.deal({kHuman, kCpu, "12H", kStock}));
+        p.t.frame();
+        p.t.tap(h.passButton);
+        ASSERT_TRUE(p.humanToPlay());
+        // As if the sides had traded pile cards for all but one of those turns.
+        h.turnsWithoutStockDraw = HelloWorld::kPileTurnsForDraw - 1;
+        h.cpuPassedUpcard = false;
+        if (c.fromStock)
+            p.tapStock();
+        else
+            p.tapPile();
+        ASSERT_EQ(h.player.playerHand.size(), 11u);
+        ASSERT_TRUE(p.still());
+        p.tapCard("13D");
+        ASSERT_TRUE(p.until([&] { return !h.discardPending; }, "the turn to pass"));
+        EXPECT_EQ(h.gameState, c.gameStateAfter);
+        EXPECT_EQ(h.turnsWithoutStockDraw, c.fromStock ? 1 : 0);
+        EXPECT_EQ(h.statusLabel->getString() == "DRAW GAME", !c.fromStock);
+    }
+}
+
+// A computer to draw with nothing on the pile (a table put together by hand or
+// from a store) draws from the stock instead of waiting for ever.
+TEST(Play, TheComputerDrawsFromTheStockWhenThePileIsEmpty) {
+    Play p;
+    HelloWorld& h = p.h();
+    ASSERT_TRUE(p.deal({kHuman, kCpu, "12H", kStock}));
+    h.stock.insert(h.stock.begin() + 3, h.discardPile.back());
+    h.discardPile.clear();
+    h.gameState = 4;
+    h.turn = 1;
+    ASSERT_TRUE(p.until([&] { return h.cpu.playerHand.size() == 11; }, "its draw"));
+    EXPECT_TRUE(Holds(h.cpu.playerHand, kStock[0]));
+    ASSERT_TRUE(p.until([&] { return h.turn == 0 && !h.discardPending; }, "its discard"));
+    EXPECT_EQ(h.discardPile.size(), 1u);
+}
+
 // The human closes: knocking before drawing or with eleven cards, gin, big gin,
 // and the computer's lay-offs after a knock (a card that fits only after
 // another is laid off in a later pass), or none when Continue comes first.

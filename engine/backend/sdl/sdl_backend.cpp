@@ -205,6 +205,14 @@ bool SdlBackend::pollEvent(InputEvent& event) {
             case SDL_KEYUP:
                 event = {InputKind::KeyReleased, {}, engineKey(e.key.keysym.sym)};
                 return true;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.y == 0) break;
+                event = {InputKind::KeyReleased,
+                         {},
+                         (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y) > 0
+                             ? key::WheelUp
+                             : key::WheelDown};
+                return true;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                     e.window.event == SDL_WINDOWEVENT_HIDDEN) {

@@ -1,0 +1,490 @@
+// The browser side of the web backend, linked into the program with --js-library.
+//
+// The page (web/page.js) has fetched and decoded every picture and sound and
+// loaded the font before the program starts; it hands them over in
+// `window.velantraAssets`. Everything a WebGL context needs is kept here on the
+// JavaScript side (decoded pictures, rendered text), so when the browser takes
+// the context away and gives it back, every texture is uploaded again and the
+// frame is drawn anew.
+
+mergeInto(LibraryManager.library, {
+  $VW: {
+    canvas: null,
+    gl: null,
+    lost: false,
+    program: null,
+    buffer: null,
+    loc: null,
+    textures: null,  // id -> {source, width, height, glTexture, smooth}, made at start
+    nextId: 1,
+    events: [],
+    error: '',
+    // One batch of quads that share a texture and a filter: x, y, u, v, r, g, b, a per vertex.
+    batch: null,
+    batchQuads: 0,
+    batchTexture: null,
+    frameWidth: 1,
+    frameHeight: 1,
+    audio: null,
+    soundBuffers: null,
+    storeKey: 'velantra/settings',
+    // The engine's codes of the keys that move a focus or scroll.
+    moveKeys: {ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4, PageUp: 5, PageDown: 6,
+               Home: 7, End: 8},
+
+    assets: function() {
+      return window.velantraAssets || {pictures: new Map(), sounds: new Map(), fonts: new Map()};
+    },
+
+    fail: function(line) {
+      VW.error = line;
+      return 0;
+    },
+
+    returnString: function(text) {
+      var size = lengthBytesUTF8(text) + 1;
+      var ptr = _malloc(size);
+      stringToUTF8(text, ptr, size);
+      return ptr;
+    },
+
+    push: function(kind, x, y, key) {
+      VW.events.push([kind, x || 0, y || 0, key || 0]);
+    },
+
+    // Sets up the shader and the vertex buffer: at start and after a lost context returns.
+    initGl: function() {
+      var gl = VW.gl;
+      var vs = 'attribute vec2 aPos; attribute vec2 aUv; attribute vec4 aTint;' +
+          'uniform vec2 uFrame; varying vec2 vUv; varying vec4 vTint;' +
+          'void main() { vUv = aUv; vTint = aTint;' +
+          ' gl_Position = vec4(aPos.x / uFrame.x * 2.0 - 1.0, 1.0 - aPos.y / uFrame.y * 2.0, 0.0, 1.0); }';
+      // Textures hold premultiplied colour; the tint multiplies colour and opacity.
+      var fs = 'precision mediump float; uniform sampler2D uTex; varying vec2 vUv; varying vec4 vTint;' +
+          'void main() { gl_FragColor = texture2D(uTex, vUv) * vec4(vTint.rgb * vTint.a, vTint.a); }';
+      function shader(type, source) {
+        var s = gl.createShader(type);
+        gl.shaderSource(s, source);
+        gl.compileShader(s);
+        return s;
+      }
+      var p = gl.createProgram();
+      gl.attachShader(p, shader(gl.VERTEX_SHADER, vs));
+      gl.attachShader(p, shader(gl.FRAGMENT_SHADER, fs));
+      gl.linkProgram(p);
+      if (!gl.getProgramParameter(p, gl.LINK_STATUS)) return false;
+      VW.program = p;
+      VW.loc = {
+        pos: gl.getAttribLocation(p, 'aPos'),
+        uv: gl.getAttribLocation(p, 'aUv'),
+        tint: gl.getAttribLocation(p, 'aTint'),
+        frame: gl.getUniformLocation(p, 'uFrame'),
+        tex: gl.getUniformLocation(p, 'uTex'),
+      };
+      VW.buffer = gl.createBuffer();
+      if (!VW.batch) VW.batch = new Float32Array(256 * 6 * 8);
+      gl.useProgram(p);
+      gl.bindBuffer(gl.ARRAY_BUFFER, VW.buffer);
+      gl.bufferData(gl.ARRAY_BUFFER, VW.batch.byteLength, gl.DYNAMIC_DRAW);
+      gl.enableVertexAttribArray(VW.loc.pos);
+      gl.enableVertexAttribArray(VW.loc.uv);
+      gl.enableVertexAttribArray(VW.loc.tint);
+      gl.vertexAttribPointer(VW.loc.pos, 2, gl.FLOAT, false, 32, 0);
+      gl.vertexAttribPointer(VW.loc.uv, 2, gl.FLOAT, false, 32, 8);
+      gl.vertexAttribPointer(VW.loc.tint, 4, gl.FLOAT, false, 32, 16);
+      gl.uniform1i(VW.loc.tex, 0);
+      gl.enable(gl.BLEND);
+      gl.blendFunc(gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+      gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, true);
+      gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
+      return true;
+    },
+
+    // The GL texture of a picture, uploaded when first drawn (again after a lost context).
+    glTexture: function(t, smooth) {
+      var gl = VW.gl;
+      if (!t.glTexture) {
+        t.glTexture = gl.createTexture();
+        gl.bindTexture(gl.TEXTURE_2D, t.glTexture);
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, t.source);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+        t.smooth = null;
+      } else {
+        gl.bindTexture(gl.TEXTURE_2D, t.glTexture);
+      }
+      if (t.smooth !== smooth) {
+        var f = smooth ? gl.LINEAR : gl.NEAREST;
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, f);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, f);
+        t.smooth = smooth;
+      }
+      return t.glTexture;
+    },
+
+    flush: function() {
+      if (VW.batchQuads === 0 || VW.lost) {
+        VW.batchQuads = 0;
+        return;
+      }
+      var gl = VW.gl;
+      gl.bufferSubData(gl.ARRAY_BUFFER, 0, VW.batch.subarray(0, VW.batchQuads * 48));
+      gl.drawArrays(gl.TRIANGLES, 0, VW.batchQuads * 6);
+      VW.batchQuads = 0;
+    },
+
+    addTexture: function(source, width, height) {
+      var id = VW.nextId++;
+      VW.textures.set(id, {source: source, width: width, height: height, glTexture: null, smooth: null});
+      return id;
+    },
+
+    cssColor: function(c) {
+      return 'rgba(' + ((c >>> 24) & 255) + ',' + ((c >>> 16) & 255) + ',' + ((c >>> 8) & 255) + ',' +
+          ((c & 255) / 255) + ')';
+    },
+
+    // Web Audio may only start from a touch or a key: the first one opens it and
+    // decodes the sounds the page fetched.
+    startAudio: function() {
+      if (VW.audio) {
+        if (VW.audio.state === 'suspended') VW.audio.resume();
+        return;
+      }
+      var Ctx = window.AudioContext || window.webkitAudioContext;
+      if (!Ctx) return;
+      VW.audio = new Ctx();
+      VW.assets().sounds.forEach(function(bytes, path) {
+        VW.audio.decodeAudioData(bytes.slice(0)).then(function(buffer) {
+          VW.soundBuffers.set(path, buffer);
+        }, function() {
+          console.log('sound: cannot decode ' + path);
+        });
+      });
+    },
+
+    listen: function() {
+      var canvas = VW.canvas;
+      var active = null;  // the pointer that is the single touch
+      function point(e) {
+        var r = canvas.getBoundingClientRect();
+        return [(e.clientX - r.left) * canvas.width / Math.max(1, r.width),
+                (e.clientY - r.top) * canvas.height / Math.max(1, r.height)];
+      }
+      canvas.addEventListener('pointerdown', function(e) {
+        VW.startAudio();
+        if (!e.isPrimary || active !== null) return;
+        active = e.pointerId;
+        try { canvas.setPointerCapture(e.pointerId); } catch (ignored) {}
+        var p = point(e);
+        VW.push(0, p[0], p[1]);
+        e.preventDefault();
+      });
+      canvas.addEventListener('pointermove', function(e) {
+        if (e.pointerId !== active) return;
+        var p = point(e);
+        VW.push(1, p[0], p[1]);
+      });
+      canvas.addEventListener('pointerup', function(e) {
+        if (e.pointerId !== active) return;
+        active = null;
+        var p = point(e);
+        VW.push(2, p[0], p[1]);
+      });
+      canvas.addEventListener('pointercancel', function(e) {
+        if (e.pointerId !== active) return;
+        active = null;
+        var p = point(e);
+        VW.push(3, p[0], p[1]);
+      });
+      // Over the table the page neither scrolls, zooms nor opens its long-press menu.
+      ['touchstart', 'touchmove', 'touchend', 'gesturestart'].forEach(function(name) {
+        canvas.addEventListener(name, function(e) { e.preventDefault(); }, {passive: false});
+      });
+      canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+      canvas.addEventListener('dblclick', function(e) { e.preventDefault(); });
+      window.addEventListener('keydown', function() { VW.startAudio(); });
+      window.addEventListener('keyup', function(e) {
+        if (e.key === 'Escape' || e.key === 'GoBack' || e.key === 'BrowserBack') VW.push(4, 0, 0, 27);
+        else if (e.key === 'Enter') VW.push(4, 0, 0, 13);
+        else if (e.key === ' ') VW.push(4, 0, 0, 32);
+        else if (VW.moveKeys[e.key]) VW.push(4, 0, 0, VW.moveKeys[e.key]);
+        else if (e.key.length === 1 && e.key.charCodeAt(0) > 32 && e.key.charCodeAt(0) < 127)
+          VW.push(4, 0, 0, e.key.toLowerCase().charCodeAt(0));
+      });
+      // A notch of the wheel arrives as one of the engine's two wheel keys.
+      canvas.addEventListener('wheel', function(e) {
+        e.preventDefault();
+        if (e.deltaY !== 0) VW.push(4, 0, 0, e.deltaY > 0 ? 10 : 9);
+      }, {passive: false});
+      // The browser's back button is the phone's back key: an entry of our own in
+      // the history catches it, and is put back while the game runs.
+      history.pushState({velantra: true}, '');
+      window.addEventListener('popstate', function() {
+        if (window.velantraHasEnded) return;
+        history.pushState({velantra: true}, '');
+        VW.push(4, 0, 0, 27);
+      });
+      document.addEventListener('visibilitychange', function() {
+        VW.push(document.hidden ? 5 : 6);
+      });
+      window.addEventListener('pagehide', function() { VW.push(5); });
+      window.addEventListener('pageshow', function(e) { if (e.persisted) VW.push(6); });
+      canvas.addEventListener('webglcontextlost', function(e) {
+        e.preventDefault();  // asks the browser to give it back
+        VW.lost = true;
+        VW.batchQuads = 0;
+        VW.textures.forEach(function(t) { t.glTexture = null; });
+      });
+      canvas.addEventListener('webglcontextrestored', function() {
+        VW.lost = false;
+        VW.initGl();
+        VW.push(7);  // draw the frame again
+      });
+      function resize() {
+        var dpr = window.devicePixelRatio || 1;
+        var r = canvas.getBoundingClientRect();
+        var w = Math.max(1, Math.round(r.width * dpr)), h = Math.max(1, Math.round(r.height * dpr));
+        if (canvas.width !== w || canvas.height !== h) {
+          canvas.width = w;
+          canvas.height = h;
+          VW.push(7);
+        }
+      }
+      window.addEventListener('resize', resize);
+      if (window.matchMedia) {
+        // A move to a screen of another density changes devicePixelRatio without a resize.
+        var watchDensity = function() {
+          var q = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+          var again = function() { resize(); q.removeEventListener('change', again); watchDensity(); };
+          q.addEventListener('change', again);
+        };
+        watchDensity();
+      }
+      resize();
+    },
+  },
+
+  velantraWebStart__deps: ['$VW'],
+  velantraWebStart: function(title) {
+    document.title = UTF8ToString(title);
+    // Made here: the library's object literal is copied into the program as text.
+    VW.textures = new Map();
+    VW.soundBuffers = new Map();
+    VW.events = [];
+    var canvas = Module['canvas'] || document.getElementById('velantra-canvas');
+    if (!canvas) return VW.fail('the page has no canvas to draw on');
+    VW.canvas = canvas;
+    var gl = canvas.getContext('webgl', {alpha: false, depth: false, stencil: false, antialias: false,
+                                         premultipliedAlpha: true, preserveDrawingBuffer: false});
+    if (!gl) return VW.fail('this browser cannot draw the game: WebGL is not available');
+    VW.gl = gl;
+    if (!VW.initGl()) return VW.fail('this browser cannot draw the game: its WebGL shader failed');
+    VW.listen();
+    return 1;
+  },
+
+  velantraWebLastError__deps: ['$VW', 'malloc'],
+  velantraWebLastError: function() {
+    var e = VW.error;
+    VW.error = '';
+    return VW.returnString(e);
+  },
+
+  velantraWebLoadPicture__deps: ['$VW'],
+  velantraWebLoadPicture: function(pathPtr, widthPtr, heightPtr) {
+    var path = UTF8ToString(pathPtr);
+    var picture = VW.assets().pictures.get(path);
+    if (!picture) {
+      var why = VW.assets().failed && VW.assets().failed.get(path);
+      return VW.fail(path + ': ' + (why || 'not a picture of this game'));
+    }
+    HEAP32[widthPtr >> 2] = picture.width;
+    HEAP32[heightPtr >> 2] = picture.height;
+    return VW.addTexture(picture, picture.width, picture.height);
+  },
+
+  velantraWebRenderText__deps: ['$VW'],
+  velantraWebRenderText: function(fontPtr, size, color, outline, outlineWidth, textPtr, widthPtr, heightPtr) {
+    var fontPath = UTF8ToString(fontPtr);
+    var family = VW.assets().fonts.get(fontPath);
+    if (!family) return VW.fail(fontPath + ': not a font of this game');
+    var lines = UTF8ToString(textPtr).split('\n');
+    var pad = Math.max(0, outlineWidth);
+    var canvas = document.createElement('canvas');
+    var ctx = canvas.getContext('2d');
+    var font = size + 'px "' + family + '"';
+    ctx.font = font;
+    // Line height and ascent as the font's own metrics give them, rounded up,
+    // like the headless renderer: labels of one size line up on one baseline.
+    var m = ctx.measureText('Hg');
+    var ascent = Math.ceil(m.fontBoundingBoxAscent || size * 0.905);
+    var descent = m.fontBoundingBoxDescent || size * 0.212;
+    var lineHeight = Math.ceil((m.fontBoundingBoxAscent || size * 0.905) + descent + size * 0.0327);
+    var width = 0;
+    lines.forEach(function(line) { width = Math.max(width, Math.ceil(ctx.measureText(line).width)); });
+    if (width <= 0) return VW.fail('');
+    canvas.width = width + 2 * pad;
+    canvas.height = lines.length * lineHeight + 2 * pad;
+    ctx.font = font;
+    ctx.textBaseline = 'alphabetic';
+    ctx.lineJoin = 'round';
+    lines.forEach(function(line, i) {
+      var y = pad + i * lineHeight + ascent;
+      if (pad > 0) {
+        ctx.strokeStyle = VW.cssColor(outline);
+        ctx.lineWidth = 2 * pad;
+        ctx.strokeText(line, pad, y);
+      }
+      ctx.fillStyle = VW.cssColor(color);
+      ctx.fillText(line, pad, y);
+    });
+    HEAP32[widthPtr >> 2] = canvas.width;
+    HEAP32[heightPtr >> 2] = canvas.height;
+    return VW.addTexture(canvas, canvas.width, canvas.height);
+  },
+
+  velantraWebDestroyTexture__deps: ['$VW'],
+  velantraWebDestroyTexture: function(id) {
+    var t = VW.textures.get(id);
+    if (!t) return;
+    if (t.glTexture && !VW.lost) {
+      VW.flush();
+      VW.gl.deleteTexture(t.glTexture);
+    }
+    VW.textures.delete(id);
+  },
+
+  velantraWebFrameSize__deps: ['$VW'],
+  velantraWebFrameSize: function(widthPtr, heightPtr) {
+    HEAP32[widthPtr >> 2] = VW.canvas.width;
+    HEAP32[heightPtr >> 2] = VW.canvas.height;
+  },
+
+  velantraWebBeginFrame__deps: ['$VW'],
+  velantraWebBeginFrame: function(clear) {
+    VW.frameWidth = VW.canvas.width;
+    VW.frameHeight = VW.canvas.height;
+    VW.batchQuads = 0;
+    VW.batchTexture = null;
+    if (VW.lost) return;
+    var gl = VW.gl;
+    gl.viewport(0, 0, VW.frameWidth, VW.frameHeight);
+    gl.useProgram(VW.program);
+    gl.uniform2f(VW.loc.frame, VW.frameWidth, VW.frameHeight);
+    gl.clearColor(((clear >>> 24) & 255) / 255, ((clear >>> 16) & 255) / 255, ((clear >>> 8) & 255) / 255, 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+  },
+
+  velantraWebDrawQuad__deps: ['$VW'],
+  velantraWebDrawQuad: function(id, sx, sy, sw, sh, dx, dy, dw, dh, flips, tint, smooth) {
+    if (VW.lost) return;
+    var t = VW.textures.get(id);
+    if (!t) return;
+    var key = id * 2 + (smooth ? 1 : 0);
+    if (VW.batchTexture !== key || VW.batchQuads * 48 >= VW.batch.length) {
+      VW.flush();
+      VW.glTexture(t, !!smooth);
+      VW.batchTexture = key;
+    }
+    var u0 = sx / t.width, v0 = sy / t.height, u1 = (sx + sw) / t.width, v1 = (sy + sh) / t.height;
+    if (flips & 1) { var tu = u0; u0 = u1; u1 = tu; }
+    if (flips & 2) { var tv = v0; v0 = v1; v1 = tv; }
+    var r = ((tint >>> 24) & 255) / 255, g = ((tint >>> 16) & 255) / 255, b = ((tint >>> 8) & 255) / 255,
+        a = (tint & 255) / 255;
+    var x0 = dx, y0 = dy, x1 = dx + dw, y1 = dy + dh;
+    var o = VW.batchQuads * 48, q = VW.batch;
+    var corners = [x0, y0, u0, v0, x1, y0, u1, v0, x0, y1, u0, v1, x0, y1, u0, v1, x1, y0, u1, v0, x1, y1, u1, v1];
+    for (var i = 0; i < 6; ++i) {
+      q[o++] = corners[i * 4];
+      q[o++] = corners[i * 4 + 1];
+      q[o++] = corners[i * 4 + 2];
+      q[o++] = corners[i * 4 + 3];
+      q[o++] = r;
+      q[o++] = g;
+      q[o++] = b;
+      q[o++] = a;
+    }
+    VW.batchQuads++;
+  },
+
+  velantraWebEndFrame__deps: ['$VW'],
+  velantraWebEndFrame: function() {
+    VW.flush();
+    VW.framesDrawn = (VW.framesDrawn || 0) + 1;
+    if (window.velantraOnFrame) window.velantraOnFrame(VW.framesDrawn);
+  },
+
+  velantraWebPlaySound__deps: ['$VW'],
+  velantraWebPlaySound: function(pathPtr, gain, pitch, pan, loop) {
+    var path = UTF8ToString(pathPtr);
+    window.velantraSoundsPlayed = (window.velantraSoundsPlayed || 0) + 1;
+    var ctx = VW.audio, buffer = VW.soundBuffers.get(path);
+    if (!ctx || !buffer || ctx.state !== 'running') return;
+    var source = ctx.createBufferSource();
+    source.buffer = buffer;
+    source.loop = !!loop;
+    source.playbackRate.value = pitch > 0 ? pitch : 1;
+    var volume = ctx.createGain();
+    volume.gain.value = gain;
+    var node = source.connect(volume);
+    if (ctx.createStereoPanner) {
+      var panner = ctx.createStereoPanner();
+      panner.pan.value = pan;
+      node = volume.connect(panner);
+    } else {
+      node = volume;
+    }
+    node.connect(ctx.destination);
+    source.start();
+  },
+
+  velantraWebPollEvent__deps: ['$VW'],
+  velantraWebPollEvent: function(xPtr, yPtr, keyPtr) {
+    if (VW.events.length === 0) return -1;
+    var e = VW.events.shift();
+    HEAPF32[xPtr >> 2] = e[1];
+    HEAPF32[yPtr >> 2] = e[2];
+    HEAP32[keyPtr >> 2] = e[3];
+    return e[0];
+  },
+
+  velantraWebOpenUrl__deps: ['$VW'],
+  velantraWebOpenUrl: function(urlPtr) {
+    var url = UTF8ToString(urlPtr);
+    // A file of the game's own folder is the page's copy of it.
+    if (url.indexOf('file://') === 0) url = url.slice(7);
+    window.velantraOpened = (window.velantraOpened || []).concat([url]);
+    window.open(url, '_blank', 'noopener');
+  },
+
+  // The whole store is one value: a write replaces it at once, so two tabs can
+  // only ever leave one tab's complete settings, never a mix of both.
+  velantraWebReadStore__deps: ['$VW', 'malloc'],
+  velantraWebReadStore: function(statusPtr) {
+    var text = null;
+    try {
+      text = window.localStorage.getItem(VW.storeKey);
+    } catch (e) {
+      HEAP32[statusPtr >> 2] = -1;
+      VW.error = 'the browser keeps no local storage for this page (' + e.name + ')';
+      return VW.returnString('');
+    }
+    HEAP32[statusPtr >> 2] = text === null ? 0 : 1;
+    return VW.returnString(text === null ? '' : text);
+  },
+
+  velantraWebWriteStore__deps: ['$VW'],
+  velantraWebWriteStore: function(bytesPtr) {
+    try {
+      window.localStorage.setItem(VW.storeKey, UTF8ToString(bytesPtr));
+      return 1;
+    } catch (e) {
+      return VW.fail('the browser refused to keep the settings (' + e.name + ')');
+    }
+  },
+
+  velantraWebLog: function(linePtr) {
+    console.log(UTF8ToString(linePtr).replace(/\n$/, ''));
+  },
+});

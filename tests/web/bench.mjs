@@ -1,0 +1,90 @@
+// The browser benchmarks, on this machine with the site served from 127.0.0.1
+// (gzip, as a web server would):
+//   - page load to the first drawn frame of the main menu, from a cold cache
+//     (a fresh browser profile each time; median and worst of several loads);
+//   - the cost of a frame while dealing (the director's step with its drawing
+//     calls, measured in the page), 50th and 95th percentile;
+//   - the whole download, compressed, assets included;
+//   - the page's memory after a whole deal (JavaScript heap, the program's
+//     memory, and the decoded pictures).
+//   node bench.mjs --site SITE_DIR --tools NATIVE_TOOLS_DIR [--loads N]
+import path from 'node:path';
+import {startServer} from './serve.mjs';
+import {args, firstFrame, makePlan, phone, startBrowser, tapDesign} from './common.mjs';
+
+const a = args(process.argv);
+const site = path.resolve(a.site || '../../build-web/site');
+const tools = path.resolve(a.tools || '../../build/tools');
+const loads = Number(a.loads || 7);
+const TARGETS = {firstFrameMs: 1000, frameP95Ms: 4, downloadBytes: 1.5 * 1024 * 1024};
+
+const {browser, why} = await startBrowser();
+if (!browser) {
+  console.log(`web benchmarks skipped: ${why}`);
+  process.exit(0);
+}
+const plan = makePlan(tools, path.join(site, '..', 'bench-plan'), 7, 10);
+const storeBefore = 'velantra-store 1\n' + plan.find((s) => s.kind === 'store-before').text + '\n';
+const server = await startServer(site);
+const url = `${server.url}?seed=7`;
+const percentile = (values, p) => {
+  const sorted = [...values].sort((x, y) => x - y);
+  return sorted[Math.min(sorted.length - 1, Math.floor(p / 100 * sorted.length))];
+};
+
+// Cold loads: each in a new context, so nothing is cached and no service worker runs.
+const firstFrames = [];
+let downloaded = 0;
+for (let i = 0; i < loads; i++) {
+  const c = await phone(browser, storeBefore, {serviceWorkers: 'block'});
+  const p = await c.newPage();
+  server.stats.files.clear();
+  await p.goto(url);
+  const times = await firstFrame(p);
+  firstFrames.push(times.firstFrame);
+  downloaded = [...server.stats.files.values()].reduce((sum, b) => sum + b, 0);
+  await c.close();
+}
+
+// One deal played by the plan's taps, with the frame costs recorded while the cards are dealt.
+const c = await phone(browser, storeBefore, {serviceWorkers: 'block'});
+const page = await c.newPage();
+await page.goto(url);
+await firstFrame(page);
+const cdp = await c.newCDPSession(page);
+await cdp.send('Performance.enable');
+let dealing = [];
+const scored = plan.findIndex((s) => s.kind === 'shot' && s.text === 'scored');
+for (let i = 0; i <= scored; i++) {
+  const step = plan[i];
+  if (step.kind === 'tap') {
+    const isNewGame = step.what === 'New Game';
+    if (isNewGame) await page.evaluate(() => { window.velantraFrameTimes = []; });
+    await tapDesign(page, step.x, step.y);
+    await page.waitForTimeout(step.wait * 1000);
+    if (isNewGame) dealing = await page.evaluate(() => { const t = window.velantraFrameTimes; window.velantraFrameTimes = null; return t; });
+  } else if (step.kind === 'wait') {
+    await page.waitForTimeout(step.wait * 1000 + 100);
+  }
+}
+await page.evaluate(() => new Promise((r) => setTimeout(r, 500)));
+await cdp.send('HeapProfiler.collectGarbage');
+const metrics = Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+const memory = await page.evaluate(() => {
+  let pictures = 0;
+  window.velantraAssets.pictures.forEach((b) => { pictures += b.width * b.height * 4; });
+  return {wasm: window.Module.HEAPU8 ? window.Module.HEAPU8.length : (window.HEAPU8 ? window.HEAPU8.length : 0), pictures};
+});
+await c.close();
+await browser.close();
+await server.close();
+
+const mb = (b) => (b / 1024 / 1024).toFixed(2) + ' MiB';
+const median = percentile(firstFrames, 50), worst = Math.max(...firstFrames);
+const p50 = percentile(dealing, 50), p95 = percentile(dealing, 95);
+console.log(`first frame of the main menu, cold cache: median ${median.toFixed(0)} ms, worst ${worst.toFixed(0)} ms over ${loads} loads (target ${TARGETS.firstFrameMs} ms)`);
+console.log(`frame while dealing: p50 ${p50.toFixed(2)} ms, p95 ${p95.toFixed(2)} ms over ${dealing.length} frames (target ${TARGETS.frameP95Ms} ms)`);
+console.log(`whole download, compressed: ${downloaded} bytes = ${mb(downloaded)} (target ${mb(TARGETS.downloadBytes)})`);
+console.log(`memory after a deal: JavaScript heap ${mb(metrics.JSHeapUsedSize)} of ${mb(metrics.JSHeapTotalSize)}, program memory ${mb(memory.wasm)}, decoded pictures ${mb(memory.pictures)}`);
+const missed = [median > TARGETS.firstFrameMs, p95 > TARGETS.frameP95Ms, downloaded > TARGETS.downloadBytes].filter(Boolean).length;
+if (missed) console.log(`web benchmarks: ${missed} target(s) missed`);

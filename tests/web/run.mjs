@@ -1,0 +1,239 @@
+// The browser tests: the game's page in Debian's chromium as a phone in
+// landscape with touch. One seeded game is played by taps at the cards'
+// positions following the plan velantra-web-plan made headless, and the page
+// is compared with the headless frames at its still moments.
+//   node run.mjs --site SITE_DIR --tools NATIVE_TOOLS_DIR --out OUT_DIR
+// Skips with one line (status 0) when chromium cannot start here.
+import fs from 'node:fs';
+import path from 'node:path';
+import {startServer} from './serve.mjs';
+import {args, compare, firstFrame, makePlan, phone, shootDesign, startBrowser, STORE_KEY, tapDesign,
+        watchErrors} from './common.mjs';
+
+const a = args(process.argv);
+const site = path.resolve(a.site || '../../build-web/site');
+const tools = path.resolve(a.tools || '../../build/tools');
+const out = path.resolve(a.out || '../../build-web/browser-tests');
+const seed = 7, speed = 10;
+// Text is drawn by the browser in the same font, so its pixels differ a little
+// from the headless frames (option (a)); anything else is the same picture.
+// A wrong screen (another state, a misplaced card) is far over these.
+// Both are softened before the comparison (velantra-web-compare); the same
+// screen is then within about 2 of the headless frame, another deal about 4.
+const TOLERANCE = {mean: 2.5, over: 0.005};
+// The sound check box of the options panel, in frame pixels.
+const SOUND_BOX = [626, 250, 80, 80];
+
+// The sound box on the page is the one of `expected`, and not the one of `other`.
+function soundBoxIs(name, expected, other) {
+  const shot = path.join(out, `browser-${name}.png`);
+  const same = compare(tools, shot, path.join(out, `headless-${expected}.png`), null, SOUND_BOX);
+  const differs = compare(tools, shot, path.join(out, `headless-${other}.png`), null, SOUND_BOX);
+  expect(same.mean <= 3 && differs.mean >= 5,
+         `the sound box of ${name} is not as in ${expected} (${same.mean} against ${differs.mean})`);
+}
+
+const results = [];
+async function check(name, body) {
+  const started = Date.now();
+  try {
+    await body();
+    results.push({name, ok: true});
+    console.log(`ok    ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (error) {
+    results.push({name, ok: false});
+    console.log(`FAIL  ${name}: ${error.message}`);
+  }
+}
+function expect(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+function sameAsHeadless(page, name) {
+  return (async () => {
+    const shot = path.join(out, `browser-${name}.png`);
+    await shootDesign(page, shot);
+    const d = compare(tools, shot, path.join(out, `headless-${name}.png`), path.join(out, `diff-${name}.png`));
+    console.log(`      ${name}: mean difference ${d.mean.toFixed(2)}, ${(d.over * 100).toFixed(2)}% of pixels off`);
+    expect(d.mean <= TOLERANCE.mean && d.over <= TOLERANCE.over,
+           `the page's ${name} is not the headless frame (mean ${d.mean}, over ${d.over}; see ${shot})`);
+  })();
+}
+
+if (!fs.existsSync(path.join(site, 'index.html'))) {
+  console.error(`web tests: no site in ${site} (make web builds it)`);
+  process.exit(1);
+}
+const {browser, why} = await startBrowser();
+if (!browser) {
+  console.log(`web tests skipped: ${why}`);
+  process.exit(0);
+}
+fs.rmSync(out, {recursive: true, force: true});
+const plan = makePlan(tools, out, seed, speed);
+const storeBefore = 'velantra-store 1\n' + plan.find((s) => s.kind === 'store-before').text + '\n';
+let server = await startServer(site);
+const url = `${server.url}?seed=${seed}`;
+
+// Makes the plan's steps from `from` up to and with `to`.
+// A frame that is not the headless one fails the section, and the walk goes on.
+async function follow(page, from, to) {
+  const mismatches = [];
+  for (let i = from; i <= to; i++) {
+    const step = plan[i];
+    if (step.kind === 'tap') {
+      await tapDesign(page, step.x, step.y);
+      await page.waitForTimeout(step.wait * 1000);
+    } else if (step.kind === 'wait') {
+      await page.waitForTimeout(step.wait * 1000 + 100);
+    } else if (step.kind === 'shot') {
+      await sameAsHeadless(page, step.text).catch((e) => mismatches.push(e.message));
+    }
+  }
+  if (mismatches.length) {
+    at = to + 1;
+    throw new Error(mismatches.join('; '));
+  }
+  return to + 1;
+}
+const shotAt = (name) => {
+  const i = plan.findIndex((s) => s.kind === 'shot' && s.text === name);
+  if (i < 0) throw new Error(`the plan has no shot ${name}`);
+  return i;
+};
+const storedText = (page) => page.evaluate((key) => window.localStorage.getItem(key), STORE_KEY);
+
+const context = await phone(browser, storeBefore);
+const page = await context.newPage();
+const errors = watchErrors(page);
+let at = 0;
+
+await check('the page loads with no console error and shows the main menu', async () => {
+  await page.goto(url);
+  const times = await firstFrame(page);
+  expect(await page.isHidden('#loading'), 'the progress bar still shows after the first frame');
+  at = await follow(page, 0, shotAt('menu'));
+  expect(errors.length === 0, errors.join('; '));
+  // A phone's screen is drawn at its real pixel size, not stretched.
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('velantra-canvas');
+    return {width: c.width, height: c.height, touchAction: getComputedStyle(c).touchAction};
+  });
+  expect(canvas.width === 1688 && canvas.height === 780, `the canvas has ${canvas.width} x ${canvas.height} pixels`);
+  expect(canvas.touchAction === 'none', `the canvas lets the page scroll and zoom (${canvas.touchAction})`);
+  console.log(`      first frame ${times.firstFrame.toFixed(0)} ms after the page started`);
+});
+
+await check('Play opens the table, a new game deals, the options panel switches the sound off', async () => {
+  at = await follow(page, at, shotAt('options-sound-off'));
+  // The first touch started Web Audio, and New Game's shuffle was played through it.
+  const audio = await page.evaluate(() => ({state: VW.audio && VW.audio.state, played: window.velantraSoundsPlayed || 0}));
+  expect(audio.state === 'running' && audio.played > 0, `sound: ${JSON.stringify(audio)}`);
+  soundBoxIs('options-sound-off', 'options-sound-off', 'options');
+});
+
+await check('a whole deal is played by taps at the cards to its score', async () => {
+  at = await follow(page, at, shotAt('scored'));
+});
+
+await check('the next deal stores the match in local storage, with the same keys', async () => {
+  at = await follow(page, at, shotAt('next-dealt'));
+  const text = await storedText(page);
+  expect(text && text.startsWith('velantra-store 1\n'), `the store holds ${JSON.stringify(text)}`);
+  for (const line of plan.filter((s) => s.kind === 'store')) {
+    expect(text.includes(line.text + '\n'), `the store lacks "${line.text}": ${JSON.stringify(text)}`);
+  }
+});
+
+await check('after a reload the stored match resumes and the options are as they were left', async () => {
+  const reload = plan.findIndex((s) => s.kind === 'reload');
+  await page.reload();
+  await firstFrame(page);
+  at = await follow(page, reload + 1, plan.length - 1);
+  soundBoxIs('options-after-reload', 'options-sound-off', 'options');
+  expect(errors.length === 0, errors.join('; '));
+});
+
+await check('a lost WebGL context is restored and the frame drawn again', async () => {
+  await page.evaluate(() => {
+    const lose = document.getElementById('velantra-canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+    window.velantraLose = lose;
+    lose.loseContext();
+  });
+  await page.waitForTimeout(300);
+  await page.evaluate(() => window.velantraLose.restoreContext());
+  await page.waitForTimeout(500);
+  await sameAsHeadless(page, 'resumed');
+  expect(errors.length === 0, errors.join('; '));
+});
+
+await check('after the first visit the service worker serves the game offline', async () => {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await server.close();
+  await context.setOffline(true);
+  await page.reload();
+  await firstFrame(page);
+  await page.waitForTimeout(300);
+  const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller);
+  expect(controlled, 'the page is not served by the service worker');
+  await sameAsHeadless(page, 'menu');
+  await context.setOffline(false);
+});
+await context.close();
+server = await startServer(site);
+const fresh = `${server.url}?seed=${seed}`;
+
+await check('in portrait the page asks for the phone to be turned', async () => {
+  const c = await phone(browser, storeBefore, {viewport: {width: 390, height: 844}});
+  const p = await c.newPage();
+  await p.goto(fresh);
+  await firstFrame(p);
+  expect(await p.isVisible('#turn'), 'no prompt to turn the phone');
+  await p.setViewportSize({width: 844, height: 390});
+  await p.waitForTimeout(200);
+  expect(await p.isHidden('#turn'), 'the prompt stays in landscape');
+  await c.close();
+});
+
+await check('Rules opens the rules page in a new tab; the back key on the menu closes the game', async () => {
+  const c = await phone(browser, storeBefore);
+  const p = await c.newPage();
+  const errs = watchErrors(p);
+  await p.goto(fresh);
+  await firstFrame(p);
+  await p.waitForTimeout(200);
+  const opened = c.waitForEvent('page', {timeout: 5000});
+  await tapDesign(p, 568, 268.33 - 124);  // Rules, under Play
+  const rules = await opened;
+  await rules.waitForLoadState();
+  expect(rules.url().endsWith('/assets/rules.html'), `the new tab shows ${rules.url()}`);
+  expect((await rules.content()).length > 500, 'the rules page is empty');
+  await p.bringToFront();
+  await p.keyboard.press('Escape');
+  await p.waitForTimeout(300);
+  expect(await p.isVisible('#message'), 'Escape on the main menu did not close the game');
+  expect(errs.length === 0, errs.join('; '));
+  await c.close();
+});
+
+await check('a damaged store reads as the defaults, and the page still starts', async () => {
+  const c = await phone(browser, 'velantra-store 1\nb sound 7\ni percentAI x\nb sortByRank');
+  const p = await c.newPage();
+  const errs = watchErrors(p);
+  const logs = [];
+  p.on('console', (m) => logs.push(m.text()));
+  await p.goto(fresh);
+  await firstFrame(p);
+  await tapDesign(p, 568, 268.33);
+  await p.waitForTimeout(1500);
+  expect(logs.some((l) => l.startsWith('settings: ') && l.includes('damaged')),
+         `no line about the damaged store: ${logs.join(' | ')}`);
+  expect(errs.length === 0, errs.join('; '));
+  await c.close();
+});
+
+await browser.close();
+await server.close();
+const failed = results.filter((r) => !r.ok).length;
+console.log(`web tests: ${results.length - failed} passed, ${failed} failed; pictures in ${out}`);
+process.exit(failed ? 1 : 0);

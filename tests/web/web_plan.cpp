@@ -1,0 +1,246 @@
+// velantra-web-plan: plays a seeded game headless the way the browser test then
+// plays it in the page: the main menu, Play, New Game, the options panel with
+// the sound switched off, one deal through to its score and on to the next deal;
+// then a reload of the page (a new program on the same store), Play, Resume and
+// the options again. It writes the plan of taps (design points) with the wait
+// after each into OUT/plan.txt, the lines the store must hold after the first
+// visit, and the frames the page must show at the still moments into
+// OUT/headless-NAME.png.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/app_delegate.h"
+#include "engine/backend/headless/headless_backend.h"
+#include "engine/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/check_box.h"
+#include "table/hello_world.h"
+#include "tests/support/tap_plan.h"
+
+namespace {
+
+using tap_plan::Tap;
+
+constexpr float kFrame = 1.0f / 64;
+// What a wait adds to the table time it covers: the page needs a frame or two
+// to take the tap and to show the last frame.
+constexpr double kMargin = 0.5;
+
+// A node's centre on the screen, wherever its parents put it.
+std::optional<Tap> worldCentre(const engine::Node* node, const std::string& what) {
+    if (!node || !node->isVisibleOnScreen()) return std::nullopt;
+    const engine::Size s = node->getContentSize();
+    return Tap{node->convertToWorldSpace({s.width / 2, s.height / 2}), what};
+}
+
+class Planner {
+  public:
+    Planner(std::FILE* plan, std::string out) : plan_(plan), out_(std::move(out)) {}
+
+    // A program on a fresh page, with the store the page keeps.
+    void start(const std::string& storeBytes) {
+        engine::HeadlessBackend::Options options;
+        options.echoLog = false;
+        auto backend = std::make_unique<engine::HeadlessBackend>(options);
+        headless_ = backend.get();
+        std::string error;
+        headless_->writeStore(storeBytes, error);
+        engine_ = std::make_unique<engine::Engine>(std::move(backend), VELANTRA_ASSET_DIR);
+        AppDelegate::initGLContextAttrs();
+        app_ = std::make_unique<AppDelegate>();
+        if (!app_->applicationDidFinishLaunching()) fail("the launch failed");
+        director().step(kFrame);
+    }
+    std::string stop() {
+        std::string bytes, error;
+        headless_->readStore(bytes, error);
+        app_.reset();
+        engine_.reset();
+        return bytes;
+    }
+
+    engine::Director& director() { return engine_->director(); }
+    HelloWorld* table() { return dynamic_cast<HelloWorld*>(director().getRunningScene()); }
+
+    void shot(const char* name) {
+        director().drawScene();
+        std::string error;
+        if (!headless_->saveFrame(out_ + "/headless-" + name + ".png", &error)) fail(error);
+        std::fprintf(plan_, "shot %s\n", name);
+    }
+
+    // A tap, then frames until `still` holds; the wait covers that table time.
+    void tap(const std::optional<Tap>& t, const std::function<bool()>& still) {
+        if (!t) fail("nothing to tap");
+        director().touchBegan(t->point);
+        director().touchEnded(t->point);
+        double seconds = 0;
+        for (int i = 0; i < 64 * 60 && !still(); ++i) {
+            director().step(kFrame);
+            afterFrame();
+            seconds += kFrame;
+        }
+        if (!still()) {
+            HelloWorld* h = table();
+            fail("nothing came to rest after '" + t->what + "' (state " +
+                 std::to_string(h ? h->gameState : -1) + ")");
+        }
+        std::fprintf(plan_, "tap %.2f %.2f %.2f %s\n", t->point.x, t->point.y, seconds + kMargin,
+                     t->what.c_str());
+    }
+
+    // Frames until `still` holds with no tap: the computer plays on by itself.
+    void wait(const std::function<bool()>& still, const std::string& what) {
+        double seconds = 0;
+        for (int i = 0; i < 64 * 60 && !still(); ++i) {
+            director().step(kFrame);
+            afterFrame();
+            seconds += kFrame;
+        }
+        if (!still()) fail("nothing came to rest while " + what);
+        std::fprintf(plan_, "wait %.2f %s\n", seconds, what.c_str());
+    }
+
+    // Frames for a while: for taps whose effect shows at once.
+    std::function<bool()> frames(int count) {
+        auto left = std::make_shared<int>(count);
+        return [left] { return (*left)-- <= 0; };
+    }
+
+    std::function<void()> afterFrame = [] {};
+
+    [[noreturn]] void fail(const std::string& why) {
+        std::fprintf(stderr, "velantra-web-plan: %s\n", why.c_str());
+        std::exit(1);
+    }
+
+    void line(const std::string& text) { std::fprintf(plan_, "%s\n", text.c_str()); }
+
+  private:
+    std::FILE* plan_;
+    std::string out_;
+    engine::HeadlessBackend* headless_ = nullptr;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<AppDelegate> app_;
+};
+
+bool number(const char* text, unsigned long max, unsigned long& out) {
+    char* end = nullptr;
+    if (!*text || *text == '-' || *text == '+') return false;
+    out = std::strtoul(text, &end, 10);
+    return end && !*end && out <= max;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    unsigned long seed = 7, speed = 10;
+    std::string out;
+    for (int i = 1; i < argc; ++i) {
+        const bool isSeed = !std::strcmp(argv[i], "--seed"),
+                   isSpeed = !std::strcmp(argv[i], "--speed");
+        if ((isSeed || isSpeed) && i + 1 < argc &&
+            number(argv[i + 1], isSeed ? 4294967295ul : 10ul, isSeed ? seed : speed)) {
+            ++i;
+            continue;
+        }
+        if (argv[i][0] == '-' || !out.empty()) {
+            std::fputs("usage: velantra-web-plan [--seed N] [--speed S] OUT_FOLDER\n", stderr);
+            return 2;
+        }
+        out = argv[i];
+    }
+    if (out.empty()) {
+        std::fputs("usage: velantra-web-plan [--seed N] [--speed S] OUT_FOLDER\n", stderr);
+        return 2;
+    }
+    std::FILE* plan = std::fopen((out + "/plan.txt").c_str(), "w");
+    if (!plan) {
+        std::fprintf(stderr, "velantra-web-plan: cannot write '%s/plan.txt'\n", out.c_str());
+        return 1;
+    }
+    const auto seedValue = static_cast<uint32_t>(seed);
+    HelloWorld::seedSource = [seedValue] { return seedValue; };
+    const std::string firstStore =
+        "velantra-store 1\ni percentSliderGameSpeed " + std::to_string(speed) + "\n";
+    std::fprintf(plan, "# velantra-web-plan --seed %lu --speed %lu\n", seed, speed);
+    std::fprintf(plan, "seed %lu\n", seed);
+    std::fprintf(plan, "store-before i percentSliderGameSpeed %lu\n", speed);
+
+    Planner p(plan, out);
+    p.start(firstStore);
+    p.shot("menu");
+    p.tap(tap_plan::itemCentre(tap_plan::firstItem(p.director().getRunningScene()), "Play"), [&] {
+        HelloWorld* h = p.table();
+        return h && !p.director().isInTransition() && h->newGameButton &&
+               h->newGameButton->isVisible();
+    });
+    {
+        HelloWorld& h = *p.table();
+        auto dealt = [&] { return h.gameState == 3 && !h.CheckAnimations(); };
+        p.tap(tap_plan::centreOf(h.newGameButton, "New Game"), dealt);
+        p.shot("dealt");
+        p.tap(tap_plan::centreOf(h.optionsButton, "options"), [&] { return h.gameState == 10; });
+        p.shot("options");
+        p.tap(worldCentre(h.soundCheckBox, "sound off"), p.frames(8));
+        if (h.soundCheckBox->isSelected()) p.fail("the sound box did not switch off");
+        p.shot("options-sound-off");
+        p.tap(tap_plan::centreOf(h.backButton, "Back"), dealt);
+
+        tap_plan::Human human(h);
+        p.afterFrame = [&] { human.tick(kFrame); };
+        auto scored = [&] {
+            return h.gameState == 7 && h.scorePanel && h.scorePanel->isVisible() &&
+                   !h.CheckAnimations();
+        };
+        int taps = 0;
+        while (!scored()) {
+            std::optional<Tap> t = human.next();
+            if (!t) {
+                p.wait([&] { return scored() || human.next().has_value(); }, "the computer plays");
+                continue;
+            }
+            if (++taps > 200) p.fail("the deal stopped in state " + std::to_string(h.gameState));
+            p.tap(t, [&] { return scored() || human.next().has_value(); });
+            human.made(*t);
+        }
+        p.afterFrame = [] {};
+        p.shot("scored");
+        // The next deal stores the match so far.
+        p.tap(tap_plan::centreOf(h.continueButton, "Continue"), dealt);
+        p.shot("next-dealt");
+    }
+    const std::string stored = p.stop();
+    for (std::size_t pos = 0; pos < stored.size();) {
+        const std::size_t nl = stored.find('\n', pos);
+        const std::string l = stored.substr(pos, nl - pos);
+        if (l.rfind("velantra-store", 0) != 0 && !l.empty()) p.line("store " + l);
+        pos = nl == std::string::npos ? stored.size() : nl + 1;
+    }
+
+    p.line("reload");
+    p.start(stored);
+    p.tap(tap_plan::itemCentre(tap_plan::firstItem(p.director().getRunningScene()), "Play"), [&] {
+        HelloWorld* h = p.table();
+        return h && !p.director().isInTransition() && h->resumeButton &&
+               h->resumeButton->isVisible();
+    });
+    {
+        HelloWorld& h = *p.table();
+        p.shot("resume-offered");
+        auto dealt = [&] { return h.gameState == 3 && !h.CheckAnimations(); };
+        p.tap(tap_plan::centreOf(h.resumeButton, "Resume"), dealt);
+        p.shot("resumed");
+        p.tap(tap_plan::centreOf(h.optionsButton, "options"), [&] { return h.gameState == 10; });
+        p.shot("options-after-reload");
+        p.tap(tap_plan::centreOf(h.backButton, "Back"), dealt);
+    }
+    p.stop();
+    std::fclose(plan);
+    return 0;
+}
