@@ -222,6 +222,7 @@ void HelloWorld::NoteTapStart() {
 
 void HelloWorld::ShowAnswer(const std::string& text) {
     answerText = text;
+    ++answerSerial;
     answerTime = kAnswerSeconds;
 }
 
@@ -263,6 +264,30 @@ void HelloWorld::AnswerIgnoredTap(const engine::Vec2& p) {
     }
 }
 
+int64_t HelloWorld::GuidanceKey() const {
+    int64_t key = HintMoment();
+    key = key * 100 + static_cast<int64_t>(cpu.playerHand.size());
+    key = key * 1000 + answerSerial % 1000;
+    // The top discard is named: a take and a throw in one step keep the pile's size.
+    key = key * 64 + (discardPile.empty() ? 63 : deck.cards.indexOf(discardPile.back()) % 63);
+    const bool flags[] = {humanUpcardDecided,  cpuPassedUpcard,       discardPending,
+                          answerTime > 0,      shown(knockButton),    shown(ginButton),
+                          shown(bigGinButton), shown(continueButton), closer == 1};
+    for (bool f : flags)
+        key = key * 2 + (f ? 1 : 0);
+    return key;
+}
+
+void HelloWorld::FindFittingCards() {
+    fittingCount = 0;
+    if (gameState != 6 || closer != 1) return;
+    for (int index : player.GetListIndexOfDeadwoodCards()) {
+        Card* c = player.playerHandAux.at(static_cast<std::size_t>(index));
+        if (fittingCount < fittingCards.size() && cpu.CardCanCombineWithClosePlay(c))
+            fittingCards[fittingCount++] = c;
+    }
+}
+
 void HelloWorld::HideGuidance() {
     const std::initializer_list<engine::Node*> guides = {promptPlate, promptLabel, hintMark,
                                                          drawnMark,   hintGlow,    hintButton};
@@ -286,8 +311,16 @@ void HelloWorld::UpdateGuidance(float dt) {
         HideGuidance();
         return;
     }
+    // The words and the cards that fit are worked out again only when the
+    // table has changed, so that a still frame allocates nothing.
+    const int64_t key = GuidanceKey();
+    if (key != guidanceKey) {
+        guidanceKey = key;
+        promptText = answerTime > 0 ? answerText : PromptText();
+        FindFittingCards();
+    }
     // The prompt line: the answer to an ignored tap for a moment, else what may be done.
-    const std::string text = answerTime > 0 ? answerText : PromptText();
+    const std::string& text = promptText;
     const bool speaking = message.Active() || StatusTextActive();
     const bool line = !text.empty() && !speaking;
     show(promptPlate, line);
@@ -301,13 +334,9 @@ void HelloWorld::UpdateGuidance(float dt) {
         show(discardHighlight, true);
     MarkHandCard(drawnMark, gameState == 4 && turn == 0 ? drawnCard : nullptr);
     std::size_t k = 0;
-    if (gameState == 6 && closer == 1 && !CheckAnimations()) {
-        for (int index : player.GetListIndexOfDeadwoodCards()) {
-            Card* c = player.playerHandAux.at(static_cast<std::size_t>(index));
-            if (k < fitMarks.size() && cpu.CardCanCombineWithClosePlay(c))
-                MarkHandCard(fitMarks[k++], c);
-        }
-    }
+    if (gameState == 6 && closer == 1 && !CheckAnimations())
+        for (; k < fittingCount; ++k)
+            MarkHandCard(fitMarks[k], fittingCards[k]);
     for (std::size_t i = k; i < fitMarks.size(); ++i)
         show(fitMarks[i], false);
     // With eleven cards: the deadwood now, and what the best discard would leave.

@@ -273,6 +273,9 @@ class HelloWorld : public engine::Scene {
     void BuildGuidanceNodes();
     // Runs after the frame's step, so it shows the table as the step left it.
     void UpdateGuidance(float dt);
+    // A number that changes whenever what the guidance says could change.
+    int64_t GuidanceKey() const;
+    void FindFittingCards();
     void HideGuidance();
     std::string PromptText() const;
     void NoteTapStart();
@@ -342,6 +345,11 @@ class HelloWorld : public engine::Scene {
     std::vector<Card*> cpuTakenCards;  // pile cards the computer holds, seen by the human
     std::vector<Card*> handView;
     std::string answerText;
+    std::string promptText;
+    int64_t guidanceKey = -1;
+    int answerSerial = 0;
+    std::array<Card*, 11> fittingCards{};  // the human's cards that fit, at lay-offs
+    std::size_t fittingCount = 0;
     float answerTime = 0;
     long tapMoment = 0;
     HintAdvice currentHint;
