@@ -2,6 +2,7 @@
 // deal is scored and when a match ends, kept in the store, and the result
 // panel that shows how a deal's points came about.
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/engine.h"
 #include "engine/label.h"
@@ -90,17 +91,19 @@ void HelloWorld::RecordMatchEnd(int winner) {
 std::string HelloWorld::DealResultText(int scorer, bool undercut, int points) {
     const int defender = 1 - closer;
     const CloseKind kind = static_cast<CloseKind>(closeType);
-    std::string text = ClosedHow(closer, kind) + "\n";
-    auto deadwoodLine = [this](int side) {
+    std::string text = ClosedHow(closer, kind);
+    if (undercut) text += closer == 0 ? ": the computer undercuts" : ": you undercut";
+    text += "\n";
+    const std::string laidOff = LaidOffNames();
+    auto deadwoodLine = [this, &laidOff](int side) {
         std::string line = std::string(side == 0 ? "Your" : "Computer's") +
                            " deadwood: " + std::to_string(DeadwoodOf(side));
-        if (side != closer && laidOffCount > 0)
-            line += " (after " + std::to_string(laidOffCount) + " laid off)";
+        if (side != closer && !laidOff.empty()) line += " (laid off " + laidOff + ")";
         return line + "\n";
     };
     text += deadwoodLine(closer);
     text += deadwoodLine(defender);
-    const int difference = points - roundBonus;
+    const int difference = std::abs(DeadwoodOf(closer) - DeadwoodOf(defender));
     text += "Difference: " + std::to_string(difference) + "\n";
     if (undercut)
         text += "Undercut bonus: 10\n";
@@ -133,10 +136,35 @@ void HelloWorld::TrackLayOffs() {
         return;
     }
     if (gameState != 6) return;
-    const int defenderCards =
-        static_cast<int>((closer == 1 ? player.playerHand.size() : cpu.playerHand.size()));
-    if (layOffStartCards < 0) layOffStartCards = defenderCards;
+    const Player& defender = closer == 1 ? static_cast<Player&>(player) : cpu;
+    const int defenderCards = static_cast<int>(defender.playerHand.size());
+    if (layOffStartCards < 0) {
+        // The defender's hand as the lay-offs begin: what leaves it is laid off.
+        layOffStartCards = 0;
+        for (Card* c : defender.playerHand)
+            if (layOffStartCards < static_cast<int>(layOffStart.size()))
+                layOffStart[static_cast<std::size_t>(layOffStartCards++)] = c;
+    }
     laidOffCount = std::max(0, layOffStartCards - defenderCards);
+}
+
+std::string HelloWorld::LaidOffNames() const {
+    static const char* const ranks[] = {"",  "A", "2", "3",  "4", "5", "6",
+                                        "7", "8", "9", "10", "J", "Q", "K"};
+    const Player& defender = closer == 1 ? static_cast<const Player&>(player) : cpu;
+    std::string names;
+    for (int i = 0; i < layOffStartCards; ++i) {
+        const Card* c = layOffStart[static_cast<std::size_t>(i)];
+        if (defender.playerHand.contains(c) || c->rank < 1 || c->rank > 13) continue;
+        const char* suit = c->suit == "C"   ? "\xE2\x99\xA3"
+                           : c->suit == "D" ? "\xE2\x99\xA6"
+                           : c->suit == "H" ? "\xE2\x99\xA5"
+                                            : "\xE2\x99\xA0";
+        if (!names.empty()) names += ' ';
+        names += ranks[c->rank];
+        names += suit;
+    }
+    return names;
 }
 
 void HelloWorld::AnnounceClose() {

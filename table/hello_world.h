@@ -299,6 +299,8 @@ class HelloWorld : public engine::Scene {
     void SaveStatistics();
     std::string DealResultText(int scorer, bool undercut, int points);
     void TrackLayOffs();
+    // The defender's laid-off cards, "2♣ 6♣", in the order the hand held them.
+    std::string LaidOffNames() const;
     void AnnounceClose();
     void ShowResultPanels();
     void BuildResultNodes();
@@ -363,6 +365,7 @@ class HelloWorld : public engine::Scene {
     engine::Sprite* historyPanel = nullptr;
     bool closeAnnounced = false;
     int layOffStartCards = -1;
+    std::array<Card*, 24> layOffStart{};  // the defender's hand as lay-offs begin
     int laidOffCount = 0;
     // Options, page two.
     engine::Button* moreButton = nullptr;

@@ -83,7 +83,7 @@ TEST(History, TheResultPanelShowsItsWorkAndTheDealIsKeptAcrossARestart) {
         EXPECT_EQ(h.resultDetailLabel->getString(),
                   "The computer knocked\n"
                   "Computer's deadwood: 1\n"
-                  "Your deadwood: 74 (after 1 laid off)\n"
+                  "Your deadwood: 74 (laid off 2\xE2\x99\xA3)\n"
                   "Difference: 73\n"
                   "The computer scores 73");
         ASSERT_EQ(h.matchHistory.Deals().size(), 1u);
@@ -106,6 +106,41 @@ TEST(History, TheResultPanelShowsItsWorkAndTheDealIsKeptAcrossARestart) {
     again.t.tap(h.newGameButton);
     EXPECT_TRUE(h.matchHistory.Deals().empty());
     EXPECT_EQ(again.t.t.engine().store().getIntegerForKey("historyDeals", -1), 0);
+}
+
+// Each way to close names itself and its bonus on a line of its own, before the total.
+TEST(History, TheResultTextNamesTheCloseAndEachBonus) {
+    Guided g(false);
+    HelloWorld& h = g.h();
+    PlayTheComputersKnock(g);
+    struct Case {
+        int closeType;
+        bool undercut;
+        int scorer, points;
+        const char* first;
+        const char* bonus;  // "" for none
+    };
+    const Case cases[] = {
+        {0, false, 1, 73, "The computer knocked", ""},
+        {0, true, 0, 83, "The computer knocked: you undercut", "Undercut bonus: 10"},
+        {1, false, 1, 94, "The computer went gin", "Gin bonus: 20"},
+        {2, false, 1, 105, "The computer went big gin", "Big gin bonus: 31"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        h.closeType = c.closeType;
+        const std::string text = h.DealResultText(c.scorer, c.undercut, c.points);
+        EXPECT_EQ(text.rfind(std::string(c.first) + "\n", 0), 0u) << text;
+        EXPECT_NE(text.find("Difference: 73\n"), std::string::npos) << text;
+        const std::string total =
+            std::string(c.scorer == 0 ? "You score " : "The computer scores ") +
+            std::to_string(c.points);
+        EXPECT_EQ(text.substr(text.size() - total.size()), total) << "the total comes last";
+        if (*c.bonus)
+            EXPECT_NE(text.find(std::string("\n") + c.bonus + "\n"), std::string::npos) << text;
+        else
+            EXPECT_EQ(text.find("bonus"), std::string::npos) << text;
+    }
 }
 
 TEST(History, AMatchWonIsCountedAtItsLevelWithItsScoreAndItsDealsListed) {
