@@ -34,6 +34,7 @@ void HelloWorld::LoadMatchHistory() {
     matchHistory.Load(s);
     hintsUsedInMatch = std::max(0, s.getIntegerForKey("matchHintsUsed", 0));
     statistics = PlayerStatistics::Load(s);
+    LoadSeenTaken();
 }
 
 void HelloWorld::SaveMatchHistory() {

@@ -10,6 +10,7 @@
 #include "engine/label.h"
 #include "engine/runtime.h"
 #include "engine/sprite.h"
+#include "engine/store.h"
 #include "engine/ui/button.h"
 #include "table/hello_world.h"
 
@@ -155,8 +156,43 @@ void HelloWorld::MarkHandCard(engine::Sprite* mark, const Card* card) {
     mark->setVisible(true);
 }
 
+namespace {
+
+// A card's place in the stored set of the computer's pile cards: suit, then rank.
+int CardBit(const Card* c) {
+    const std::size_t suit = std::string("CDHS").find(c->suit);
+    if (suit == std::string::npos || c->rank < 1 || c->rank > 13) return -1;
+    return static_cast<int>(suit) * 13 + c->rank - 1;
+}
+
+}  // namespace
+
+void HelloWorld::LoadSeenTaken() {
+    engine::Store& s = engine::Engine::current()->store();
+    const int64_t low = s.getIntegerForKey("hintCpuTakenLow", 0);
+    const int64_t high = s.getIntegerForKey("hintCpuTakenHigh", 0);
+    pendingTakenMask = (low >= 0 && high >= 0)
+                           ? static_cast<uint64_t>(low) | static_cast<uint64_t>(high) << 26
+                           : 0;
+    storedTakenMask = pendingTakenMask;
+}
+
+void HelloWorld::SaveSeenTaken() {
+    uint64_t mask = 0;
+    for (const Card* c : cpuTakenCards)
+        if (const int bit = CardBit(c); bit >= 0) mask |= uint64_t{1} << bit;
+    if (mask == storedTakenMask) return;
+    storedTakenMask = mask;
+    engine::Store& s = engine::Engine::current()->store();
+    s.setIntegerForKey("hintCpuTakenLow", static_cast<int32_t>(mask & 0x3FFFFFF));
+    s.setIntegerForKey("hintCpuTakenHigh", static_cast<int32_t>(mask >> 26));
+    s.flush();
+}
+
 void HelloWorld::TrackTableMoves() {
     if (gameState <= 2) {
+        // A fresh deal: what the computer took in an earlier one is no longer known.
+        if (gameState != 0) pendingTakenMask = 0;
         cpuTakenCards.clear();
         drawnCard = nullptr;
         trackedPileTop = nullptr;
@@ -179,6 +215,13 @@ void HelloWorld::TrackTableMoves() {
     // A pile card that went into the computer's hand is known to the human,
     // until the computer throws it again.
     if (gameState == 3 || gameState == 4) {
+        // A resumed deal: the pile cards the computer was seen to take, as stored.
+        if (pendingTakenMask != 0) {
+            for (Card* c : cpu.playerHand)
+                if (const int bit = CardBit(c); bit >= 0 && (pendingTakenMask >> bit & 1))
+                    cpuTakenCards.push_back(c);
+            pendingTakenMask = 0;
+        }
         const bool stillOnPile =
             std::find(discardPile.begin(), discardPile.end(), trackedPileTop) != discardPile.end();
         if (trackedPileTop && !stillOnPile && cpu.playerHand.contains(trackedPileTop) &&
@@ -188,6 +231,7 @@ void HelloWorld::TrackTableMoves() {
         cpuTakenCards.erase(std::remove_if(cpuTakenCards.begin(), cpuTakenCards.end(),
                                            [this](Card* c) { return !cpu.playerHand.contains(c); }),
                             cpuTakenCards.end());
+        SaveSeenTaken();
     }
     trackedPileTop = discardPile.empty() ? nullptr : discardPile.back();
 }

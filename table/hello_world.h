@@ -282,6 +282,9 @@ class HelloWorld : public engine::Scene {
     void AnswerIgnoredTap(const engine::Vec2& point);
     void ShowAnswer(const std::string& text);
     void TrackTableMoves();
+    // The computer's pile cards the human saw taken, kept with the stored deal.
+    void LoadSeenTaken();
+    void SaveSeenTaken();
     void MarkHandCard(engine::Sprite* mark, const Card* card);
     void ShowCpuMelds();
     bool HintAvailable() const;
@@ -345,6 +348,8 @@ class HelloWorld : public engine::Scene {
     std::array<Card*, 24> trackedHand{};  // the human's cards a frame ago
     Card* trackedPileTop = nullptr;
     std::vector<Card*> cpuTakenCards;  // pile cards the computer holds, seen by the human
+    uint64_t pendingTakenMask = 0;     // read from the store, for a resumed deal
+    uint64_t storedTakenMask = 0;
     std::vector<Card*> handView;
     std::string answerText;
     std::string promptText;

@@ -1,6 +1,9 @@
 // The hint: what it suggests at each decision, that it reads only what the
 // human can see (exchanging hidden cards never changes it, as in the fairness
 // check of the computer), that it is marked on the table, and that it is counted.
+#include <fstream>
+#include <iterator>
+
 #include "engine/store.h"
 #include "tests/table/guided_table.h"
 
@@ -146,4 +149,33 @@ TEST(Hint, AKnockableHandIsToldToCloseOrToPlayOn) {
     EXPECT_TRUE(Shown(h.hintGlow));
     EXPECT_TRUE(h.knockButton->getBoundingBox().containsPoint(h.hintGlow->getPosition()));
     EXPECT_NE(g.prompt().find("or Knock now"), std::string::npos) << g.prompt();
+}
+
+// Left and resumed, the hint still knows the pile card the computer was seen to take.
+TEST(Hint, AResumedDealKeepsThePileCardsTheComputerWasSeenToTake) {
+    std::string bytes;
+    {
+        Guided g;
+        HelloWorld& h = g.h();
+        ASSERT_TRUE(g.deal(kHuman, kCpu, "10H", kStock));
+        g.t.tap(h.passButton);
+        ASSERT_TRUE(g.humanToPlay());
+        g.t.tap(h.stockSprite);
+        ASSERT_TRUE(g.still());
+        g.tapCard("2H");  // the computer wants any Two
+        ASSERT_TRUE(g.humanToPlay());
+        g.t.frame();
+        ASSERT_EQ(h.cpuTakenCards.size(), 1u);
+        std::ifstream in(g.t.t.storePath(), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    Guided again(true, true, bytes);
+    HelloWorld& h = again.h();
+    again.t.frame();
+    ASSERT_TRUE(Shown(h.resumeButton));
+    again.t.tap(h.resumeButton);
+    ASSERT_TRUE(again.humanToPlay());
+    again.t.frame();
+    ASSERT_EQ(h.cpuTakenCards.size(), 1u);
+    EXPECT_EQ(h.cpuTakenCards[0]->name, "2H");
 }
