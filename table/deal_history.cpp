@@ -118,13 +118,28 @@ std::string HelloWorld::DealResultText(int scorer, bool undercut, int points) {
 }
 
 std::string HelloWorld::MatchHistoryText() const {
+    // The panel holds this many lines; a longer match shows its latest deals.
+    constexpr std::size_t kLines = 17;
+    const std::vector<DealRecord>& deals = matchHistory.Deals();
+    const std::size_t first = deals.size() > kLines ? deals.size() - (kLines - 1) : 0;
     std::string text;
-    int n = 0;
-    for (const DealRecord& d : matchHistory.Deals()) {
-        text += std::to_string(++n) + ". " + SideName(d.closer) + ", " + CloseKindName(d.kind) +
-                ": " + (d.scorer == 0 ? "+" : "-") + std::to_string(d.points) + "\n";
+    if (first > 0) {
+        text += '(';
+        text += std::to_string(first);
+        text += " earlier deals)\n";
     }
-    if (n == 0) text = "No deal scored\n";
+    for (std::size_t n = first; n < deals.size(); ++n) {
+        const DealRecord& d = deals[n];
+        text += std::to_string(n + 1);
+        text += ". ";
+        text += SideName(d.closer);
+        text += ", ";
+        text += CloseKindName(d.kind);
+        text += d.scorer == 0 ? ": +" : ": -";
+        text += std::to_string(d.points);
+        text += '\n';
+    }
+    if (deals.empty()) text = "No deal scored\n";
     text += "Hints used: " + std::to_string(hintsUsedInMatch);
     return text;
 }
@@ -226,5 +241,8 @@ void HelloWorld::BuildResultNodes() {
     };
     resultDetailLabel = label(centre, 24);
     if (scoreLabel) scoreLabel->setLocalZOrder(602);
-    historyLabel = label({134, centre.y - 20}, 18);
+    // The list hangs from under the panel's title, however many deals it holds.
+    const float listTop = historyPanel ? historyPanel->getBoundingBox().maxY() - 66 : 520;
+    historyLabel = label({134, listTop}, 18);
+    if (historyLabel) historyLabel->setAnchorPoint({0.5f, 1});
 }

@@ -68,10 +68,20 @@ bool Visible(const engine::Node* n) {
 
 // Plays the human side by the hint until `stop` holds; false when it never does.
 bool PlayByHint(Shooter& s, HelloWorld& h, const std::function<bool()>& stop) {
-    for (int i = 0; i < 64 * 600; ++i) {
+    int waited = 0;
+    for (int i = 0; i < 64 * 3600; ++i) {
         if (stop()) return true;
         s.step();
         if (stop()) return true;
+        // After the human's knock the computer's lay-offs keep the cards moving:
+        // Continue is pressed once they have had their time, as a person would.
+        if (h.gameState == 6 && h.closer == 0) {
+            if (++waited > 64 * 3 && Visible(h.continueButton)) {
+                waited = 0;
+                s.tap(h.continueButton);
+            }
+            continue;
+        }
         if (h.CheckAnimations()) continue;
         if (h.gameState == 6 && h.closer == 1) {
             bool laid = false;
@@ -254,6 +264,11 @@ int main(int argc, char** argv) {
     if (laidOff) {
         s.step(4);
         s.shot("layoff.png");
+    } else {
+        std::fprintf(stderr,
+                     "velantra-screens: no knock by the computer (state %d, turn %d, closer %d, "
+                     "continue %d, moving %d)\n",
+                     h.gameState, h.turn, h.closer, Visible(h.continueButton), h.CheckAnimations());
     }
     if (PlayByHint(s, h, [&] { return h.gameState == 7 && Visible(h.continueButton); })) {
         s.step(2);

@@ -1,6 +1,7 @@
 // The deals of the match and the player's statistics: recorded when a deal is
 // scored and when a match ends, kept in the store across a restart, and read
 // back from a damaged store without losing what is sound.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -165,6 +166,18 @@ TEST(History, AMatchWonIsCountedAtItsLevelWithItsScoreAndItsDealsListed) {
     g.t.tap(h.continueButton);
     EXPECT_EQ(s.getIntegerForKey("statMatchesLost0", 0), 1);
     EXPECT_EQ(s.getIntegerForKey("historyDeals", -1), 0);
+}
+
+TEST(History, ALongMatchListsItsLatestDealsWithinThePanel) {
+    Guided g;
+    HelloWorld& h = g.h();
+    EXPECT_EQ(h.MatchHistoryText(), "No deal scored\nHints used: 0");
+    for (int i = 0; i < 20; ++i)
+        h.matchHistory.Add({0, 0, CloseKind::Knock, i + 1});
+    const std::string text = h.MatchHistoryText();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 17);
+    EXPECT_EQ(text.rfind("(4 earlier deals)\n5. You, Knock: +5\n", 0), 0u) << text;
+    EXPECT_NE(text.find("20. You, Knock: +20\nHints used: 0"), std::string::npos) << text;
 }
 
 TEST(History, ADamagedStoreDropsOnlyWhatCannotBeAndSaysSo) {
