@@ -215,3 +215,29 @@ TEST(History, ADamagedStoreDropsOnlyWhatCannotBeAndSaysSo) {
         "match history: stored count 5000 cannot be; the deals of this match are not listed"));
     EXPECT_EQ(g.h().statistics.gins, 7) << "the rest of the store is kept";
 }
+
+// A gin gets its own moment before the result panel comes up.
+TEST(History, AGinIsAnnouncedBeforeTheResult) {
+    Guided g;
+    HelloWorld& h = g.h();
+    const Names human = {"3C", "4C", "5C", "6C", "7D", "7H", "7S", "12C", "12D", "12H"};
+    const Names cpu = {"2D", "4D", "9C", "8H", "9S", "10H", "11H", "11S", "13D", "2S"};
+    ASSERT_TRUE(g.deal(human, cpu, "13S", {"5H", "3H", "8D", "9D", "10S"}));
+    g.t.tap(h.passButton);
+    ASSERT_TRUE(g.humanToPlay());
+    g.t.frame();
+    ASSERT_TRUE(Shown(h.ginButton));
+    g.t.tap(h.ginButton);
+    ASSERT_TRUE(g.until([&] { return h.gameState == 7; }, "the close"));
+    g.t.frame();
+    EXPECT_EQ(h.statusLabel->getString(), "GIN!");
+    EXPECT_TRUE(Shown(h.statusLabel));
+    EXPECT_FALSE(Shown(h.resultPanel)) << "the panel waits for the moment";
+    ASSERT_TRUE(g.until([&] { return Shown(h.resultPanel); }, "the result"));
+    EXPECT_FALSE(Shown(h.statusLabel));
+    EXPECT_EQ(h.resultDetailLabel->getString().rfind("You went gin\n", 0), 0u);
+    EXPECT_NE(h.resultDetailLabel->getString().find("\nGin bonus: 20\n"), std::string::npos);
+    EXPECT_EQ(h.statistics.gins, 1);
+    EXPECT_EQ(h.statistics.dealsWon, 1);
+    EXPECT_EQ(h.statistics.knocks, 0);
+}
