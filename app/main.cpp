@@ -95,11 +95,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velantra: %s\n", error.c_str());
         return 1;
     }
+    velantraMain();
     if (!desktopDisplayPresent(error)) {
         std::fprintf(stderr, "velantra: %s\n", error.c_str());
         return 1;
     }
-    velantraMain();
     AppDelegate::initGLContextAttrs();
     std::unique_ptr<engine::Backend> backend =
         engine::createBackend(engine::BackendKind::Desktop, "Velantra", error);

@@ -24,8 +24,8 @@ constexpr float kBackButtonY = 48;
 void reportMissing(const std::string& files) {
     engine::Engine* e = engine::Engine::current();
     engine::log("Error while loading: " + files);
-    engine::log("Pictures are read from the asset folder '" +
-                (e ? e->resourceRoot() : std::string()) + "'; the build writes them there.");
+    engine::debugLog("Pictures are read from the asset folder '" +
+                     (e ? e->resourceRoot() : std::string()) + "'; the build writes them there.");
 }
 
 void show(engine::Node* node, bool visible) {

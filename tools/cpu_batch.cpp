@@ -12,11 +12,17 @@
 
 #include "ai/cpu_player.h"
 #include "cards/card.h"
-#include "tools/json_lite.h"
+#include "tools/json_line.h"
 
 namespace {
 
-using json_lite::Value;
+using json_line::Json;
+
+// The member of that name, or null when the object has none.
+const Json* Member(const Json& object, const char* name) {
+    const auto it = object.find(name);
+    return it == object.end() ? nullptr : &*it;
+}
 
 // Every card of a 54-card deck, made once for the whole session so that the
 // cards the opponent remembers (taken cards, triangles) stay valid.
@@ -59,24 +65,25 @@ struct Request {
     std::string ask;
 };
 
-int ReadInt(const Value& v, const char* key) {
-    if (!v.isInteger()) throw BadRequest{std::string("\"") + key + "\" must be an integer"};
-    std::int64_t n = v.asInteger();
+int ReadInt(const Json& v, const char* key) {
+    if (!v.is_number_integer()) throw BadRequest{std::string("\"") + key + "\" must be an integer"};
+    const auto n = v.get<std::int64_t>();
     if (n < std::numeric_limits<std::int32_t>::min() ||
         n > std::numeric_limits<std::int32_t>::max())
         throw BadRequest{std::string("\"") + key + "\" is out of range"};
     return static_cast<int>(n);
 }
 
-std::vector<Card*> ReadCards(const Value& v, const char* key, const CardPool& pool) {
-    if (!v.isArray())
+std::vector<Card*> ReadCards(const Json& v, const char* key, const CardPool& pool) {
+    if (!v.is_array())
         throw BadRequest{std::string("\"") + key + "\" must be an array of card names"};
     std::vector<Card*> cards;
-    for (const Value& item : v.asArray()) {
-        if (!item.isString())
+    for (const Json& item : v) {
+        if (!item.is_string())
             throw BadRequest{std::string("\"") + key + "\" must be an array of card names"};
-        Card* card = pool.find(item.asString());
-        if (!card) throw BadRequest{"unknown card \"" + item.asString() + "\""};
+        const std::string& name = item.get_ref<const std::string&>();
+        Card* card = pool.find(name);
+        if (!card) throw BadRequest{"unknown card \"" + name + "\""};
         cards.push_back(card);
     }
     return cards;
@@ -108,29 +115,29 @@ void RejectHandSize(const Request& r) {
                          std::to_string(n)};
 }
 
-Request ReadRequest(const Value& object, const CardPool& pool) {
+Request ReadRequest(const Json& object, const CardPool& pool) {
     static constexpr std::string_view kKeys[] = {"level", "hand",           "pile",     "taken",
                                                  "ask",   "opponentPoints", "ownPoints"};
-    for (const Value::Member& m : object.asObject()) {
+    for (auto m = object.begin(); m != object.end(); ++m) {
         bool known = false;
         for (std::string_view k : kKeys)
-            known = known || m.first == k;
-        if (!known) throw BadRequest{"unknown member \"" + m.first + "\""};
+            known = known || m.key() == k;
+        if (!known) throw BadRequest{"unknown member \"" + m.key() + "\""};
     }
     for (const char* key : {"level", "hand", "ask"})
-        if (!object.find(key)) throw BadRequest{std::string("missing \"") + key + "\""};
+        if (!Member(object, key)) throw BadRequest{std::string("missing \"") + key + "\""};
     Request r;
-    r.level = ReadInt(*object.find("level"), "level");
+    r.level = ReadInt(*Member(object, "level"), "level");
     if (r.level < 0 || r.level > 4) throw BadRequest{"\"level\" must be 0 to 4"};
-    r.hand = ReadCards(*object.find("hand"), "hand", pool);
-    if (const Value* v = object.find("pile")) r.pile = ReadCards(*v, "pile", pool);
-    if (const Value* v = object.find("taken")) r.taken = ReadCards(*v, "taken", pool);
-    if (const Value* v = object.find("opponentPoints"))
+    r.hand = ReadCards(*Member(object, "hand"), "hand", pool);
+    if (const Json* v = Member(object, "pile")) r.pile = ReadCards(*v, "pile", pool);
+    if (const Json* v = Member(object, "taken")) r.taken = ReadCards(*v, "taken", pool);
+    if (const Json* v = Member(object, "opponentPoints"))
         r.opponentPoints = ReadInt(*v, "opponentPoints");
-    if (const Value* v = object.find("ownPoints")) r.ownPoints = ReadInt(*v, "ownPoints");
-    const Value& ask = *object.find("ask");
-    if (!ask.isString()) throw BadRequest{"\"ask\" must be \"take\", \"throw\" or \"close\""};
-    r.ask = ask.asString();
+    if (const Json* v = Member(object, "ownPoints")) r.ownPoints = ReadInt(*v, "ownPoints");
+    const Json& ask = *Member(object, "ask");
+    if (!ask.is_string()) throw BadRequest{"\"ask\" must be \"take\", \"throw\" or \"close\""};
+    r.ask = ask.get<std::string>();
     if (r.ask != "take" && r.ask != "throw" && r.ask != "close")
         throw BadRequest{"\"ask\" must be \"take\", \"throw\" or \"close\""};
     RejectRepeats(r);
@@ -153,26 +160,22 @@ std::string Answer(CpuPlayer& cpu, const Request& r) {
     cpu.opponentTakenCards = r.taken;
     cpu.totalPoints = r.ownPoints;
     cpu.FindBestPlay();
-    json_lite::ObjectWriter answer;
+    Json answer = Json::object();
     if (r.ask == "take") {
-        answer.add("take", cpu.IsValidCard(r.pile.back(), r.pile));
+        answer["take"] = cpu.IsValidCard(r.pile.back(), r.pile);
     } else if (r.ask == "throw") {
         const Card* card = cpu.ThrowCard(r.pile, r.opponentPoints);
-        if (card)
-            answer.add("throw", card->name);
-        else
-            answer.addNull("throw");
-        answer.add("stage", cpu.LastThrowByFirstStage() ? "first" : "fallback");
-        const char letter[2] = {BehaviorLetter(cpu), '\0'};
-        answer.add("behavior", letter);
+        answer["throw"] = card ? Json(card->name) : Json(nullptr);
+        answer["stage"] = cpu.LastThrowByFirstStage() ? "first" : "fallback";
+        answer["behavior"] = std::string(1, BehaviorLetter(cpu));
     } else {
-        answer.add("close", cpu.CpuCanClose());
+        answer["close"] = cpu.CpuCanClose();
     }
-    return answer.str();
+    return json_line::Line(answer);
 }
 
 std::string ErrorLine(const std::string& message) {
-    return json_lite::ObjectWriter().add("error", message).str();
+    return json_line::Line(Json::object({{"error", message}}));
 }
 
 }  // namespace
@@ -191,15 +194,15 @@ int RunCpuBatch(std::istream& in, std::ostream& out, std::ostream& err) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string answer;
         try {
-            json_lite::ParseResult parsed = json_lite::Parse(line);
+            json_line::ParseResult parsed = json_line::Parse(line);
             if (!parsed.value) throw BadRequest{"not JSON: " + parsed.error};
-            const Value& request = *parsed.value;
-            if (!request.isObject()) throw BadRequest{"a request must be a JSON object"};
-            if (const Value* reset = request.find("reset")) {
-                if (request.asObject().size() != 1 || !reset->isBool() || !reset->asBool())
+            const Json& request = *parsed.value;
+            if (!request.is_object()) throw BadRequest{"a request must be a JSON object"};
+            if (const Json* reset = Member(request, "reset")) {
+                if (request.size() != 1 || !reset->is_boolean() || !reset->get<bool>())
                     throw BadRequest{"a reset line is exactly {\"reset\": true}"};
                 cpu = fresh();
-                answer = json_lite::ObjectWriter().add("reset", true).str();
+                answer = json_line::Line(Json::object({{"reset", true}}));
             } else {
                 answer = Answer(*cpu, ReadRequest(request, pool));
             }

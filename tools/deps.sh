@@ -13,6 +13,7 @@ packages=(
     clang-format
     desktop-file-utils appstream
     emscripten node-acorn chromium
+    nlohmann-json3-dev
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #include "tools/hand_json.h"
 
 #include <algorithm>
-#include <charconv>
+#include <nlohmann/json.hpp>
 
 #include "cards/card.h"
 #include "hand/player.h"
@@ -58,124 +58,26 @@ bool ParseHand(const CardSet& cards, std::span<const std::string> names, std::ve
     return true;
 }
 
-void JsonWriter::BeforeValue() {
-    if (afterKey_) {
-        afterKey_ = false;
-        return;
-    }
-    if (!hasItems_.empty()) {
-        if (hasItems_.back()) out_ += ',';
-        hasItems_.back() = true;
-    }
-}
-
-JsonWriter& JsonWriter::BeginObject() {
-    BeforeValue();
-    out_ += '{';
-    hasItems_.push_back(false);
-    return *this;
-}
-
-JsonWriter& JsonWriter::EndObject() {
-    out_ += '}';
-    hasItems_.pop_back();
-    return *this;
-}
-
-JsonWriter& JsonWriter::BeginArray() {
-    BeforeValue();
-    out_ += '[';
-    hasItems_.push_back(false);
-    return *this;
-}
-
-JsonWriter& JsonWriter::EndArray() {
-    out_ += ']';
-    hasItems_.pop_back();
-    return *this;
-}
-
-JsonWriter& JsonWriter::Key(std::string_view key) {
-    String(key);
-    out_ += ':';
-    afterKey_ = true;
-    return *this;
-}
-
-JsonWriter& JsonWriter::String(std::string_view value) {
-    BeforeValue();
-    out_ += '"';
-    for (char c : value) {
-        switch (c) {
-            case '"':
-                out_ += "\\\"";
-                break;
-            case '\\':
-                out_ += "\\\\";
-                break;
-            case '\n':
-                out_ += "\\n";
-                break;
-            case '\r':
-                out_ += "\\r";
-                break;
-            case '\t':
-                out_ += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    const char* hex = "0123456789abcdef";
-                    out_ += "\\u00";
-                    out_ += hex[(c >> 4) & 0xf];
-                    out_ += hex[c & 0xf];
-                } else {
-                    out_ += c;
-                }
-        }
-    }
-    out_ += '"';
-    return *this;
-}
-
-JsonWriter& JsonWriter::Int(int64_t value) {
-    BeforeValue();
-    char buffer[24];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    out_.append(buffer, end);
-    return *this;
-}
-
-JsonWriter& JsonWriter::Bool(bool value) {
-    BeforeValue();
-    out_ += value ? "true" : "false";
-    return *this;
-}
-
-JsonWriter& JsonWriter::Null() {
-    BeforeValue();
-    out_ += "null";
-    return *this;
-}
-
 namespace {
 
+using Json = nlohmann::ordered_json;
+
 template <class Cards>
-void WriteNames(JsonWriter& json, const Cards& cards) {
-    json.BeginArray();
+Json Names(const Cards& cards) {
+    Json names = Json::array();
     for (const Card* card : cards)
-        json.String(card->name);
-    json.EndArray();
+        names.push_back(card->name);
+    return names;
 }
 
-void WritePlay(JsonWriter& json, const PlayCards& play) {
-    json.BeginObject().Key("melds").BeginArray();
+Json Play(const PlayCards& play) {
+    Json melds = Json::array();
     for (int32_t index : play.meldIndices)
-        json.Int(index);
-    json.EndArray();
-    json.Key("meldedCards").Int(play.meldedCards);
-    json.Key("deadwoodCards").Int(play.deadwoodCards);
-    json.Key("deadwood").Int(play.deadwood);
-    json.EndObject();
+        melds.push_back(index);
+    return Json::object({{"melds", std::move(melds)},
+                         {"meldedCards", play.meldedCards},
+                         {"deadwoodCards", play.deadwoodCards},
+                         {"deadwood", play.deadwood}});
 }
 
 void Deal(Player& player, std::span<Card* const> hand) {
@@ -185,62 +87,52 @@ void Deal(Player& player, std::span<Card* const> hand) {
     player.FindBestPlay();
 }
 
+// The names of the cards of the deck, not in `hand`, that extend one of the best melds.
+Json Layoffs(const CardSet& cards, std::span<Card* const> hand, Player& player) {
+    Json layoffs = Json::array();
+    for (Card* card : cards.DeckOrder()) {
+        const bool inHand = std::find(hand.begin(), hand.end(), card) != hand.end();
+        if (!inHand && player.CardCanCombineWithClosePlay(card)) layoffs.push_back(card->name);
+    }
+    return layoffs;
+}
+
 }  // namespace
 
 std::string DescribeHand(const CardSet& cards, std::span<Card* const> hand) {
     Player player;
     Deal(player, hand);
-    JsonWriter json;
-    json.BeginObject();
-    json.Key("hand");
-    WriteNames(json, player.playerHand);
-    json.Key("sorted");
-    WriteNames(json, player.playerHandAux);
-    json.Key("groups").BeginArray();
+    Json json = Json::object();
+    json["hand"] = Names(player.playerHand);
+    json["sorted"] = Names(player.playerHandAux);
+    json["groups"] = Json::array();
     for (const CardGroup& group : player.groups)
-        WriteNames(json, group);
-    json.EndArray();
-    json.Key("plays").BeginArray();
+        json["groups"].push_back(Names(group));
+    json["plays"] = Json::array();
     for (const PlayCards& play : player.plays)
-        WritePlay(json, play);
-    json.EndArray();
-    json.Key("best");
-    WritePlay(json, *player.bestPlay);
-    json.Key("deadwood").Int(player.GetDeadwood());
-    json.Key("knock").Bool(player.Knock());
-    json.Key("gin").Bool(player.Gin());
-    json.Key("bigGin").Bool(player.BigGin());
-    json.Key("canClose").Bool(player.CanClose());
-    json.Key("closingCard");
-    if (const Card* closing = player.GetCardCloseGame())
-        json.String(closing->name);
-    else
-        json.Null();
-    json.Key("deadwoodPositions").BeginArray();
-    for (int32_t p : player.GetListIndexOfDeadwoodCards())
-        json.Int(p);
-    json.EndArray();
-    json.Key("layoffs").BeginArray();
-    for (Card* card : cards.DeckOrder()) {
-        const bool inHand = std::find(hand.begin(), hand.end(), card) != hand.end();
-        if (!inHand && player.CardCanCombineWithClosePlay(card)) json.String(card->name);
-    }
-    json.EndArray();
+        json["plays"].push_back(Play(play));
+    json["best"] = Play(*player.bestPlay);
+    json["deadwood"] = player.GetDeadwood();
+    json["knock"] = player.Knock();
+    json["gin"] = player.Gin();
+    json["bigGin"] = player.BigGin();
+    json["canClose"] = player.CanClose();
+    const Card* closing = player.GetCardCloseGame();
+    json["closingCard"] = closing ? Json(closing->name) : Json(nullptr);
+    json["deadwoodPositions"] = player.GetListIndexOfDeadwoodCards();
+    json["layoffs"] = Layoffs(cards, hand, player);
     // Each sort starts from the given display order and a fresh analysis.
     Deal(player, hand);
     player.SortByRank();
-    json.Key("byRank");
-    WriteNames(json, player.playerHand);
+    json["byRank"] = Names(player.playerHand);
     Deal(player, hand);
     player.SortBySuit();
-    json.Key("bySuit");
-    WriteNames(json, player.playerHand);
+    json["bySuit"] = Names(player.playerHand);
     Deal(player, hand);
     player.SortByMelds(true, false);
-    json.Key("byMelds");
-    WriteNames(json, player.playerHand);
-    json.EndObject();
-    return json.str();
+    json["byMelds"] = Names(player.playerHand);
+    // Card names are plain ASCII, so the library's compact form is the whole answer.
+    return json.dump();
 }
 
 }  // namespace hand_tool

@@ -1,9 +1,8 @@
 #pragma once
 // The pieces of the velantra-hand tool: the cards it can name, reading a hand
-// from card names, a small JSON writer and the JSON description of a hand.
+// from card names and the JSON description of a hand.
 // Each reads and writes plain strings, so a line-by-line batch mode can use
 // them as they are.
-#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,28 +33,6 @@ class CardSet {
 // sets `error` to one line naming it.
 bool ParseHand(const CardSet& cards, std::span<const std::string> names, std::vector<Card*>& hand,
                std::string& error);
-
-// Builds JSON text; commas and nesting are tracked, strings escaped.
-class JsonWriter {
-  public:
-    JsonWriter& BeginObject();
-    JsonWriter& EndObject();
-    JsonWriter& BeginArray();
-    JsonWriter& EndArray();
-    JsonWriter& Key(std::string_view key);
-    JsonWriter& String(std::string_view value);
-    JsonWriter& Int(int64_t value);
-    JsonWriter& Bool(bool value);
-    JsonWriter& Null();
-    const std::string& str() const { return out_; }
-
-  private:
-    void BeforeValue();
-
-    std::string out_;
-    std::vector<bool> hasItems_;  // per open object or array
-    bool afterKey_ = false;
-};
 
 // The analysis of `hand` (display order) as one JSON object on one line, without
 // a newline. `cards` supplies the cards for the lay-off question.

@@ -9,7 +9,7 @@
 
 #include "tools/cpu_batch.h"
 #include "tools/hand_json.h"
-#include "tools/json_lite.h"
+#include "tools/json_line.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ const char kHelp[] =
 
 // The problem may quote an argument: a newline or a stray byte in it stays inside the one line.
 int Fail(const std::string& problem) {
-    std::fprintf(stderr, "velantra-hand: %s\n", json_lite::Printable(problem).c_str());
+    std::fprintf(stderr, "velantra-hand: %s\n", json_line::Printable(problem).c_str());
     return 2;
 }
 

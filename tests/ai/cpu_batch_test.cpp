@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tools/cpu_batch.h"
-#include "tools/json_lite.h"
+#include "tools/json_line.h"
 
 namespace {
 
@@ -191,11 +191,11 @@ TEST(CpuBatch, AnOutOfRangeLevelIsAnErrorAndNotAnAnswerAtAnotherLevel) {
 // Whether `text` is valid JSON text in well-formed UTF-8.
 bool ValidJsonLine(const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = json_lite::Utf8Length(text, i);
+        const std::size_t n = json_line::Utf8Length(text, i);
         if (n == 0) return false;
         i += n;
     }
-    return text.find('\n') == std::string::npos && json_lite::Parse(text).value.has_value();
+    return text.find('\n') == std::string::npos && json_line::Parse(text).value.has_value();
 }
 
 TEST(CpuBatch, EveryAnswerIsOneLineOfValidJsonWhateverBytesTheRequestHeld) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <sstream>
 
 #include "app/app_delegate.h"
 #include "app/main_menu.h"
@@ -167,6 +169,38 @@ TEST_F(Shell, TheBackgroundStopsTheFrameLoopUntilTheProgramReturns) {
     EXPECT_NE(table(), nullptr);
 }
 
+// A folder where the settings file should be: the game starts, deals and plays with the
+// defaults, says so once, and leaves the folder alone.
+TEST(DamagedSettings, AFolderInPlaceOfTheFileStillDealsAndSaysSoOnce) {
+    TestEngine t;
+    std::filesystem::create_directories(t.storePath() + "/kept");
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    auto run = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i)
+            t.director().step(kFrame);
+    };
+    run(kFrame);
+    dynamic_cast<MainMenu*>(t.director().getRunningScene()->getChildren().front().get())
+        ->menuItemPlayCallback(nullptr);
+    run(1.1f);
+    auto* table = dynamic_cast<HelloWorld*>(t.director().getRunningScene());
+    ASSERT_NE(table, nullptr);
+    const engine::Rect b = table->newGameButton->getBoundingBox();
+    const engine::Vec2 centre(b.minX() + b.size.width / 2, b.minY() + b.size.height / 2);
+    t.director().touchBegan(centre);
+    t.director().touchEnded(centre);
+    for (int i = 0; i < 64 * 30 && table->gameState != 3; ++i)
+        t.director().step(kFrame);
+    EXPECT_EQ(table->gameState, 3);
+    EXPECT_EQ(table->player.playerHand.size(), 10u);
+    int said = 0;
+    for (const std::string& line : t.backend().logLines())
+        said += line.rfind("settings: ", 0) == 0;
+    EXPECT_EQ(said, 1);
+    EXPECT_TRUE(std::filesystem::is_directory(t.storePath() + "/kept"));
+}
+
 TEST(Ads, TheDefaultServiceNeverHasAnAdvertisementAndATestOneIsShownAtAMatchEnd) {
     EXPECT_FALSE(engine::adService().isReady(""));
     struct Recorder final : engine::AdService {
@@ -204,6 +238,17 @@ TEST(Terminal, ShowsProblemsAlwaysAndTheDebugLogOnlyWhenAskedFor) {
         {"VELANTRA_DEBUG=1", "1", false, true},     {"VELANTRA_DEBUG=0", "0", false, false},
         {"VELANTRA_DEBUG empty", "", false, false},
     };
+    // The pictures without the Knock button's: a real problem to show, in one line.
+    namespace fs = std::filesystem;
+    const std::string assets = testing_support::makeTempFolder("assets");
+    for (const auto& entry : fs::recursive_directory_iterator(VELANTRA_TEST_ASSET_DIR)) {
+        const fs::path rel = fs::relative(entry.path(), VELANTRA_TEST_ASSET_DIR);
+        if (rel == "Knock.png") continue;
+        if (entry.is_directory())
+            fs::create_directories(assets / rel);
+        else
+            fs::create_symlink(entry.path(), assets / rel);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.environment)
@@ -219,7 +264,7 @@ TEST(Terminal, ShowsProblemsAlwaysAndTheDebugLogOnlyWhenAskedFor) {
         std::vector<std::string> kept;
         testing::internal::CaptureStdout();
         {
-            engine::Engine eng(std::move(owned), VELANTRA_TEST_ASSET_DIR);
+            engine::Engine eng(std::move(owned), assets);
             AppDelegate app;
             ASSERT_TRUE(app.applicationDidFinishLaunching());
             eng.director().step(kFrame);
@@ -233,10 +278,20 @@ TEST(Terminal, ShowsProblemsAlwaysAndTheDebugLogOnlyWhenAskedFor) {
             cpu.FindBestPlay();
             EXPECT_EQ(ai_test::NameOf(cpu.ThrowCard({}, 0)), "13H");
             engine::log("Error while loading: 'Missing.png'");
+            EXPECT_NE(HelloWorld::createScene(), nullptr);
             kept = backend.logLines();
         }
         const std::string shown = testing::internal::GetCapturedStdout();
         EXPECT_NE(shown.find("Error while loading: 'Missing.png'\n"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("Error while loading: 'Knock.png'\n"), std::string::npos) << shown;
+        if (!c.shown) {
+            // Nothing but the problems, one line each.
+            std::istringstream lines(shown);
+            int count = 0;
+            for (std::string line; std::getline(lines, line); ++count)
+                EXPECT_EQ(line.rfind("Error while loading: ", 0), 0u) << line;
+            EXPECT_EQ(count, 2) << shown;
+        }
         for (const std::string line : {"touch moved", "Mano de la cpu : 2C , 5S , 9D , 9S , 13H , ",
                                        "Carta desechada : 13H "}) {
             EXPECT_NE(std::find(kept.begin(), kept.end(), line), kept.end()) << line;
@@ -245,6 +300,7 @@ TEST(Terminal, ShowsProblemsAlwaysAndTheDebugLogOnlyWhenAskedFor) {
     }
     unsetenv("VELANTRA_DEBUG");
     engine::setDebugLogShown(false);
+    fs::remove_all(assets);
 }
 
 }  // namespace

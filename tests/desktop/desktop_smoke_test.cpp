@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -114,6 +116,61 @@ TEST(DesktopProgram, ABadSeedIsOneLineAndStatusTwo) {
     }
 }
 
+// Without a display the program says so in one line and nothing else; the debug log comes too
+// only when asked for.
+TEST(DesktopProgram, NoDisplayIsOneLineAndTheDebugLogOnlyWhenAskedFor) {
+    const std::string folder = desktop::makeTempFolder("desktop-debug");
+    ASSERT_FALSE(folder.empty());
+    const desktop::RemovedAtEnd removeFolder{folder};
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> variable;  // VELANTRA_DEBUG
+        bool debug;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt, false},
+        {{}, "0", false},
+        {{"--debug"}, std::nullopt, true},
+        {{}, "1", true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv = {VELANTRA_PROGRAM};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE((c.args.empty() ? "" : c.args[0]) +
+                     " VELANTRA_DEBUG=" + c.variable.value_or("(unset)"));
+        desktop::Process p;
+        std::string error;
+        const desktop::EnvChanges env = {{"DISPLAY", std::nullopt},
+                                         {"WAYLAND_DISPLAY", std::nullopt},
+                                         {"SDL_VIDEODRIVER", std::nullopt},
+                                         {"VELANTRA_DEBUG", c.variable}};
+        ASSERT_TRUE(p.start(argv, env, folder + "/said", error)) << error;
+        int status = 0;
+        ASSERT_TRUE(p.wait(10, status));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;
+        const std::string said = desktop::readFile(folder + "/said");
+        EXPECT_NE(said.find("velantra: no display"), std::string::npos) << said;
+        EXPECT_EQ(said.find("main: velantraMain\n") != std::string::npos, c.debug) << said;
+        const auto lines = std::count(said.begin(), said.end(), '\n');
+        EXPECT_EQ(lines, c.debug ? 2 : 1) << said;
+    }
+}
+
+// The game's environment in a sanitizer build: leak checking stays on for the desktop program,
+// with the leaks of the system libraries SDL loads suppressed by name. The GL driver is kept
+// loaded to the end (preloaded after the sanitizer's runtime): SDL unloads it when it closes
+// the display, and what the driver still held would then be reported with no library name to
+// suppress it by.
+desktop::EnvChanges withLeakChecks(desktop::EnvChanges env) {
+#if defined(__SANITIZE_ADDRESS__)
+    env.push_back({"LSAN_OPTIONS", std::string("suppressions=") + VELANTRA_LSAN_SUPPRESSIONS});
+    const std::string runtime = VELANTRA_ASAN_RUNTIME, driver = VELANTRA_GL_DRIVER;
+    if (!runtime.empty() && !driver.empty() && fs::exists(runtime) && fs::exists(driver))
+        env.push_back({"LD_PRELOAD", runtime + " " + driver});
+#endif
+    return env;
+}
+
 TEST(DesktopWindow, PlaysASeededDealByClicksAndShowsTheHeadlessFrames) {
     desktop::Xvfb x;
     std::string why;
@@ -144,16 +201,11 @@ TEST(DesktopWindow, PlaysASeededDealByClicksAndShowsTheHeadlessFrames) {
     ASSERT_TRUE(desktop::writeFile(dataHome + "/velantra/settings",
                                    "velantra-store 1\ni percentSliderGameSpeed 10\n"));
     desktop::EnvChanges env = desktop::displayEnv(x, dataHome);
-#if defined(__SANITIZE_ADDRESS__)
-    // The X, GL and D-Bus libraries keep allocations until the process ends;
-    // the game's own memory is checked by the headless tests.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    env.push_back({"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"});
-#endif
-
     desktop::Process game;
     const std::string log = shots + "/velantra.log";
-    ASSERT_TRUE(game.start({VELANTRA_PROGRAM, "--seed", desktop::kSeed}, env, log, error)) << error;
+    ASSERT_TRUE(
+        game.start({VELANTRA_PROGRAM, "--seed", desktop::kSeed}, withLeakChecks(env), log, error))
+        << error;
     desktop::Window window;
     ASSERT_TRUE(desktop::findWindow(env, "Velantra", 15, window, error)) << error << "\n"
                                                                          << desktop::readFile(log);

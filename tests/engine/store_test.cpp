@@ -246,6 +246,23 @@ TEST(Store, AReadOnlyFolderRefusesTheFlushWithOneLineAndKeepsTheFile) {
     EXPECT_EQ(status, 0);
 }
 
+// A file made read-only is still read, and a flush replaces it whole (the folder is writable),
+// private again.
+TEST(Store, AReadOnlyFileIsReadAndReplacedWhole) {
+    TestEngine t;
+    writeFile(t.storePath(), "velantra-store 1\ni percentAI 3\n");
+    chmod(t.storePath().c_str(), 0400);
+    Store& s = t.engine().store();
+    EXPECT_EQ(s.getIntegerForKey("percentAI", 1), 3);
+    s.setBoolForKey("sound", false);
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(readFile(t.storePath()), "velantra-store 1\ni percentAI 3\nb sound 0\n");
+    struct stat st {};
+    ASSERT_EQ(stat(t.storePath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(t.backend().logLines().empty());
+}
+
 // A full disk, made by a file size limit: the write fails part-way, the old file stays whole.
 TEST(Store, AFullDiskAtAFlushKeepsTheOldFileAndTheNextGoodFlushStoresAll) {
     TestEngine t;

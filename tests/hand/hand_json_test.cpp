@@ -2,6 +2,8 @@
 // description of a hand.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "hand/player.h"
 #include "tests/hand/hand_fixture.h"
 #include "tools/hand_json.h"
@@ -58,14 +60,15 @@ TEST(HandTool, CardsInDeckOrder) {
     EXPECT_EQ(cards.DeckOrder()[53]->value, 10);
 }
 
-TEST(HandTool, JsonWriterNestsAndEscapes) {
-    hand_tool::JsonWriter json;
-    json.BeginObject();
-    json.Key("a").BeginArray().Int(-3).Bool(true).Null().BeginArray().EndArray().EndArray();
-    json.Key("s").String("q\"b\\n\nt\t\x01");
-    json.Key("o").BeginObject().EndObject();
-    json.EndObject();
-    EXPECT_EQ(json.str(), R"({"a":[-3,true,null,[]],"s":"q\"b\\n\nt\t\u0001","o":{}})");
+// The description is written by nlohmann-json's compact form: members in the
+// order added, nesting, and escapes as the tool has always printed them.
+TEST(HandTool, CompactJsonNestsAndEscapes) {
+    using Json = nlohmann::ordered_json;
+    Json json = Json::object();
+    json["a"] = Json::array({-3, true, nullptr, Json::array()});
+    json["s"] = "q\"b\\n\nt\t\x01";
+    json["o"] = Json::object();
+    EXPECT_EQ(json.dump(), R"({"a":[-3,true,null,[]],"s":"q\"b\\n\nt\t\u0001","o":{}})");
 }
 
 TEST(HandTool, DescribesAHand) {

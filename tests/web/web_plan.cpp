@@ -234,7 +234,10 @@ int main(int argc, char** argv) {
         HelloWorld& h = *p.table();
         p.shot("resume-offered");
         auto dealt = [&] { return h.gameState == 3 && !h.CheckAnimations(); };
-        p.tap(tap_plan::centreOf(h.resumeButton, "Resume"), dealt);
+        // A resumed up-card offer is on the table at once; its Pass button comes
+        // with the table's next step.
+        auto offered = [&] { return dealt() && h.passButton && h.passButton->isVisible(); };
+        p.tap(tap_plan::centreOf(h.resumeButton, "Resume"), offered);
         p.shot("resumed");
         p.tap(tap_plan::centreOf(h.optionsButton, "options"), [&] { return h.gameState == 10; });
         p.shot("options-after-reload");
