@@ -99,7 +99,15 @@ std::vector<RulesScreen::Line> RulesScreen::LayOut(const std::string& text) {
                     if (bar == std::string::npos) break;
                     at = bar + 3;
                 }
-                body = "\xE2\x80\xA3 " + joined;
+                // A row of heading cells reads as a small heading; the others as items.
+                const bool head = joined.find('\x02') != std::string::npos;
+                joined.erase(std::remove(joined.begin(), joined.end(), '\x02'), joined.end());
+                if (head) {
+                    out.push_back({joined, 19, true, 4});
+                    first = false;
+                    continue;
+                }
+                body = "\xE2\x80\x93 " + joined;
                 indent = "   ";
             }
             const std::vector<std::string> wrapped = WrapParagraph(body, kBodyWidth);

@@ -46,7 +46,9 @@ std::string tagText(const std::string& tag) {
     if (name == "h3") return closing ? "\n" : "\n## ";
     if (name == "li") return closing ? "\n" : "\n- ";
     if (name == "tr") return closing ? "\n" : "\n| ";
-    if (name == "td" || name == "th") return closing ? " | " : "";
+    if (name == "td") return closing ? " | " : "";
+    // A heading cell carries a mark the rules screen draws as a heading row.
+    if (name == "th") return closing ? " | " : "\x02";
     if (name == "p" || name == "ul" || name == "ol" || name == "table" || name == "section")
         return "\n";
     if (name == "span" && !closing && tag.find("card") != std::string::npos) return " ";

@@ -190,6 +190,8 @@ int main(int argc, char** argv) {
     if (rules) {
         rules->ScrollBy(2400);
         s.shot("rules-scrolled.png");
+        rules->ScrollBy(1500);
+        s.shot("rules-tables.png");
     }
     eng.director().replaceScene(StatisticsScreen::createScene().get());
     s.step(2);

@@ -76,6 +76,10 @@ TEST_F(Screens, TheRulesScreenShowsThePagesWordsAndScrollsByDragAndKeys) {
         EXPECT_NE(all.find(words), std::string::npos) << words;
     EXPECT_EQ(all.find('<'), std::string::npos) << "no markup is left";
     EXPECT_EQ(all.find("&"), std::string::npos);
+    EXPECT_EQ(all.find('\x02'), std::string::npos) << "the heading-cell mark is not shown";
+    EXPECT_NE(all.find("Bonus  \xE2\x80\x94  Points\n"), std::string::npos)
+        << "a table's heading row";
+    EXPECT_NE(all.find("\xE2\x80\x93 Game bonus \xE2\x80\x94 100"), std::string::npos);
     auto visibleInsidePaper = [&] {
         int shown = 0;
         for (const engine::Label* l : rules->lines) {
