@@ -82,6 +82,11 @@ void HelloWorld::BuildGuidanceNodes() {
         mark = addHidden(this, "FitMark.png", 700);
     for (auto& marker : cpuMeldMarkers)
         marker = addHidden(this, "cuadrado.png", 500);
+    upcardGlow = addHidden(this, "Selected.png", 0);
+    if (upcardGlow) {
+        upcardGlow->setPosition(DiscardPoint());
+        upcardGlow->setColor({120, 232, 254});
+    }
     hintGlow = addHidden(this, "Selected.png", 950);
     if (hintGlow) hintGlow->setColor({255, 176, 32});
     if (engine::RefPtr<engine::Button> b = engine::Button::create("Hint.png", "HintSelected.png")) {
@@ -333,8 +338,8 @@ void HelloWorld::FindFittingCards() {
 }
 
 void HelloWorld::HideGuidance() {
-    const std::initializer_list<engine::Node*> guides = {promptPlate, promptLabel, hintMark,
-                                                         drawnMark,   hintGlow,    hintButton};
+    const std::initializer_list<engine::Node*> guides = {
+        promptPlate, promptLabel, hintMark, drawnMark, hintGlow, hintButton, upcardGlow};
     for (engine::Node* n : guides)
         show(n, false);
     for (engine::Sprite* m : fitMarks)
@@ -373,9 +378,8 @@ void HelloWorld::UpdateGuidance(float dt) {
         promptLabel->setString(text);
         promptLabel->setTextColor(answerTime > 0 ? kAnswerColour : kPromptColour);
     }
-    // The offered up-card glows like a pile the human may draw from.
-    if (gameState == 3 && turn == 0 && !humanUpcardDecided && !CheckAnimations())
-        show(discardHighlight, true);
+    // A steady frame, not the piles' pulse: the offer is a question, not a move.
+    show(upcardGlow, gameState == 3 && turn == 0 && !humanUpcardDecided && !CheckAnimations());
     MarkHandCard(drawnMark, gameState == 4 && turn == 0 ? drawnCard : nullptr);
     std::size_t k = 0;
     if (gameState == 6 && closer == 1 && !CheckAnimations())

@@ -32,7 +32,8 @@ TEST(Guidance, ThePromptSaysWhatTheHumanMayDoThroughATurn) {
     g.t.frame();
     EXPECT_EQ(g.prompt(), "Take the up-card, the 10 of hearts, or Pass");
     EXPECT_TRUE(Shown(h.promptLabel));
-    EXPECT_TRUE(Shown(h.discardHighlight)) << "the offered up-card is marked";
+    EXPECT_TRUE(Shown(h.upcardGlow)) << "the offered up-card is marked";
+    EXPECT_EQ(h.upcardGlow->getPosition(), h.discardPile.back()->getPosition());
     EXPECT_TRUE(Shown(h.hintButton));
     // The prompt line lies between the computer's cards and the piles.
     const engine::Rect line = h.promptPlate->getBoundingBox();
@@ -183,7 +184,7 @@ TEST(Guidance, TurnedOffInTheOptionsNothingOfItShowsAndTheChoiceIsStored) {
     g.t.frame();
     EXPECT_FALSE(Shown(h.promptLabel));
     EXPECT_FALSE(Shown(h.hintButton));
-    EXPECT_FALSE(Shown(h.discardHighlight)) << "the offer looks as it did without guidance";
+    EXPECT_FALSE(Shown(h.upcardGlow)) << "the offer looks as it did without guidance";
     g.t.tap(h.discardPile.back());
     ASSERT_TRUE(g.still());
     g.t.frame();
