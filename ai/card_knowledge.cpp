@@ -43,8 +43,9 @@ void CpuPlayer::SetCardInfo(const ai::CardList& pile) {
     // the human ends as held by the human. Jokers have no record and are skipped.
     for (const Card* card : pile)
         if (CardInfo* record = ai::RecordOf(cardInfo, card)) record->probability = ai::kGone;
-    // Only the two hardest levels remember what the human took from the pile.
-    if (aiLevel == 3 || aiLevel == 4) {
+    // Only the two hardest levels (and the top level standing in for the
+    // Master opponent) remember what the human took from the pile.
+    if (aiLevel == 3 || aiLevel == 4 || masterOpponent) {
         for (const Card* card : opponentTakenCards)
             if (CardInfo* record = ai::RecordOf(cardInfo, card))
                 record->probability = ai::kHeldByHuman;

@@ -32,6 +32,7 @@
 #include "ai/card_info.h"
 #include "ai/extreme_ai.h"
 #include "ai/hard_ai.h"
+#include "ai/master_ai.h"
 #include "ai/normal_ai.h"
 #include "ai/triangle_list.h"
 #include "ai/very_hard_ai.h"
@@ -73,6 +74,14 @@ class CpuPlayer : public Player {
     // level's strategy plays for gin it closes only with gin or big gin (or,
     // jokers counting as melded, when nothing but jokers is left unmelded).
     bool CpuCanClose() const;
+    // The same question with what the table shows: the level's rule above,
+    // or, with the Master opponent, its own weighing of the knock.
+    bool CpuCanClose(const ai::CardList& pile, int opponentPoints);
+
+    // The Master opponent in place of the level's strategy for all three
+    // questions; the level itself is kept and used again when it is off. A
+    // position with a joker in sight is played by the top level's rules.
+    void SetMasterOpponent(bool on) { masterOpponent = on; }
 
     // Whether the last ThrowCard was decided by the level's first stage (and
     // so logged) rather than by its fallback.
@@ -88,6 +97,8 @@ class CpuPlayer : public Player {
     HardAI hardAI;
     VeryHardAI veryHardAI;
     ExtremeAI extremeAI;
+    MasterAI masterAI;
+    bool masterOpponent = false;
     std::vector<AlmostCombine> almostCombinations;
     CardInfoTable cardInfo;
 
@@ -95,6 +106,11 @@ class CpuPlayer : public Player {
     void LogDiscard(const Card* chosen);
     // The level's first stage and its fallback; sets lastThrowByFirstStage_.
     Card* ChooseDiscard(const ai::CardList& pile, int opponentPoints);
+    // Whether the Master opponent plays this position itself (no joker in sight).
+    bool MasterPlays(const ai::CardList& pile) const;
+    // The level whose rules answer: the top one stands in for the Master
+    // opponent when it cannot play a position.
+    int PlayingLevel() const { return masterOpponent ? 4 : aiLevel; }
 
     LogSink logSink_;
     bool lastThrowByFirstStage_ = false;

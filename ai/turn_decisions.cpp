@@ -3,15 +3,23 @@
 // read-only references: they never change the computer player, so a reference
 // and a copy taken at the call cannot be told apart.
 #include "ai/card_lookup.h"
+#include "ai/card_set.h"
 #include "ai/cpu_player.h"
 
 void CpuPlayer::SetAILevel(int level) {
     if (level >= 0 && level <= 4) aiLevel = level;
 }
 
+bool CpuPlayer::MasterPlays(const ai::CardList& pile) const {
+    return masterOpponent && !cardset::HoldsJoker(playerHandAux) && !cardset::HoldsJoker(pile) &&
+           !cardset::HoldsJoker(opponentTakenCards);
+}
+
 bool CpuPlayer::IsValidCard(const Card* top, const ai::CardList& pile) {
     if (!top) return false;
-    switch (aiLevel) {
+    if (MasterPlays(pile))
+        return masterAI.IsValidCard(top, {playerHandAux, pile, opponentTakenCards, totalPoints, 0});
+    switch (PlayingLevel()) {
         case 0:
             return basicAI.IsValidCard(top, groups);
         case 1:
@@ -44,7 +52,14 @@ bool CpuPlayer::IsValidCard(const Card* top, const ai::CardList& pile) {
 
 Card* CpuPlayer::ThrowCard(const ai::CardList& pile, const int& opponentPoints) {
     FindAlmostCombinations();
-    Card* chosen = ChooseDiscard(pile, opponentPoints);
+    Card* chosen = nullptr;
+    if (MasterPlays(pile)) {
+        lastThrowByFirstStage_ = true;
+        chosen = masterAI.ThrowCard(
+            {playerHandAux, pile, opponentTakenCards, totalPoints, opponentPoints});
+    } else {
+        chosen = ChooseDiscard(pile, opponentPoints);
+    }
     if (chosen && lastThrowByFirstStage_) LogDiscard(chosen);
     return chosen;
 }
@@ -55,7 +70,7 @@ Card* CpuPlayer::ChooseDiscard(const ai::CardList& pile, int opponentPoints) {
     const int discardCount = static_cast<int>(pile.size());
     Card* first = nullptr;
     lastThrowByFirstStage_ = true;
-    switch (aiLevel) {
+    switch (PlayingLevel()) {
         case 1:
             first = normalAI.GetUnusefulCard(groups, hand, almostCombinations, pile);
             if (first) return first;
@@ -93,6 +108,14 @@ Card* CpuPlayer::ChooseDiscard(const ai::CardList& pile, int opponentPoints) {
             lastThrowByFirstStage_ = false;
             return basicAI.ThrowCard(meldIndices, hand, groups);
     }
+}
+
+bool CpuPlayer::CpuCanClose(const ai::CardList& pile, int opponentPoints) {
+    if (!masterOpponent) return CpuCanClose();
+    if (!CanClose()) return false;
+    if (Gin() || BigGin() || !MasterPlays(pile)) return true;
+    return masterAI.WantsToClose(
+        {playerHandAux, pile, opponentTakenCards, totalPoints, opponentPoints});
 }
 
 bool CpuPlayer::CpuCanClose() const {

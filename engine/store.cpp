@@ -10,10 +10,19 @@ namespace {
 
 constexpr const char* kHeader = "velantra-store 1";
 
+// A key is printable text of one or more words ("sound", "Master opponent")
+// joined by single spaces. No word starts like a number, so a stray number in
+// a damaged line is never taken into a key.
 bool validKey(std::string_view key) {
-    if (key.empty()) return false;
-    for (char c : key)
-        if (c <= ' ' || c > '~') return false;
+    if (key.empty() || key.front() == ' ' || key.back() == ' ') return false;
+    char before = ' ';
+    for (char c : key) {
+        if (c < ' ' || c > '~') return false;
+        if (c == ' ' && before == ' ') return false;
+        const bool startsWord = before == ' ';
+        if (startsWord && ((c >= '0' && c <= '9') || c == '-' || c == '+')) return false;
+        before = c;
+    }
     return true;
 }
 
@@ -34,12 +43,16 @@ std::string_view nextField(std::string_view line, std::size_t& pos) {
 // A file edited by hand may have Windows line ends or blanks round the fields:
 // they separate fields like a single space does.
 bool parseLine(std::string_view line, std::string& key, Store::Entry& entry) {
-    // "<type> <key> <value>"
+    // "<type> <key> <value>"; the key's words are the fields between the two.
     std::size_t pos = 0;
     const std::string_view type = nextField(line, pos);
-    const std::string_view k = nextField(line, pos);
-    const std::string_view v = nextField(line, pos);
-    if (!nextField(line, pos).empty()) return false;
+    std::string k;
+    std::string_view v = nextField(line, pos);
+    for (std::string_view next = nextField(line, pos); !next.empty(); next = nextField(line, pos)) {
+        if (!k.empty()) k += ' ';
+        k.append(v);
+        v = next;
+    }
     if (type.size() != 1 || (type[0] != 'b' && type[0] != 'i')) return false;
     if (!validKey(k) || v.empty()) return false;
     int32_t value = 0;

@@ -148,6 +148,11 @@ class HelloWorld : public engine::Scene {
     void LoadMatches();
     void SaveMatches();
     std::string SetDifficultyLabel(int level) const;
+    // What the difficulty row shows: "Master" while the Master opponent plays,
+    // the level's name otherwise.
+    std::string DifficultyText() const;
+    // Turns the Master opponent on or off: the computer, the label and the slider.
+    void SetMasterOpponent(bool on);
     void SetAlternativeCards(bool flag);
     float MoveDurationForSpeed(int speed) const;
     // Stored numbers a real match cannot reach drop the unfinished match.
@@ -206,6 +211,7 @@ class HelloWorld : public engine::Scene {
     bool sound = true, sortByRank = true, sortBySuit = false, sortByMelds = true,
          alternativeCards = false;
     int percentSliderGameSpeed = 5, percentAI = 1;
+    bool masterOpponent = false;
     int roundsPlayerWon = 0, roundsCpuWon = 0;
     long long totalWinMatchesPlayer = 0, totalWinMatchesCpu = 0;
     int roundBonus = 0, deadwoodDifference = 0;
@@ -265,6 +271,8 @@ class HelloWorld : public engine::Scene {
     engine::Slider* difficultySlider = nullptr;
     engine::CheckBox* soundCheckBox = nullptr;
     engine::CheckBox* separateMeldsCheckBox = nullptr;
+    engine::CheckBox* masterCheckBox = nullptr;
+    engine::Label* masterCaption = nullptr;
     engine::RadioButtonGroup* cardStyleGroup = nullptr;
     engine::RadioButton* cardStyleAButton = nullptr;
     engine::RadioButton* cardStyleBButton = nullptr;

@@ -114,6 +114,7 @@ bool HelloWorld::init() {
     BuildKeyboard();
     moveDuration = MoveDurationForSpeed(percentSliderGameSpeed);
     cpu.SetAILevel(percentAI);
+    cpu.SetMasterOpponent(masterOpponent);
     LoadPoints();
     LoadMatches();
     // The avatars show the points of a stored match while it waits for Resume.
@@ -309,7 +310,8 @@ void HelloWorld::BuildOptionsPanel() {
     }
     gameSpeedLabel =
         AddLabel(std::to_string(percentSliderGameSpeed), 24, at(666, 330), 800, false, false);
-    difficultyLabel = AddLabel(SetDifficultyLabel(percentAI), 24, at(666, 400), 800, false, false);
+    difficultyLabel = AddLabel(DifficultyText(), 24, at(666, 400), 800, false, false);
+    masterCaption = AddLabel("Master opponent", 18, at(900, 398), 800, false, false);
 
     if (RefPtr<engine::Button> b = engine::Button::create("Options.png")) {
         b->setPosition(static_cast<float>(constants.screenWidth) - b->getContentSize().width / 2,
@@ -367,6 +369,7 @@ void HelloWorld::BuildOptionsPanel() {
     };
     soundCheckBox = makeCheckBox(at(666, 290), sound);
     separateMeldsCheckBox = makeCheckBox(at(666, 220), sortByMelds);
+    masterCheckBox = makeCheckBox(at(900, 430), masterOpponent);
 
     RefPtr<engine::RadioButtonGroup> group = engine::RadioButtonGroup::create();
     addChild(group.get(), 800);
@@ -419,7 +422,7 @@ void HelloWorld::ConnectOptionControls() {
     if (difficultySlider) {
         difficultySlider->addEventListener([this](engine::Ref*, engine::SliderEventType) {
             percentAI = difficultySlider->getPercent();
-            if (difficultyLabel) difficultyLabel->setString(SetDifficultyLabel(percentAI));
+            if (difficultyLabel) difficultyLabel->setString(DifficultyText());
             cpu.SetAILevel(percentAI);  // at once, also in the middle of a deal
         });
     }
@@ -440,6 +443,7 @@ void HelloWorld::ConnectOptionControls() {
         }
         SortHandPlayer();
     });
+    onTap(masterCheckBox, [this] { SetMasterOpponent(masterCheckBox->isSelected()); });
     onTap(cardStyleAButton, [this] { SetAlternativeCards(false); });
     onTap(cardStyleBButton, [this] { SetAlternativeCards(true); });
 }
@@ -454,7 +458,10 @@ void HelloWorld::ShowOptionsControls(bool on) {
     show(backButton, on);
     enable(backButton, on);
     show(difficultySlider, on);
-    enable(difficultySlider, on);
+    // The Master opponent has no levels: the slider waits until it is off.
+    enable(difficultySlider, on && !masterOpponent);
+    show(masterCheckBox, on);
+    show(masterCaption, on);
     show(cardStyleAButton, on);
     show(cardStyleBButton, on);
     show(gameSpeedLabel, on);
@@ -464,6 +471,13 @@ void HelloWorld::ShowOptionsControls(bool on) {
     show(optionsButton, !on);
     enable(optionsButton, !on);
     ShowMoreOptions(false);
+}
+
+void HelloWorld::SetMasterOpponent(bool on) {
+    masterOpponent = on;
+    cpu.SetMasterOpponent(on);  // at once, also in the middle of a deal
+    if (difficultyLabel) difficultyLabel->setString(DifficultyText());
+    enable(difficultySlider, optionsPanel && optionsPanel->isVisible() && !on);
 }
 
 // Nothing of the table is drawn over the panel or takes its touches: the

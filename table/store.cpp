@@ -30,6 +30,8 @@ void HelloWorld::LoadOptions() {
     percentSliderGameSpeed = std::clamp(s.getIntegerForKey("percentSliderGameSpeed", 5), 0, 10);
     percentAI = std::clamp(s.getIntegerForKey("percentAI", 1), 0, 4);
     alternativeCards = s.getBoolForKey("alternativeCards", false);
+    // Absent from settings written before the Master opponent existed.
+    masterOpponent = s.getBoolForKey("Master opponent", false);
     guidance = s.getBoolForKey("guidance", true);
     fourColourCards = s.getBoolForKey("fourColourCards", false);
     largeCards = s.getBoolForKey("largeCards", false);
@@ -46,6 +48,7 @@ void HelloWorld::SaveOptions() {
     s.setIntegerForKey("percentSliderGameSpeed", percentSliderGameSpeed);
     s.setIntegerForKey("percentAI", percentAI);
     s.setBoolForKey("alternativeCards", alternativeCards);
+    s.setBoolForKey("Master opponent", masterOpponent);
     s.setBoolForKey("guidance", guidance);
     s.setBoolForKey("fourColourCards", fourColourCards);
     s.setBoolForKey("largeCards", largeCards);
@@ -126,6 +129,10 @@ void HelloWorld::SaveMatches() {
 std::string HelloWorld::SetDifficultyLabel(int level) const {
     static const char* const names[] = {"Very Easy", "Easy", "Normal", "Hard", "Very Hard"};
     return level >= 0 && level <= 4 ? names[level] : "";
+}
+
+std::string HelloWorld::DifficultyText() const {
+    return masterOpponent ? "Master" : SetDifficultyLabel(percentAI);
 }
 
 void HelloWorld::SetAlternativeCards(bool flag) {

@@ -33,7 +33,7 @@ void HelloWorld::StepTurns() {
     if (EndDealIfDrawn()) return;
     if (turn != 1) return;  // the human plays by touch
     cpu.FindBestPlay();
-    if (cpu.CpuCanClose()) {
+    if (cpu.CpuCanClose(discardPile, player.totalPoints)) {
         CpuCloseGame();
         return;
     }
@@ -152,7 +152,7 @@ void HelloWorld::AIPlay() {
         cpu.playerHand.pushBack(c);
         cpu.FindBestPlay();
         Card* d = cpu.ThrowCard(discardPile, player.totalPoints);
-        if (cpu.CpuCanClose()) {
+        if (cpu.CpuCanClose(discardPile, player.totalPoints)) {
             discardPile.pop_back();
             CpuCloseGame();
             cpu.FindBestPlay();

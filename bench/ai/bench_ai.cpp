@@ -107,8 +107,47 @@ void BM_ThrowCardLongSession(benchmark::State& state) {
     ReportAllocations(state, before);
 }
 
+// The Master opponent's three questions on the same positions. Its worlds are
+// drawn afresh at every call (it keeps nothing between calls), so each
+// iteration is a whole decision.
+struct MasterSetup : Setup {
+    explicit MasterSetup(const char* hand) : Setup(4, hand) { cpu.SetMasterOpponent(true); }
+};
+
+void BM_MasterThrowCard(benchmark::State& state) {
+    MasterSetup s(kEleven);
+    s.cpu.ThrowCard(s.pile, 40);
+    long before = AllocationsSoFar();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.cpu.ThrowCard(s.pile, 40));
+    ReportAllocations(state, before);
+}
+
+void BM_MasterIsValidCard(benchmark::State& state) {
+    MasterSetup s(kTen);
+    Card* top = s.pile.back();
+    long before = AllocationsSoFar();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.cpu.IsValidCard(top, s.pile));
+    ReportAllocations(state, before);
+}
+
+// Eleven cards that knock with 3 after throwing the king: the knock is weighed
+// over the sampled human hands and their lay-offs.
+void BM_MasterCanClose(benchmark::State& state) {
+    MasterSetup s("3C 3D 3H 6S 7S 8S 9S 1H 2H 13D 2C");
+    if (!s.cpu.CanClose()) state.SkipWithError("the hand cannot knock");
+    long before = AllocationsSoFar();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.cpu.CpuCanClose(s.pile, 40));
+    ReportAllocations(state, before);
+}
+
 }  // namespace
 
+BENCHMARK(BM_MasterThrowCard);
+BENCHMARK(BM_MasterIsValidCard);
+BENCHMARK(BM_MasterCanClose);
 BENCHMARK_CAPTURE(BM_ThrowCard, eleven_cards, kEleven)->DenseRange(0, 4)->ArgName("level");
 BENCHMARK_CAPTURE(BM_ThrowCard, ten_cards, kTen)->DenseRange(0, 4)->ArgName("level");
 BENCHMARK_CAPTURE(BM_IsValidCard, ten_cards, kTen)->DenseRange(0, 4)->ArgName("level");

@@ -1,7 +1,7 @@
 // The cost of analysing a hand, which the game does after every change of a
 // hand and the computer does constantly: FindBestPlay on 10- and 11-card hands,
-// uniformly random and near a knock (least deadwood 10 or less), beside the
-// exact solver the tests check it against. Besides the mean time per call, each
+// uniformly random and near a knock, and on hands of 12 to 20 cards (least deadwood 10 or less),
+// beside the exact solver the tests check it against. Besides the mean time per call, each
 // benchmark reports the median and 90th percentile of single calls and the
 // allocations per call.
 #include <benchmark/benchmark.h>
@@ -109,6 +109,16 @@ BENCHMARK_CAPTURE(BM_FindBestPlay, uniform10, Kind::Uniform, 10);
 BENCHMARK_CAPTURE(BM_FindBestPlay, uniform11, Kind::Uniform, 11);
 BENCHMARK_CAPTURE(BM_FindBestPlay, nearKnock10, Kind::NearKnock, 10);
 BENCHMARK_CAPTURE(BM_FindBestPlay, nearKnock11, Kind::NearKnock, 11);
+// Hands grown past eleven cards by the computer's lay-offs onto the human's melds.
+BENCHMARK_CAPTURE(BM_FindBestPlay, uniform12, Kind::Uniform, 12);
+BENCHMARK_CAPTURE(BM_FindBestPlay, uniform13, Kind::Uniform, 13);
+BENCHMARK_CAPTURE(BM_FindBestPlay, uniform14, Kind::Uniform, 14);
+BENCHMARK_CAPTURE(BM_FindBestPlay, uniform15, Kind::Uniform, 15);
+BENCHMARK_CAPTURE(BM_FindBestPlay, uniform16, Kind::Uniform, 16);
+BENCHMARK_CAPTURE(BM_FindBestPlay, uniform17, Kind::Uniform, 17);
+BENCHMARK_CAPTURE(BM_FindBestPlay, uniform18, Kind::Uniform, 18);
+BENCHMARK_CAPTURE(BM_FindBestPlay, uniform19, Kind::Uniform, 19);
+BENCHMARK_CAPTURE(BM_FindBestPlay, uniform20, Kind::Uniform, 20);
 BENCHMARK_CAPTURE(BM_ExactLeastDeadwood, uniform10, Kind::Uniform, 10);
 BENCHMARK_CAPTURE(BM_ExactLeastDeadwood, uniform11, Kind::Uniform, 11);
 BENCHMARK_CAPTURE(BM_ExactLeastDeadwood, nearKnock10, Kind::NearKnock, 10);

@@ -1,8 +1,9 @@
 // The cost of playing on the game table, headless (drawing excluded: the
 // headless backend draws only on demand):
-// - whole matches at game speed 10 in frames of 1/60 s, the human side played
-//   by touches as a person would (a driver like the tests' one), per level:
-//   frames of simulated play per second and matches per second;
+// - whole matches at game speed 10 in frames of 1/60 s, with all their text
+//   (every label set as the game sets it), the human side played by touches as
+//   a person would (the shared human driver), per level: frames of simulated
+//   play per second and matches per second;
 // - the frame handler alone on the human's turn, all 52 cards in play and the
 //   meld markers shown: the median and 90th percentile of single frames and the
 //   allocations per frame;
@@ -22,7 +23,7 @@
 #include "engine/sprite.h"
 #include "engine/ui/button.h"
 #include "table/hello_world.h"
-#include "tests/support/human_strategy.h"
+#include "tools/human_driver.h"
 
 namespace {
 
@@ -66,91 +67,27 @@ struct Bench {
     engine::RefPtr<HelloWorld> table;
 };
 
-// The human side: take a card that lowers the deadwood, close whenever a
-// closing button shows, throw the highest deadwood card, lay off what fits.
+// The human side, by the shared driver's plain strategy, one decision before each frame.
 class Driver {
   public:
-    explicit Driver(Bench& b) : b_(b), h_(*b.table) {}
+    explicit Driver(Bench& b) : b_(b), driver_(*b.table) {}
 
     void act() {
-        if (h_.gameState == 6 && h_.closer == 0) {
-            // The computer's lay-off passes get some time after a human knock.
-            if (++waitedInLayOff_ < 60 * 3) return;
-            waitedInLayOff_ = 0;
-            tapIfShown(h_.continueButton);
-            return;
-        }
-        if (h_.CheckAnimations()) return;
-        switch (h_.gameState) {
-            case 0:
-                tapIfShown(h_.newGameButton);
-                return;
-            case 3:
-                if (h_.turn != 0 || h_.humanUpcardDecided) return;
-                if (human_strategy::LowersDeadwood(h_.player, h_.discardPile.back()))
-                    tapCard(h_.discardPile.back());
-                else
-                    tapIfShown(h_.passButton);
-                return;
-            case 4:
-                playTurn();
-                return;
-            case 6:
-                if (!layOff()) tapIfShown(h_.continueButton);
-                return;
-            case 7:
-            case 8:
-            case 9:
-                tapIfShown(h_.continueButton);
-                return;
-            default:
-                return;
+        driver_.tick(kFrame);
+        if (const std::optional<human_driver::Tap> tap = driver_.next()) {
+            b_.tapAt(tap->point);
+            driver_.made(*tap);
         }
     }
 
   private:
-    void tapCard(const Card* card) {
-        const engine::Rect r = card->getBoundingBox();
-        b_.tapAt({r.minX() + 12, r.minY() + r.size.height / 2});
-    }
-    bool tapIfShown(engine::Node* node) {
-        if (!node || !node->isVisible()) return false;
-        b_.tap(node);
-        return true;
-    }
-    void playTurn() {
-        if (h_.turn != 0 || h_.discardPending) return;
-        for (engine::Sprite* button : {h_.bigGinButton, h_.ginButton, h_.knockButton})
-            if (tapIfShown(button)) return;
-        if (h_.player.playerHand.size() == 10) {
-            const bool pileAllowed = human_strategy::MayTakeFromPile(h_);
-            if (pileAllowed && human_strategy::LowersDeadwood(h_.player, h_.discardPile.back()))
-                tapCard(h_.discardPile.back());
-            else
-                b_.tap(h_.stockSprite);
-        } else if (h_.player.playerHand.size() == 11) {
-            tapCard(human_strategy::HighestDeadwoodCard(h_.player));
-        }
-    }
-    bool layOff() {
-        if (Card* c = human_strategy::NextLayOff(h_, tried_)) {
-            tried_.insert(c);
-            tapCard(c);
-            return true;
-        }
-        tried_.clear();
-        return false;
-    }
-
     Bench& b_;
-    HelloWorld& h_;
-    std::set<const Card*> tried_;
-    int waitedInLayOff_ = 0;
+    human_driver::HumanDriver driver_;
 };
 
 // One iteration is one whole match, from the first shuffle to the matches won;
 // the matches follow one another on the same table, each with new deals.
-void BM_WholeMatch(benchmark::State& state) {
+void BM_WholeMatchWithItsText(benchmark::State& state) {
     Bench b(static_cast<int>(state.range(0)));
     if (!b.table) {
         state.SkipWithError("no table (card pictures missing)");
@@ -185,7 +122,7 @@ void BM_WholeMatch(benchmark::State& state) {
     state.counters["frames/match"] =
         benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_WholeMatch)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeMatchWithItsText)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // The human's turn of a deal with three melds in hand: the frame handler waits
 // for a touch, advancing flips, setting the buttons, placing nine meld markers

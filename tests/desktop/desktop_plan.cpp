@@ -21,7 +21,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/menu.h"
 #include "table/hello_world.h"
-#include "tests/support/human_strategy.h"
 #include "tests/support/tap_plan.h"
 
 namespace {

@@ -294,6 +294,31 @@ TEST(Store, ParseAndSerializeRoundTrip) {
     EXPECT_EQ(out["c"].value, 2147483647);
 }
 
+TEST(Store, KeysOfSeveralWordsRoundTrip) {
+    Store::Entries in{{"Master opponent", {'b', 1}}, {"a b c", {'i', -5}}};
+    Store::Entries out;
+    EXPECT_EQ(Store::parse(Store::serialize(in), out), 0);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out["Master opponent"].value, 1);
+    EXPECT_EQ(out["a b c"].value, -5);
+    // Blanks between the words of a hand-edited line read as one space.
+    Store::Entries edited;
+    EXPECT_EQ(Store::parse("velantra-store 1\nb  Master \t opponent  1\r\n", edited), 0);
+    EXPECT_EQ(edited["Master opponent"].value, 1);
+    // A word that starts like a number is no part of a key: the line is damaged.
+    Store::Entries bad;
+    EXPECT_EQ(Store::parse("velantra-store 1\nb 1\ni percentAI 3 4\nb Master 2nd 1\n", bad), 3);
+    EXPECT_TRUE(bad.empty());
+    TestEngine t;
+    Store& s = t.engine().store();
+    s.setBoolForKey(" edge", true);  // refused: it could not be read back
+    s.setBoolForKey("Master opponent", true);
+    ASSERT_TRUE(s.flush());
+    Store again(t.backend());
+    EXPECT_TRUE(again.getBoolForKey("Master opponent", false));
+    EXPECT_FALSE(again.getBoolForKey(" edge", false));
+}
+
 // Two large contents that a mix of could not be taken for either.
 struct TwoContents {
     std::string a = "velantra-store 1\n" + std::string(200000, 'a') + "\n";

@@ -113,6 +113,46 @@ TEST(Options, CardStyleButtonsSwitchTheDesign) {
     EXPECT_FLOAT_EQ(h.deck.cards[0]->getScale(), 1.0f);
 }
 
+TEST(Options, MasterOpponentTakesOverTheDifficultyRowAndIsStored) {
+    Table t;
+    t.t.engine().store().setIntegerForKey("percentAI", 2);
+    ASSERT_TRUE(t.build());  // a settings file without the key: off
+    HelloWorld& h = *t.table;
+    EXPECT_FALSE(h.masterOpponent);
+    EXPECT_FALSE(h.cpu.masterOpponent);
+    t.tap(h.optionsButton);
+    ASSERT_TRUE(h.masterCheckBox && h.masterCheckBox->isVisible());
+    EXPECT_TRUE(h.difficultySlider->isEnabled());
+    t.tap(h.masterCheckBox);
+    EXPECT_TRUE(h.cpu.masterOpponent);  // at once
+    EXPECT_EQ(h.difficultyLabel->getString(), "Master");
+    EXPECT_FALSE(h.difficultySlider->isEnabled());
+    t.slide(h.difficultySlider, 4);  // not used while the Master plays
+    EXPECT_EQ(h.cpu.aiLevel, 2);
+    EXPECT_EQ(h.difficultyLabel->getString(), "Master");
+    t.tap(h.backButton);
+    EXPECT_TRUE(engine::Store(t.t.backend()).getBoolForKey("Master opponent", false));
+    EXPECT_EQ(engine::Store(t.t.backend()).getIntegerForKey("percentAI", -1), 2);
+    // Off again: the level and its name come back, the slider works.
+    t.tap(h.optionsButton);
+    EXPECT_FALSE(h.difficultySlider->isEnabled());
+    t.tap(h.masterCheckBox);
+    EXPECT_FALSE(h.cpu.masterOpponent);
+    EXPECT_EQ(h.difficultyLabel->getString(), "Normal");
+    EXPECT_TRUE(h.difficultySlider->isEnabled());
+    // The level's own names stay as they were.
+    EXPECT_EQ(h.SetDifficultyLabel(2), "Normal");
+}
+
+TEST(Options, StoredMasterOpponentPlaysFromTheStart) {
+    Table t;
+    t.t.engine().store().setBoolForKey("Master opponent", true);
+    ASSERT_TRUE(t.build());
+    HelloWorld& h = *t.table;
+    EXPECT_TRUE(h.cpu.masterOpponent);
+    EXPECT_EQ(h.difficultyLabel->getString(), "Master");
+}
+
 TEST(Options, DifficultyNamesAndRange) {
     Table t;
     ASSERT_TRUE(t.build());

@@ -183,15 +183,22 @@ await context.close();
 server = await startServer(site);
 const fresh = `${server.url}?seed=${seed}`;
 
-await check('in portrait the page asks for the phone to be turned', async () => {
+await check('in portrait the page asks for the phone to be turned, and the game waits', async () => {
   const c = await phone(browser, storeBefore, {viewport: {width: 390, height: 844}});
   const p = await c.newPage();
+  const errs = watchErrors(p);
   await p.goto(fresh);
-  await firstFrame(p);
+  await p.waitForFunction(() => window.velantraTimes && window.velantraTimes.assetsReady && window.VW && VW.canvas);
+  await p.waitForTimeout(500);
   expect(await p.isVisible('#turn'), 'no prompt to turn the phone');
+  await p.screenshot({path: path.join(out, 'browser-portrait.png')});
+  // Upright, the game waits behind the prompt: nothing is played or drawn.
+  expect(!(await p.evaluate(() => VW.framesDrawn)), 'the game went on behind the prompt');
   await p.setViewportSize({width: 844, height: 390});
-  await p.waitForTimeout(200);
+  await firstFrame(p, 5000);
   expect(await p.isHidden('#turn'), 'the prompt stays in landscape');
+  await sameAsHeadless(p, 'menu');
+  expect(errs.length === 0, errs.join('; '));
   await c.close();
 });
 
@@ -213,6 +220,80 @@ await check('Rules opens the rules page in a new tab; the back key on the menu c
   await p.waitForTimeout(300);
   expect(await p.isVisible('#message'), 'Escape on the main menu did not close the game');
   expect(errs.length === 0, errs.join('; '));
+  await c.close();
+});
+
+// The plan's first taps: Play, then New Game.
+const playTap = plan.find((s) => s.kind === 'tap' && s.what === 'Play');
+const newGameTap = plan.find((s) => s.kind === 'tap' && s.what === 'New Game');
+
+await check('a hidden page stops the game until it shows again, and the deal goes on from there', async () => {
+  const c = await phone(browser, storeBefore);
+  const p = await c.newPage();
+  const errs = watchErrors(p);
+  await p.goto(fresh);
+  await firstFrame(p);
+  await tapDesign(p, playTap.x, playTap.y);
+  await p.waitForTimeout(playTap.wait * 1000);
+  await tapDesign(p, newGameTap.x, newGameTap.y);
+  await p.waitForTimeout(500);
+  // As a phone's browser does when the game goes to the background and back.
+  const setHidden = (hidden) => p.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await p.waitForTimeout(200);
+  const before = await p.evaluate(() => VW.framesDrawn);
+  await p.waitForTimeout(1500);
+  const during = await p.evaluate(() => VW.framesDrawn);
+  expect(during === before, `${during - before} frames were drawn while the page was hidden`);
+  await setHidden(false);
+  await p.waitForTimeout(newGameTap.wait * 1000);
+  expect(await p.evaluate(() => VW.framesDrawn) > during, 'nothing was drawn once the page showed again');
+  const shot = path.join(out, 'browser-dealt-after-hiding.png');
+  await shootDesign(p, shot);
+  const d = compare(tools, shot, path.join(out, 'headless-dealt.png'), path.join(out, 'diff-dealt-after-hiding.png'));
+  expect(d.mean <= TOLERANCE.mean && d.over <= TOLERANCE.over, `the deal did not go on as dealt (${d.mean}, ${d.over})`);
+  expect(errs.length === 0, errs.join('; '));
+  await c.close();
+});
+
+await check('without a seed two pages deal two different shuffles', async () => {
+  const deal = async (name) => {
+    const c = await phone(browser, storeBefore);
+    const p = await c.newPage();
+    const errs = watchErrors(p);
+    await p.goto(server.url);
+    await firstFrame(p);
+    await tapDesign(p, playTap.x, playTap.y);
+    await p.waitForTimeout(playTap.wait * 1000);
+    await tapDesign(p, newGameTap.x, newGameTap.y);
+    await p.waitForTimeout(newGameTap.wait * 1000);
+    const shot = path.join(out, `browser-${name}.png`);
+    await shootDesign(p, shot);
+    expect(errs.length === 0, errs.join('; '));
+    await c.close();
+    return shot;
+  };
+  const [one, two] = await Promise.all([deal('unseeded-1'), deal('unseeded-2')]);
+  const d = compare(tools, one, two, path.join(out, 'diff-unseeded.png'));
+  expect(d.mean > 2.5, `the two deals look alike (${d.mean})`);
+  const menu = compare(tools, one, path.join(out, 'headless-menu.png'), path.join(out, 'diff-unseeded-menu.png'));
+  expect(menu.mean > 10, 'the unseeded page did not leave the menu');
+});
+
+await check("the browser's back button is the back key: on the menu it closes the game", async () => {
+  const c = await phone(browser, storeBefore);
+  const p = await c.newPage();
+  await p.goto(fresh);
+  await firstFrame(p);
+  await p.waitForTimeout(200);
+  await p.goBack();
+  await p.waitForTimeout(300);
+  expect(await p.isVisible('#message'), 'back on the main menu did not close the game');
+  expect(p.url().startsWith(fresh.split('?')[0]), `the page left for ${p.url()}`);
   await c.close();
 });
 

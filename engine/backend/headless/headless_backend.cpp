@@ -180,6 +180,7 @@ bool HeadlessBackend::readStore(std::string& bytes, std::string& error) {
 }
 
 bool HeadlessBackend::writeStore(const std::string& bytes, std::string& error) {
+    ++storeWrites_;
     if (fileStore_) return fileStore_->write(bytes, error);
     memoryStore_ = bytes;
     memoryStoreWritten_ = true;

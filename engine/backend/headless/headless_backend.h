@@ -78,6 +78,8 @@ class HeadlessBackend final : public Backend {
     const raster::Image& frame() const { return frame_; }
     bool saveFrame(const std::string& pngPath, std::string* error = nullptr) const;
     const FileStore* fileStore() const { return fileStore_.get(); }
+    // How many times the store was written: each is a moment the table stored.
+    long storeWrites() const { return storeWrites_; }
 
   private:
     void blend(int px, int py, raster::Rgba texel, Color4B tint);
@@ -98,6 +100,7 @@ class HeadlessBackend final : public Backend {
     std::unique_ptr<FileStore> fileStore_;
     std::string memoryStore_;
     bool memoryStoreWritten_ = false;
+    long storeWrites_ = 0;
     double clock_ = 0;
     int framesDrawn_ = 0;
 };

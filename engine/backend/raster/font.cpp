@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/backend/raster/file.h"
@@ -88,20 +89,107 @@ constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_LIGHT;
 
 }  // namespace
 
+// A glyph's coverage as rendered once: labels are made of few distinct
+// glyphs, so each is rasterised (and stroked, for an outline) only the first
+// time a size and outline ask for it.
+struct GlyphMask {
+    std::vector<uint8_t> coverage;
+    int width = 0, rows = 0, left = 0, top = 0;
+};
+
+struct CachedGlyph {
+    GlyphMask fill, border;  // the border is empty without an outline
+};
+
 struct Font::Impl {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
+    FT_Stroker stroker = nullptr;
+    int strokerPad = -1;
+    // By (pixel size, outline width, glyph index).
+    mutable std::unordered_map<uint64_t, CachedGlyph> glyphs;
+    // Advances in 26.6 units, by (pixel size, glyph index); -1 when the glyph cannot load.
+    mutable std::unordered_map<uint64_t, FT_Pos> advances;
+    int currentSize = 0;
 
     ~Impl() {
+        if (stroker) FT_Stroker_Done(stroker);
         if (face) FT_Done_Face(face);
         if (library) FT_Done_FreeType(library);
     }
 
-    bool setSize(int pixelSize) const {
-        return pixelSize > 0 && FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) == 0;
+    bool setSize(int pixelSize) {
+        if (pixelSize == currentSize) return true;
+        if (pixelSize <= 0 || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0)
+            return false;
+        currentSize = pixelSize;
+        return true;
     }
 
-    Layout layout(const std::string& text) const {
+    static uint64_t key(int size, int pad, FT_UInt index) {
+        return static_cast<uint64_t>(size) << 44 | static_cast<uint64_t>(pad) << 32 | index;
+    }
+
+    FT_Pos advance(FT_UInt index) {
+        auto [it, fresh] = advances.try_emplace(key(currentSize, 0, index), -1);
+        if (fresh && FT_Load_Glyph(face, index, kLoadFlags) == 0)
+            it->second = face->glyph->advance.x;
+        return it->second;
+    }
+
+    const CachedGlyph& glyph(FT_UInt index, int pad) {
+        auto [it, fresh] = glyphs.try_emplace(key(currentSize, pad, index));
+        if (fresh) rasterise(index, pad, it->second);
+        return it->second;
+    }
+
+    void rasterise(FT_UInt index, int pad, CachedGlyph& out) {
+        if (FT_Load_Glyph(face, index, kLoadFlags | FT_LOAD_NO_BITMAP) != 0) return;
+        FT_Glyph g = nullptr;
+        if (FT_Get_Glyph(face->glyph, &g) != 0) return;
+        if (pad > 0 && strokerFor(pad)) {
+            // The outer border of the stroke is the glyph grown by the outline width:
+            // filling it gives the outline with no gap under the glyph's own edge.
+            FT_Glyph border = nullptr;
+            if (FT_Glyph_Copy(g, &border) == 0) {
+                if (FT_Glyph_StrokeBorder(&border, stroker, 0, 1) == 0 &&
+                    FT_Glyph_To_Bitmap(&border, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0)
+                    keep(reinterpret_cast<FT_BitmapGlyph>(border), out.border);
+                FT_Done_Glyph(border);
+            }
+        }
+        if (FT_Glyph_To_Bitmap(&g, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0)
+            keep(reinterpret_cast<FT_BitmapGlyph>(g), out.fill);
+        FT_Done_Glyph(g);
+    }
+
+    bool strokerFor(int pad) {
+        if (!stroker && FT_Stroker_New(library, &stroker) != 0) {
+            stroker = nullptr;
+            return false;
+        }
+        if (pad != strokerPad) {
+            FT_Stroker_Set(stroker, static_cast<FT_Fixed>(pad) * 64, FT_STROKER_LINECAP_ROUND,
+                           FT_STROKER_LINEJOIN_ROUND, 0);
+            strokerPad = pad;
+        }
+        return true;
+    }
+
+    static void keep(FT_BitmapGlyph bg, GlyphMask& out) {
+        const FT_Bitmap& bmp = bg->bitmap;
+        out.width = static_cast<int>(bmp.width);
+        out.rows = static_cast<int>(bmp.rows);
+        out.left = bg->left;
+        out.top = bg->top;
+        out.coverage.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.rows));
+        for (int row = 0; row < out.rows; ++row) {
+            const unsigned char* src = bmp.buffer + static_cast<ptrdiff_t>(row) * bmp.pitch;
+            std::copy(src, src + out.width, out.coverage.begin() + row * out.width);
+        }
+    }
+
+    Layout layout(const std::string& text) {
         Layout out;
         const FT_Size_Metrics& m = face->size->metrics;
         out.ascent = static_cast<int>((m.ascender + 63) >> 6);
@@ -119,9 +207,10 @@ struct Font::Impl {
                     if (FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &delta) == 0)
                         pen += delta.x;
                 }
-                if (FT_Load_Glyph(face, index, kLoadFlags) != 0) continue;
+                const FT_Pos step = advance(index);
+                if (step < 0) continue;
                 out.glyphs.push_back({index, static_cast<int>((pen + 32) >> 6), li});
-                pen += face->glyph->advance.x;
+                pen += step;
                 previous = index;
             }
             out.width = std::max(out.width, static_cast<int>((pen + 63) >> 6));
@@ -178,15 +267,16 @@ void Font::measure(const std::string& text, int pixelSize, int outlineWidth, int
 
 namespace {
 
-// Adds a rendered glyph's coverage into a w*h mask at (left, top), keeping the larger value
-// where glyphs overlap so that kerned pairs do not darken at the seam.
-void stamp(std::vector<uint8_t>& mask, int w, int h, const FT_Bitmap& bmp, int left, int top) {
-    for (unsigned row = 0; row < bmp.rows; ++row) {
-        const int y = top + static_cast<int>(row);
+// Adds a glyph's coverage into a w*h mask with its origin at (originX, originY), keeping the
+// larger value where glyphs overlap so that kerned pairs do not darken at the seam.
+void stamp(std::vector<uint8_t>& mask, int w, int h, const GlyphMask& g, int originX, int originY) {
+    const int left = originX + g.left, top = originY - g.top;
+    for (int row = 0; row < g.rows; ++row) {
+        const int y = top + row;
         if (y < 0 || y >= h) continue;
-        const unsigned char* src = bmp.buffer + static_cast<ptrdiff_t>(row) * bmp.pitch;
-        for (unsigned col = 0; col < bmp.width; ++col) {
-            const int x = left + static_cast<int>(col);
+        const uint8_t* src = g.coverage.data() + static_cast<ptrdiff_t>(row) * g.width;
+        for (int col = 0; col < g.width; ++col) {
+            const int x = left + col;
             if (x < 0 || x >= w) continue;
             uint8_t& d = mask[static_cast<size_t>(y) * w + x];
             d = std::max(d, src[col]);
@@ -207,43 +297,14 @@ Image Font::render(const std::string& text, int pixelSize, Rgba color, int outli
 
     std::vector<uint8_t> fill(static_cast<size_t>(w) * h, 0);
     std::vector<uint8_t> outline;
-    FT_Stroker stroker = nullptr;
-    if (pad > 0) {
-        outline.assign(fill.size(), 0);
-        if (FT_Stroker_New(impl_->library, &stroker) == 0) {
-            FT_Stroker_Set(stroker, static_cast<FT_Fixed>(pad) * 64, FT_STROKER_LINECAP_ROUND,
-                           FT_STROKER_LINEJOIN_ROUND, 0);
-        } else {
-            stroker = nullptr;
-        }
-    }
-
+    if (pad > 0) outline.assign(fill.size(), 0);
     for (const PlacedGlyph& g : lay.glyphs) {
-        if (FT_Load_Glyph(impl_->face, g.index, kLoadFlags | FT_LOAD_NO_BITMAP) != 0) continue;
-        FT_Glyph glyph = nullptr;
-        if (FT_Get_Glyph(impl_->face->glyph, &glyph) != 0) continue;
+        const CachedGlyph& cached = impl_->glyph(g.index, pad);
         const int originX = pad + g.x;
         const int originY = pad + g.line * lay.lineHeight + lay.ascent;
-        if (stroker) {
-            // The outer border of the stroke is the glyph grown by the outline width:
-            // filling it gives the outline with no gap under the glyph's own edge.
-            FT_Glyph border = nullptr;
-            if (FT_Glyph_Copy(glyph, &border) == 0) {
-                if (FT_Glyph_StrokeBorder(&border, stroker, 0, 1) == 0 &&
-                    FT_Glyph_To_Bitmap(&border, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
-                    auto* bg = reinterpret_cast<FT_BitmapGlyph>(border);
-                    stamp(outline, w, h, bg->bitmap, originX + bg->left, originY - bg->top);
-                }
-                FT_Done_Glyph(border);
-            }
-        }
-        if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
-            auto* bg = reinterpret_cast<FT_BitmapGlyph>(glyph);
-            stamp(fill, w, h, bg->bitmap, originX + bg->left, originY - bg->top);
-        }
-        FT_Done_Glyph(glyph);
+        if (pad > 0) stamp(outline, w, h, cached.border, originX, originY);
+        stamp(fill, w, h, cached.fill, originX, originY);
     }
-    if (stroker) FT_Stroker_Done(stroker);
 
     // Glyph over outline, both in straight alpha.
     Image img(w, h);

@@ -10,11 +10,28 @@ const Font* TextRenderer::font(const std::string& path, std::string& error) {
     return fonts_.emplace(path, std::move(f)).first->second.get();
 }
 
+void TextRenderer::keyOf(const std::string& fontPath, const std::string& text,
+                         const TextLook& look) {
+    key_.assign(fontPath).push_back('\0');
+    key_.append(std::to_string(look.pixelSize)).push_back(' ');
+    key_.append(std::to_string(look.outlineWidth)).push_back(' ');
+    for (const Rgba& c : {look.color, look.outlineColor})
+        for (uint8_t v : {c.r, c.g, c.b, c.a})
+            key_.push_back(static_cast<char>(v));
+    key_.append(text);
+}
+
 Image TextRenderer::render(const std::string& fontPath, const std::string& text,
                            const TextLook& look, std::string& error) {
     const Font* f = font(fontPath, error);
     if (!f) return {};
-    return f->render(text, look.pixelSize, look.color, look.outlineWidth, look.outlineColor);
+    keyOf(fontPath, text, look);
+    auto it = drawn_.find(key_);
+    if (it != drawn_.end()) return it->second;
+    Image img = f->render(text, look.pixelSize, look.color, look.outlineWidth, look.outlineColor);
+    if (img.empty()) return img;
+    if (drawn_.size() >= kTextsKept) drawn_.clear();
+    return drawn_.emplace(key_, std::move(img)).first->second;
 }
 
 }  // namespace raster

@@ -1,7 +1,9 @@
 #pragma once
 // Text lines drawn into images with the fonts they name, for every backend that
 // draws its own text. Each font file is opened once; one that cannot be opened
-// is said once and then passed over, not reported for every label.
+// is said once and then passed over, not reported for every label. A table
+// shows the same few texts again and again (the status lines of every deal,
+// the scores), so each text in each look is drawn once and copied after that.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -27,8 +29,13 @@ class TextRenderer {
 
   private:
     const Font* font(const std::string& path, std::string& error);
+    void keyOf(const std::string& fontPath, const std::string& text, const TextLook& look);
 
+    // Texts that change without end (counters) must not grow the cache for ever.
+    static constexpr std::size_t kTextsKept = 512;
     std::unordered_map<std::string, std::unique_ptr<Font>> fonts_;
+    std::unordered_map<std::string, Image> drawn_;  // by font, look and text
+    std::string key_;
 };
 
 }  // namespace raster

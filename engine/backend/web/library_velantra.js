@@ -128,9 +128,18 @@ mergeInto(LibraryManager.library, {
         return;
       }
       var gl = VW.gl;
-      gl.bufferSubData(gl.ARRAY_BUFFER, 0, VW.batch.subarray(0, VW.batchQuads * 48));
+      // One view of the batch per length, made once: flushing allocates nothing.
+      var views = VW.batchViews || (VW.batchViews = []);
+      var view = views[VW.batchQuads] || (views[VW.batchQuads] = VW.batch.subarray(0, VW.batchQuads * 48));
+      gl.bufferSubData(gl.ARRAY_BUFFER, 0, view);
       gl.drawArrays(gl.TRIANGLES, 0, VW.batchQuads * 6);
       VW.batchQuads = 0;
+    },
+
+    vertex: function(q, o, x, y, u, v, r, g, b, a) {
+      q[o] = x; q[o + 1] = y; q[o + 2] = u; q[o + 3] = v;
+      q[o + 4] = r; q[o + 5] = g; q[o + 6] = b; q[o + 7] = a;
+      return o + 8;
     },
 
     addTexture: function(source, width, height) {
@@ -225,11 +234,22 @@ mergeInto(LibraryManager.library, {
         history.pushState({velantra: true}, '');
         VW.push(4, 0, 0, 27);
       });
-      document.addEventListener('visibilitychange', function() {
-        VW.push(document.hidden ? 5 : 6);
-      });
-      window.addEventListener('pagehide', function() { VW.push(5); });
-      window.addEventListener('pageshow', function(e) { if (e.persisted) VW.push(6); });
+      // The game is away (in the background) while the page is hidden, and also
+      // while the phone is held upright behind the prompt to turn it: the
+      // computer does not play on where the player cannot see it.
+      var portrait = window.matchMedia ? window.matchMedia('(orientation: portrait)') : null;
+      var away = false;
+      function awayChanged() {
+        var now = document.hidden || !!(portrait && portrait.matches);
+        if (now === away) return;
+        away = now;
+        VW.push(away ? 5 : 6);
+      }
+      document.addEventListener('visibilitychange', awayChanged);
+      if (portrait) portrait.addEventListener('change', awayChanged);
+      window.addEventListener('pagehide', function() { away = true; VW.push(5); });
+      window.addEventListener('pageshow', function(e) { if (e.persisted) { away = false; awayChanged(); } });
+      awayChanged();
       canvas.addEventListener('webglcontextlost', function(e) {
         e.preventDefault();  // asks the browser to give it back
         VW.lost = true;
@@ -392,19 +412,14 @@ mergeInto(LibraryManager.library, {
     if (flips & 2) { var tv = v0; v0 = v1; v1 = tv; }
     var r = ((tint >>> 24) & 255) / 255, g = ((tint >>> 16) & 255) / 255, b = ((tint >>> 8) & 255) / 255,
         a = (tint & 255) / 255;
-    var x0 = dx, y0 = dy, x1 = dx + dw, y1 = dy + dh;
-    var o = VW.batchQuads * 48, q = VW.batch;
-    var corners = [x0, y0, u0, v0, x1, y0, u1, v0, x0, y1, u0, v1, x0, y1, u0, v1, x1, y0, u1, v0, x1, y1, u1, v1];
-    for (var i = 0; i < 6; ++i) {
-      q[o++] = corners[i * 4];
-      q[o++] = corners[i * 4 + 1];
-      q[o++] = corners[i * 4 + 2];
-      q[o++] = corners[i * 4 + 3];
-      q[o++] = r;
-      q[o++] = g;
-      q[o++] = b;
-      q[o++] = a;
-    }
+    // Two triangles, written straight into the batch: a frame allocates nothing.
+    var q = VW.batch, o = VW.batchQuads * 48, x1 = dx + dw, y1 = dy + dh;
+    o = VW.vertex(q, o, dx, dy, u0, v0, r, g, b, a);
+    o = VW.vertex(q, o, x1, dy, u1, v0, r, g, b, a);
+    o = VW.vertex(q, o, dx, y1, u0, v1, r, g, b, a);
+    o = VW.vertex(q, o, dx, y1, u0, v1, r, g, b, a);
+    o = VW.vertex(q, o, x1, dy, u1, v0, r, g, b, a);
+    VW.vertex(q, o, x1, y1, u1, v1, r, g, b, a);
     VW.batchQuads++;
   },
 

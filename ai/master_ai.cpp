@@ -1,0 +1,414 @@
+#include "ai/master_ai.h"
+
+#include <utility>
+
+#include "cards/card.h"
+
+using cardset::Bit;
+using cardset::CardSet;
+using cardset::Count;
+using cardset::Lowest;
+
+namespace {
+
+// A deal starts with 31 cards in the stock; each side draws about every
+// other card of it.
+constexpr int kFullStock = 31;
+constexpr int kHumanHand = 10;
+
+std::uint64_t Mix(std::uint64_t x) {
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+
+// A small generator for the worlds, seeded from the visible position only.
+class WorldRandom {
+  public:
+    explicit WorldRandom(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t Next() {
+        state_ = Mix(state_);
+        return state_;
+    }
+    int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
+
+  private:
+    std::uint64_t state_;
+};
+
+Card* CardOfBit(const ai::CardList& hand, int bit) {
+    for (Card* card : hand)
+        if (cardset::BitOf(card) == bit) return card;
+    return nullptr;
+}
+
+// The least deadwood after adding `card` and throwing any card but `kept`.
+int DeadwoodKeeping(CardSet hand, int kept) {
+    int best = 1 << 30;
+    for (CardSet rest = hand; rest; rest &= rest - 1) {
+        const int bit = Lowest(rest);
+        if (bit == kept) continue;
+        const int deadwood = cardset::Deadwood(hand & ~Bit(bit));
+        if (deadwood < best) best = deadwood;
+    }
+    return best;
+}
+
+}  // namespace
+
+MasterAI::Position MasterAI::Read(const MasterView& view) const {
+    Position p;
+    p.hand = cardset::SetOf(view.hand);
+    p.taken = cardset::SetOf(view.taken) & ~p.hand;
+    // A pile card in the hand is the top card just taken: it is the hand's now.
+    p.pile = cardset::SetOf(view.pile) & ~p.hand & ~p.taken;
+    p.unseen = cardset::kFullDeck & ~p.hand & ~p.pile & ~p.taken;
+    const int unseen = Count(p.unseen);
+    p.unseenInHuman = kHumanHand - Count(p.taken);
+    if (p.unseenInHuman < 0) p.unseenInHuman = 0;
+    if (p.unseenInHuman > unseen) p.unseenInHuman = unseen;
+    p.stockSize = unseen - p.unseenInHuman;
+    p.ownPoints = view.ownPoints;
+    p.opponentPoints = view.opponentPoints;
+
+    std::uint64_t h = Mix(p.hand);
+    for (const Card* card : view.pile)
+        h = Mix(h ^ static_cast<std::uint64_t>(cardset::BitOf(card) + 2));
+    h = Mix(h ^ p.taken);
+    h = Mix(h ^ (static_cast<std::uint64_t>(view.ownPoints) << 32) ^
+            static_cast<std::uint64_t>(view.opponentPoints));
+    p.seed = h;
+    return p;
+}
+
+CardSet MasterAI::GrowHand(CardSet human, CardSet pinned, const std::array<int, 52>& order,
+                           int next, int end, int draws) const {
+    for (int d = 0; d < draws && next < end; ++d) {
+        const CardSet grown = human | Bit(order[static_cast<std::size_t>(next++)]);
+        int best = 1 << 30;
+        int throwBit = -1;
+        for (CardSet rest = grown & ~pinned; rest; rest &= rest - 1) {
+            const int bit = Lowest(rest);
+            const int deadwood = cardset::Deadwood(grown & ~Bit(bit));
+            if (deadwood < best ||
+                (deadwood == best && cardset::ValueOf(bit) > cardset::ValueOf(throwBit))) {
+                best = deadwood;
+                throwBit = bit;
+            }
+        }
+        human = throwBit < 0 ? human : grown & ~Bit(throwBit);
+    }
+    return human;
+}
+
+void MasterAI::SampleWorlds(const Position& position) {
+    std::array<int, 52> order{};
+    int n = 0;
+    for (CardSet rest = position.unseen; rest; rest &= rest - 1)
+        order[static_cast<std::size_t>(n++)] = Lowest(rest);
+    WorldRandom random(position.seed);
+    int draws = (kFullStock - position.stockSize) / 2;
+    if (draws < 0) draws = 0;
+    if (draws > tuning.maxGrowth) draws = tuning.maxGrowth;
+    worldCount_ = tuning.worlds < kMaxWorlds ? tuning.worlds : kMaxWorlds;
+    for (int w = 0; w < worldCount_; ++w) {
+        // Every card in the pile was thrown by the human or passed on by it:
+        // a hand that would have melded it is less likely, so such hands are
+        // kept only now and then (the more such cards, the rarer).
+        CardSet human = 0;
+        int fewest = 1 << 30;
+        std::array<int, 52> kept{};
+        for (int attempt = 0; attempt < tuning.passAttempts; ++attempt) {
+            for (int i = n - 1; i > 0; --i) {
+                const int j = random.Below(i + 1);
+                const int swap = order[static_cast<std::size_t>(i)];
+                order[static_cast<std::size_t>(i)] = order[static_cast<std::size_t>(j)];
+                order[static_cast<std::size_t>(j)] = swap;
+            }
+            CardSet dealt = position.taken;
+            for (int i = 0; i < position.unseenInHuman; ++i)
+                dealt |= Bit(order[static_cast<std::size_t>(i)]);
+            int passed = 0;
+            for (CardSet rest = position.pile; rest; rest &= rest - 1)
+                if (cardset::MeldsWith(Lowest(rest), dealt)) ++passed;
+            float keep = 1.0f;
+            for (int k = 0; k < passed; ++k)
+                keep *= tuning.passEvidence;
+            const bool accepted =
+                static_cast<float>(random.Next() >> 40) < keep * static_cast<float>(1 << 24);
+            if (passed < fewest) {
+                fewest = passed;
+                human = dealt;
+                kept = order;
+            }
+            if (accepted) {
+                human = dealt;
+                kept = order;
+                break;
+            }
+        }
+        worlds_[static_cast<std::size_t>(w)] =
+            GrowHand(human, position.taken, kept, position.unseenInHuman, n, draws);
+    }
+}
+
+float MasterAI::DeadwoodAfterNextDraw(CardSet kept, CardSet unseen) const {
+    const int n = Count(unseen);
+    if (n == 0) return static_cast<float>(cardset::Deadwood(kept));
+    float sum = 0.0f;
+    for (CardSet rest = unseen; rest; rest &= rest - 1) {
+        const int deadwood = cardset::DeadwoodAfterDiscard(kept | Bit(Lowest(rest)), nullptr);
+        sum += static_cast<float>(deadwood);
+        if (deadwood <= 10) sum -= tuning.knockReach;
+        if (deadwood == 0) sum -= tuning.ginReach;
+    }
+    return sum / static_cast<float>(n);
+}
+
+float MasterAI::DeadwoodAfterTwoDraws(CardSet kept, CardSet unseen) const {
+    const int n = Count(unseen);
+    if (n == 0) return static_cast<float>(cardset::Deadwood(kept));
+    float sum = 0.0f;
+    for (CardSet rest = unseen; rest; rest &= rest - 1) {
+        const int drawn = Lowest(rest);
+        int thrown = -1;
+        cardset::DeadwoodAfterDiscard(kept | Bit(drawn), &thrown);
+        sum += DeadwoodAfterNextDraw((kept | Bit(drawn)) & ~Bit(thrown), unseen & ~Bit(drawn));
+    }
+    return sum / static_cast<float>(n);
+}
+
+float MasterAI::FeedRate(int card) const {
+    if (worldCount_ == 0) return 0.0f;
+    int fed = 0;
+    for (int w = 0; w < worldCount_; ++w)
+        if (cardset::MeldsWith(card, worlds_[static_cast<std::size_t>(w)])) ++fed;
+    return static_cast<float>(fed) / static_cast<float>(worldCount_);
+}
+
+float MasterAI::DiscardCost(CardSet hand, int discard, const Position& position) const {
+    const CardSet kept = hand & ~Bit(discard);
+    return DeadwoodAfterNextDraw(kept, position.unseen) +
+           tuning.keptDeadwoodWeight * static_cast<float>(cardset::Deadwood(kept)) +
+           tuning.feedPenalty * FeedRate(discard);
+}
+
+int MasterAI::GinOuts(CardSet kept, CardSet unseen) {
+    int outs = 0;
+    for (CardSet rest = unseen; rest; rest &= rest - 1)
+        if (cardset::DeadwoodAfterDiscard(kept | Bit(Lowest(rest)), nullptr) == 0) ++outs;
+    return outs;
+}
+
+float MasterAI::DealValue(int points, const Position& position) const {
+    float value = static_cast<float>(points);
+    if (points > 0 && position.ownPoints + points > 99) value += tuning.matchBonus;
+    if (points < 0 && position.opponentPoints - points > 99) value -= tuning.matchBonus;
+    return value;
+}
+
+namespace {
+
+// What the closer scores from the defender's ten cards (negative: undercut).
+int ClosingPoints(CardSet closer, int closerDeadwood, CardSet defender) {
+    if (closerDeadwood == 0) return 20 + cardset::Deadwood(defender);
+    const int theirs = cardset::DeadwoodAfterLayOffs(defender, cardset::ArrangementOf(closer));
+    if (closerDeadwood < theirs) return theirs - closerDeadwood;
+    return -(10 + closerDeadwood - theirs);
+}
+
+}  // namespace
+
+float MasterAI::PlayOut(CardSet kept, int discard, int w, const Position& position) const {
+    const CardSet human = worlds_[static_cast<std::size_t>(w)];
+    std::array<int, 52> stock{};
+    int size = 0;
+    for (CardSet rest = position.unseen & ~human; rest; rest &= rest - 1)
+        stock[static_cast<std::size_t>(size++)] = Lowest(rest);
+    WorldRandom random(Mix(position.seed ^ static_cast<std::uint64_t>(w + 1)));
+    for (int i = size - 1; i > 0; --i) {
+        const int j = random.Below(i + 1);
+        const int swap = stock[static_cast<std::size_t>(i)];
+        stock[static_cast<std::size_t>(i)] = stock[static_cast<std::size_t>(j)];
+        stock[static_cast<std::size_t>(j)] = swap;
+    }
+    CardSet hands[2] = {kept, human};
+    int top = discard;
+    int side = 1;
+    for (int next = 0; size - next > 2;) {
+        const CardSet hand = hands[side];
+        // The plain rule both sides follow: take the top card when it lowers
+        // the deadwood, throw what leaves the least, close as soon as allowed.
+        int drawn = top;
+        const CardSet withTop = hand | Bit(top);
+        int throwBit = -1;
+        int left = 1 << 30;
+        for (CardSet rest = hand; rest; rest &= rest - 1) {
+            const int bit = Lowest(rest);
+            const int deadwood = cardset::Deadwood(withTop & ~Bit(bit));
+            if (deadwood < left ||
+                (deadwood == left && cardset::ValueOf(bit) > cardset::ValueOf(throwBit))) {
+                left = deadwood;
+                throwBit = bit;
+            }
+        }
+        if (left >= cardset::Deadwood(hand)) {
+            drawn = stock[static_cast<std::size_t>(next++)];
+            left = cardset::DeadwoodAfterDiscard(hand | Bit(drawn), &throwBit);
+        }
+        const CardSet after = (hand | Bit(drawn)) & ~Bit(throwBit);
+        if (left <= 10) {
+            const int points = ClosingPoints(after, left, hands[1 - side]);
+            return DealValue(side == 0 ? points : -points, position);
+        }
+        hands[side] = after;
+        top = throwBit;
+        side = 1 - side;
+    }
+    return DealValue(0, position);
+}
+
+int MasterAI::BestDiscardByPlayout(CardSet hand, CardSet forbidden, const Position& position,
+                                   float* value) const {
+    CardSet candidates = hand & ~forbidden;
+    if (!candidates) candidates = hand;
+    // The look-ahead ranks every discard; the few best are played out.
+    std::array<int, 16> bits{};
+    std::array<float, 16> costs{};
+    int n = 0;
+    for (CardSet rest = candidates; rest && n < 16; rest &= rest - 1) {
+        const int bit = Lowest(rest);
+        const float cost = DiscardCost(hand, bit, position);
+        int i = n++;
+        for (; i > 0 &&
+               (costs[static_cast<std::size_t>(i - 1)] > cost ||
+                (costs[static_cast<std::size_t>(i - 1)] == cost &&
+                 cardset::ValueOf(bits[static_cast<std::size_t>(i - 1)]) < cardset::ValueOf(bit)));
+             --i) {
+            costs[static_cast<std::size_t>(i)] = costs[static_cast<std::size_t>(i - 1)];
+            bits[static_cast<std::size_t>(i)] = bits[static_cast<std::size_t>(i - 1)];
+        }
+        costs[static_cast<std::size_t>(i)] = cost;
+        bits[static_cast<std::size_t>(i)] = bit;
+    }
+    const int deeper = tuning.twoPlyCandidates < n ? tuning.twoPlyCandidates : n;
+    if (deeper > 1) {
+        int best = 0;
+        float bestCost = 0.0f;
+        for (int c = 0; c < deeper; ++c) {
+            const int bit = bits[static_cast<std::size_t>(c)];
+            const CardSet kept = hand & ~Bit(bit);
+            const float cost =
+                DeadwoodAfterTwoDraws(kept, position.unseen) +
+                tuning.keptDeadwoodWeight * static_cast<float>(cardset::Deadwood(kept)) +
+                tuning.feedPenalty * FeedRate(bit);
+            if (c == 0 || cost < bestCost) {
+                bestCost = cost;
+                best = c;
+            }
+        }
+        std::swap(bits[0], bits[static_cast<std::size_t>(best)]);
+    }
+    const int worlds = tuning.playoutWorlds < worldCount_ ? tuning.playoutWorlds : worldCount_;
+    const int played = tuning.playoutCandidates < n ? tuning.playoutCandidates : n;
+    if (worlds <= 0 || played <= 0) {
+        if (value) *value = 0.0f;
+        return n ? bits[0] : -1;
+    }
+    int best = 0;
+    float bestValue = 0.0f;
+    for (int c = 0; c < played; ++c) {
+        const int bit = bits[static_cast<std::size_t>(c)];
+        float sum = 0.0f;
+        for (int w = 0; w < worlds; ++w)
+            sum += PlayOut(hand & ~Bit(bit), bit, w, position);
+        const float mean = sum / static_cast<float>(worlds);
+        if (c == 0 || mean > bestValue) {
+            bestValue = mean;
+            best = c;
+        }
+    }
+    if (value) *value = bestValue;
+    return bits[static_cast<std::size_t>(best)];
+}
+
+bool MasterAI::IsValidCard(const Card* top, const MasterView& view) {
+    const int topBit = cardset::BitOf(top);
+    if (topBit < 0) return false;
+    const Position position = Read(view);
+    const CardSet hand = position.hand & ~Bit(topBit);
+    const int n = Count(position.unseen);
+    if (n == 0) return false;
+    const int taking = DeadwoodKeeping(hand | Bit(topBit), topBit);
+    int sum = 0;
+    for (CardSet rest = position.unseen; rest; rest &= rest - 1)
+        sum += cardset::DeadwoodAfterDiscard(hand | Bit(Lowest(rest)), nullptr);
+    const float drawing = static_cast<float>(sum) / static_cast<float>(n);
+    return static_cast<float>(taking) + tuning.takeMargin < drawing;
+}
+
+Card* MasterAI::ThrowCard(const MasterView& view) {
+    const Position position = Read(view);
+    if (!position.hand) return nullptr;
+    CardSet forbidden = 0;
+    if (!view.pile.empty()) {
+        const int topBit = cardset::BitOf(view.pile.back());
+        if (topBit >= 0 && (position.hand & Bit(topBit))) forbidden = Bit(topBit);
+    }
+    SampleWorlds(position);
+    return CardOfBit(view.hand, BestDiscardByPlayout(position.hand, forbidden, position, nullptr));
+}
+
+bool MasterAI::WantsToClose(const MasterView& view) {
+    const Position position = Read(view);
+    if (Count(position.hand) <= kHumanHand) return cardset::Deadwood(position.hand) == 0;
+    int laid = -1;
+    const int own = cardset::DeadwoodAfterDiscard(position.hand, &laid);
+    if (own == 0) return true;
+    if (own > 10) return false;
+    if (own <= tuning.ginHuntDeadwood && position.stockSize >= tuning.ginHuntStock &&
+        GinOuts(position.hand & ~Bit(laid), position.unseen) >= tuning.ginHuntOuts)
+        return false;  // gin is near: its bonus and no lay-offs are worth a few turns
+    const cardset::Melds melds = cardset::ArrangementOf(position.hand & ~Bit(laid));
+    SampleWorlds(position);
+    const int playoutWorlds =
+        tuning.playoutWorlds < worldCount_ ? tuning.playoutWorlds : worldCount_;
+    if (tuning.knockByPlayout && playoutWorlds > 0 && tuning.playoutCandidates > 0) {
+        // Knocking now against playing on, over the same worlds.
+        float knocking = 0.0f;
+        for (int w = 0; w < playoutWorlds; ++w) {
+            const CardSet theirs = worlds_[static_cast<std::size_t>(w)];
+            knocking += DealValue(ClosingPoints(position.hand & ~Bit(laid), own, theirs), position);
+        }
+        knocking /= static_cast<float>(playoutWorlds);
+        CardSet forbidden = 0;
+        if (!view.pile.empty()) {
+            const int topBit = cardset::BitOf(view.pile.back());
+            if (topBit >= 0 && (position.hand & Bit(topBit))) forbidden = Bit(topBit);
+        }
+        float playingOn = 0.0f;
+        BestDiscardByPlayout(position.hand, forbidden, position, &playingOn);
+        return knocking >= playingOn;
+    }
+    int undercuts = 0;
+    int won = 0;
+    for (int w = 0; w < worldCount_; ++w) {
+        const int theirs =
+            cardset::DeadwoodAfterLayOffs(worlds_[static_cast<std::size_t>(w)], melds);
+        if (theirs > own)
+            won += theirs - own;
+        else
+            ++undercuts;
+    }
+    const float undercutRate =
+        static_cast<float>(undercuts) / static_cast<float>(worldCount_ ? worldCount_ : 1);
+    const int wins = worldCount_ - undercuts;
+    const float winPoints = wins ? static_cast<float>(won) / static_cast<float>(wins) : 0.0f;
+    float accepted = tuning.undercutRisk;
+    if (view.opponentPoints >= 75) accepted = tuning.undercutRiskBehind;
+    if (static_cast<float>(view.ownPoints) + winPoints > 99.0f) accepted = tuning.undercutRiskToWin;
+    // The last cards of the stock: waiting only lets the deal end drawn.
+    if (position.stockSize <= 3 && accepted < 0.5f) accepted = 0.5f;
+    return undercutRate <= accepted;
+}

@@ -1,0 +1,129 @@
+#pragma once
+// The Master opponent: a strategy beyond the five levels that answers the
+// same three questions (take the top discard, which card to throw, whether to
+// close now) from what a person at its seat could see: its own hand, the
+// discard pile, the cards the human took from the pile and still holds, and
+// both scores.
+//
+// How it decides:
+//   - The cards it cannot see (the human's other cards and the stock) are
+//     dealt at random into possible human hands, consistent with what it
+//     knows: every world holds the cards the human took, and a hand that
+//     would have melded cards now in the pile (the human threw them or passed
+//     them on) is drawn less often. A sampled hand is then grown by as many
+//     greedy draws as the human has had turns, so it looks like a hand that
+//     has been played, not a fresh deal.
+//   - A discard is weighed by the expected least deadwood after the next
+//     draw from the stock (one ply of look-ahead over every card that could
+//     come, each hand settled by the exact deadwood search), the deadwood of
+//     the ten cards kept, and how often the thrown card melds in the sampled
+//     human hands.
+//   - The top discard is taken when it leaves less deadwood than the stock
+//     is expected to.
+//   - Gin always closes. A knock is weighed against playing on: what it
+//     scores in each sampled hand after the lay-offs (undercuts counted),
+//     against the deal played out from the same hands by a plain greedy rule
+//     after the best discard; a deal that would end the match is worth more
+//     either way. With gin one card away early in the deal it plays on.
+//
+// Every answer is a function of the visible position alone: the random
+// worlds are seeded from a hash of the hand, the pile (in order), the cards
+// the human took and the two scores, so the same visible position always
+// gets the same answer, and no card it cannot see can change one.
+//
+// Nothing allocates: hands are bit sets (card_set.h), the worlds fixed arrays.
+#include <array>
+#include <cstdint>
+
+#include "ai/card_info.h"
+#include "ai/card_set.h"
+
+// The knobs of the Master strategy; the defaults are the measured ones.
+struct MasterTuning {
+    int worlds = 32;                   // sampled human hands per decision
+    int maxGrowth = 8;                 // greedy draws a sampled human hand may get
+    float keptDeadwoodWeight = 0.25f;  // of the ten kept cards' deadwood, beside the look-ahead
+    float feedPenalty = 8.0f;          // deadwood points a discard that melds for the human costs
+    float takeMargin = 0.0f;           // the pile card must beat the stock by this much
+    // Without the playout of the knock: the undercut rate a knock accepts.
+    float undercutRisk = 0.25f;
+    float undercutRiskBehind = 0.15f;  // ... when the human is close to winning the match
+    float undercutRiskToWin = 0.40f;   // ... when the knock would likely win the match
+    float knockReach = 0.0f;           // bonus when the draw would let the hand knock
+    float ginReach = 0.0f;             // ... or go gin
+    int ginHuntDeadwood = 4;           // plays on for gin at or below this deadwood ...
+    int ginHuntStock = 10;             // ... while the stock holds at least this many cards
+    int ginHuntOuts = 1;               // ... and this many unseen cards would make gin
+    // How much each pile card that would meld in a sampled hand counts
+    // against that hand (1: not at all), and how many hands a world may
+    // draw to find one that fits the pile.
+    float passEvidence = 0.3f;
+    int passAttempts = 8;
+    int twoPlyCandidates = 0;    // discards weighed again two draws ahead
+    int playoutCandidates = 1;   // discards, best by the look-ahead, played out to the end
+    int playoutWorlds = 24;      // worlds each of them is played out in (0: no playouts)
+    float matchBonus = 30.0f;    // points a deal that ends the match is worth beyond its own
+    bool knockByPlayout = true;  // weigh the knock against playing on, else by its risk
+};
+
+// What the Master opponent sees of a position.
+struct MasterView {
+    const ai::CardList& hand;   // its own hand, 10 or 11 cards
+    const ai::CardList& pile;   // bottom first, top last
+    const ai::CardList& taken;  // cards the human took from the pile and holds
+    int ownPoints = 0;
+    int opponentPoints = 0;
+};
+
+class MasterAI {
+  public:
+    // Whether to take `top`, the top of the pile (the hand holds ten cards).
+    bool IsValidCard(const Card* top, const MasterView& view);
+    // The card to throw from eleven; never the top of the pile when the hand
+    // has just taken it. Null only for an empty hand.
+    Card* ThrowCard(const MasterView& view);
+    // Asked only when the hand may close: whether to knock now. Gin and big
+    // gin always close; ten cards wait for the draw, which can only help.
+    bool WantsToClose(const MasterView& view);
+
+    MasterTuning tuning;
+
+  private:
+    // The visible position as bit sets, and the worlds drawn from it.
+    struct Position {
+        cardset::CardSet hand = 0;
+        cardset::CardSet pile = 0;
+        cardset::CardSet taken = 0;
+        cardset::CardSet unseen = 0;  // the human's other cards and the stock
+        int unseenInHuman = 0;        // how many of the unseen the human holds
+        int stockSize = 0;
+        int ownPoints = 0;
+        int opponentPoints = 0;
+        std::uint64_t seed = 0;
+    };
+    static constexpr int kMaxWorlds = 128;
+
+    Position Read(const MasterView& view) const;
+    void SampleWorlds(const Position& position);
+    cardset::CardSet GrowHand(cardset::CardSet human, cardset::CardSet pinned,
+                              const std::array<int, 52>& order, int next, int end, int draws) const;
+    // The expected least deadwood of ten kept cards after one more draw.
+    float DeadwoodAfterNextDraw(cardset::CardSet kept, cardset::CardSet unseen) const;
+    // The same after two draws, the first followed by the plain least-deadwood throw.
+    float DeadwoodAfterTwoDraws(cardset::CardSet kept, cardset::CardSet unseen) const;
+    float DiscardCost(cardset::CardSet hand, int discard, const Position& position) const;
+    float FeedRate(int card) const;
+    // The deal played to its end from world `w` after this hand threw
+    // `discard`, both sides by a plain greedy rule; points for this side, the
+    // match score counted in.
+    float PlayOut(cardset::CardSet kept, int discard, int w, const Position& position) const;
+    float DealValue(int points, const Position& position) const;
+    // How many unseen cards would turn the ten kept cards into gin.
+    static int GinOuts(cardset::CardSet kept, cardset::CardSet unseen);
+    // The mean playout value of the best of the look-ahead's candidates.
+    int BestDiscardByPlayout(cardset::CardSet hand, cardset::CardSet forbidden,
+                             const Position& position, float* value) const;
+
+    std::array<cardset::CardSet, kMaxWorlds> worlds_{};
+    int worldCount_ = 0;
+};

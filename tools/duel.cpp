@@ -1,0 +1,372 @@
+#include "tools/duel.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "ai/card_lookup.h"
+#include "cards/card.h"
+#include "tools/human_driver.h"
+
+namespace duel {
+
+bool plantLeak = false;
+
+namespace {
+
+constexpr int kMaxTurns = 400;  // a deal that never ends is a fault; stop it drawn
+
+void RemoveByName(ai::CardList& list, const Card* card) {
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if ((*it)->name == card->name) {
+            list.erase(it);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+std::string SeatSpec::Name() const {
+    if (kind == Kind::Master) return "Master";
+    if (kind == Kind::Simple) return "simple";
+    static const char* const kLabels[] = {"Very Easy", "Easy", "Normal", "Hard", "Very Hard"};
+    return kLabels[level];
+}
+
+bool ParseSeat(const std::string& text, SeatSpec& spec) {
+    if (text == "master") {
+        spec = {Kind::Master, 4};
+        return true;
+    }
+    if (text == "simple") {
+        spec = {Kind::Simple, 0};
+        return true;
+    }
+    if (text.size() == 1 && text[0] >= '0' && text[0] <= '4') {
+        spec = {Kind::Level, text[0] - '0'};
+        return true;
+    }
+    return false;
+}
+
+std::string Ask(CpuPlayer& cpu, Question question, const TableState& state) {
+    // What a person at the computer's seat could see: its own hand, the pile,
+    // the other side's pile cards it still holds, the scores. The stock and
+    // the other hand stay out, unless the test plants a leak.
+    ai::CardList savedTaken;
+    if (plantLeak) {
+        savedTaken = cpu.opponentTakenCards;
+        for (Card* card : *state.otherHand)
+            if (!ai::ListHasCard(cpu.opponentTakenCards, card))
+                cpu.opponentTakenCards.push_back(card);
+    }
+    std::string answer;
+    cpu.FindBestPlay();
+    switch (question) {
+        case Question::Take:
+            answer = cpu.IsValidCard(state.pile->back(), *state.pile) ? "take" : "keep";
+            break;
+        case Question::Throw: {
+            const Card* card = cpu.ThrowCard(*state.pile, state.otherPoints);
+            answer = card ? card->name : "none";
+            break;
+        }
+        case Question::Close:
+            answer = cpu.CpuCanClose(*state.pile, state.otherPoints) ? "close" : "wait";
+            break;
+    }
+    if (plantLeak) cpu.opponentTakenCards = savedTaken;
+    return answer;
+}
+
+BlindnessResult CheckBlindness(int positions, std::uint64_t seed) {
+    BlindnessResult result;
+    std::mt19937_64 exchange(seed ^ 0x5eedull);
+    Table table;
+    table.onMasterQuestion = [&](CpuPlayer& cpu, Question q, const TableState& state) {
+        if (result.positions >= positions) return;
+        ai::CardList kept;
+        ai::CardList hidden;
+        for (Card* card : *state.otherHand)
+            (ai::ListHasCard(cpu.opponentTakenCards, card) ? kept : hidden).push_back(card);
+        const std::size_t inHand = hidden.size();
+        hidden.insert(hidden.end(), state.stock->begin(), state.stock->end());
+        const std::string dealt = Ask(cpu, q, state);
+        std::shuffle(hidden.begin(), hidden.end(), exchange);
+        ai::CardList otherHand = kept;
+        otherHand.insert(otherHand.end(), hidden.begin(),
+                         hidden.begin() + static_cast<long>(inHand));
+        const ai::CardList stock(hidden.begin() + static_cast<long>(inHand), hidden.end());
+        const TableState exchanged{state.pile, &stock, &otherHand, state.otherPoints};
+        if (Ask(cpu, q, exchanged) != dealt) ++result.changed;
+        ++result.positions;
+        result.withTaken += !kept.empty();
+        ++result.asked[static_cast<int>(q)];
+    };
+    static const char* const kOpponents[] = {"simple", "0", "1", "2", "3", "4"};
+    for (int match = 0; result.positions < positions; ++match) {
+        SeatSpec other;
+        ParseSeat(kOpponents[match % 6], other);
+        table.SetSeats({Kind::Master, 4}, other);
+        table.Seed(seed + static_cast<std::uint64_t>(match));
+        table.PlayMatch(match % 2);
+    }
+    return result;
+}
+
+Table::Table() {
+    for (const char* suit : {"C", "D", "H", "S"}) {
+        for (int rank = 1; rank <= 13; ++rank) {
+            engine::RefPtr<Card> card = Card::createWithoutPicture();
+            card->InitCardValues(rank, suit);
+            deck_.push_back(card);
+        }
+    }
+    for (Seat& seat : seats_)
+        seat.player.SetLogSink([](const std::string&) {});
+}
+
+Table::~Table() {
+    for (Seat& seat : seats_)
+        seat.player.ResetRound();
+}
+
+void Table::SetSeats(const SeatSpec& a, const SeatSpec& b) {
+    const SeatSpec specs[2] = {a, b};
+    for (int s = 0; s < 2; ++s) {
+        seats_[s].spec = specs[s];
+        seats_[s].player.SetMasterOpponent(specs[s].kind == Kind::Master);
+        seats_[s].player.SetAILevel(specs[s].level);
+    }
+}
+
+void Table::Add(int s, Card* card) {
+    seats_[s].player.playerHand.pushBack(card);
+    seats_[s].player.FindBestPlay();
+}
+
+void Table::Remove(int s, Card* card) {
+    seats_[s].player.playerHand.eraseObject(card);
+    seats_[s].player.FindBestPlay();
+}
+
+void Table::Take(int s) {
+    if (tally_) ++tally_->pileTakes[s];
+    Card* card = pile_.back();
+    pile_.pop_back();
+    seats_[1 - s].player.opponentTakenCards.push_back(card);
+    Add(s, card);
+}
+
+void Table::Discard(int s, Card* card) {
+    Remove(s, card);
+    pile_.push_back(card);
+    RemoveByName(seats_[1 - s].player.opponentTakenCards, card);
+}
+
+std::string Table::AskTimed(int s, Question q) {
+    CpuPlayer& cpu = seats_[s].player;
+    const TableState state{&pile_, &stock_, &seats_[1 - s].player.playerHandAux,
+                           seats_[1 - s].player.totalPoints};
+    if (seats_[s].spec.kind != Kind::Master) return Ask(cpu, q, state);
+    if (onMasterQuestion) onMasterQuestion(cpu, q, state);
+    if (!timeDecisions) return Ask(cpu, q, state);
+    const auto start = std::chrono::steady_clock::now();
+    std::string answer = Ask(cpu, q, state);
+    decisionSeconds.push_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return answer;
+}
+
+bool Table::Decide(int s, Question q) {
+    Player& p = seats_[s].player;
+    if (seats_[s].spec.kind == Kind::Simple) {
+        if (q == Question::Take) return human_driver::LowersDeadwood(p, pile_.back());
+        return p.CanClose();
+    }
+    const std::string answer = AskTimed(s, q);
+    return answer == "take" || answer == "close";
+}
+
+int Table::FinishTurn(int s) {
+    Player& p = seats_[s].player;
+    if (Decide(s, Question::Close)) return 1;
+    Card* card = nullptr;
+    if (seats_[s].spec.kind == Kind::Simple) {
+        card = human_driver::HighestDeadwoodCard(p);
+    } else {
+        const std::string name = AskTimed(s, Question::Throw);
+        for (Card* c : p.playerHandAux)
+            if (c->name == name) card = c;
+    }
+    if (!card) return 1;  // every card melded: the hand can close
+    Discard(s, card);
+    return 0;
+}
+
+int Table::UpcardOffer(int starter, bool& bothPassed) {
+    bothPassed = false;
+    for (int k = 0; k < 2; ++k) {
+        const int s = k == 0 ? starter : 1 - starter;
+        if (Decide(s, Question::Take)) {
+            Take(s);
+            if (FinishTurn(s)) return 10 + s;
+            return 20 + (1 - s);  // the other seat plays next
+        }
+    }
+    bothPassed = true;
+    return 20 + starter;
+}
+
+int Table::CpuTurn(int s) {
+    CpuPlayer& cpu = seats_[s].player;
+    if (Decide(s, Question::Close)) return 1;
+    if (!pile_.empty() && Decide(s, Question::Take)) {
+        const int melded = cpu.bestPlay->meldedCards;
+        Card* top = pile_.back();
+        Add(s, top);
+        const std::string name = AskTimed(s, Question::Throw);
+        if (Decide(s, Question::Close)) {
+            pile_.pop_back();
+            seats_[1 - s].player.opponentTakenCards.push_back(top);
+            return 1;
+        }
+        if (cpu.bestPlay->meldedCards > melded) {
+            pile_.pop_back();
+            seats_[1 - s].player.opponentTakenCards.push_back(top);
+            if (tally_) ++tally_->pileTakes[s];
+            Card* card = nullptr;
+            for (Card* c : cpu.playerHandAux)
+                if (c->name == name) card = c;
+            if (!card) return 1;
+            Discard(s, card);
+            return 0;
+        }
+        Remove(s, top);
+    }
+    Card* drawn = stock_.back();
+    stock_.pop_back();
+    Add(s, drawn);
+    return FinishTurn(s);
+}
+
+int Table::SimpleTurn(int s, bool bothPassed) {
+    Player& p = seats_[s].player;
+    if (p.CanClose()) return 1;
+    const bool mayTake = !pile_.empty() && !(pile_.size() == 1 && bothPassed);
+    if (mayTake && human_driver::LowersDeadwood(p, pile_.back())) {
+        Take(s);
+    } else {
+        Card* drawn = stock_.back();
+        stock_.pop_back();
+        Add(s, drawn);
+    }
+    return FinishTurn(s);
+}
+
+int Table::Turn(int s, bool bothPassed) {
+    if (seats_[s].spec.kind == Kind::Simple) return SimpleTurn(s, bothPassed);
+    return CpuTurn(s);
+}
+
+void Table::ResetDeal() {
+    for (Seat& seat : seats_) {
+        seat.player.ResetRound();
+        seat.player.ResetAI();
+    }
+    ai::CardList order;
+    for (auto& card : deck_)
+        order.push_back(card.get());
+    std::shuffle(order.begin(), order.end(), random_);
+    stock_.clear();
+    pile_.clear();
+    for (int i = 0; i < 20; ++i)
+        seats_[i % 2].player.playerHand.pushBack(order[static_cast<std::size_t>(i)]);
+    for (Seat& seat : seats_)
+        seat.player.FindBestPlay();
+    pile_.push_back(order[20]);
+    for (std::size_t i = 21; i < order.size(); ++i)
+        stock_.push_back(order[i]);
+}
+
+void Table::Close(int s, MatchTally& tally) {
+    Player& closer = seats_[s].player;
+    Player& defender = seats_[1 - s].player;
+    int type = 0;
+    if (closer.playerHand.size() == 11 && closer.BigGin()) {
+        type = 2;
+    } else {
+        if (closer.playerHand.size() == 11) {
+            if (Card* laid = closer.GetCardCloseGame()) Remove(s, laid);
+        }
+        type = closer.Gin() ? 1 : 0;
+    }
+    const int closerDeadwood = closer.GetDeadwood();
+    if (type == 0) {
+        for (bool laid = true; laid;) {
+            laid = false;
+            for (int index : defender.GetListIndexOfDeadwoodCards()) {
+                Card* card = defender.playerHandAux[static_cast<std::size_t>(index)];
+                if (!closer.CardCanCombineWithClosePlay(card)) continue;
+                Add(s, card);
+                Remove(1 - s, card);
+                laid = true;
+                break;
+            }
+        }
+    }
+    const int defenderDeadwood = defender.GetDeadwood();
+    int scorer = s;
+    int points = defenderDeadwood - closerDeadwood;
+    if (type == 1) {
+        points += 20;
+        ++tally.gins[s];
+    } else if (type == 2) {
+        points += 31;
+        ++tally.gins[s];
+    } else if (closerDeadwood < defenderDeadwood) {
+        ++tally.knocks[s];
+    } else {
+        scorer = 1 - s;
+        points = closerDeadwood - defenderDeadwood + 10;
+        ++tally.undercuts[scorer];
+    }
+    seats_[scorer].player.totalPoints += points;
+    tally.dealPoints[scorer] += points;
+    ++tally.dealsWon[scorer];
+}
+
+MatchTally Table::PlayMatch(int starter) {
+    MatchTally tally;
+    tally_ = &tally;
+    for (Seat& seat : seats_)
+        seat.player.totalPoints = 0;
+    while (seats_[0].player.totalPoints <= 99 && seats_[1].player.totalPoints <= 99) {
+        ++tally.deals;
+        ResetDeal();
+        bool bothPassed = false;
+        const int offer = UpcardOffer(starter, bothPassed);
+        int closer = offer >= 10 && offer < 20 ? offer - 10 : -1;
+        int s = offer >= 20 ? offer - 20 : -1;
+        for (int turns = 0; closer < 0; ++turns) {
+            const bool drawn = stock_.size() <= 2 && seats_[0].player.playerHand.size() == 10 &&
+                               seats_[1].player.playerHand.size() == 10;
+            if (drawn || turns > kMaxTurns) break;
+            if (Turn(s, bothPassed)) closer = s;
+            s = 1 - s;
+        }
+        if (closer < 0) {
+            ++tally.drawn;
+            continue;  // the same seat starts again
+        }
+        Close(closer, tally);
+        starter = 1 - closer;
+    }
+    tally_ = nullptr;
+    tally.winner = seats_[0].player.totalPoints > 99 ? 0 : 1;
+    for (int k = 0; k < 2; ++k)
+        tally.points[k] = seats_[k].player.totalPoints;
+    return tally;
+}
+
+}  // namespace duel

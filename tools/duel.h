@@ -1,0 +1,126 @@
+#pragma once
+// Whole matches between two computer seats without the table scene: the same
+// computer player, strategies and hand analysis the table uses, and the
+// table's order of play (the up-card offer, a pile card kept only when it
+// melds more, the drawn deal with two cards left, lay-offs after a knock, the
+// scoring and the match to more than 99 points). Fast enough to weigh a
+// strategy over thousands of matches; the table itself is checked elsewhere.
+//
+// A seat plays as the Master opponent, as one of the five levels, or by the
+// plain strategy the table tests give the human.
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ai/cpu_player.h"
+#include "engine/ref.h"
+
+namespace duel {
+
+enum class Kind { Master, Level, Simple };
+
+struct SeatSpec {
+    Kind kind = Kind::Level;
+    int level = 4;
+    std::string Name() const;
+};
+// "master", "simple" or a level 0 to 4; false for anything else.
+bool ParseSeat(const std::string& text, SeatSpec& spec);
+
+enum class Question { Take, Throw, Close };
+
+// Everything on the table when a computer seat is asked, hidden cards included:
+// what the seat may be shown is decided by Ask, nowhere else.
+struct TableState {
+    const ai::CardList* pile = nullptr;
+    const ai::CardList* stock = nullptr;
+    const ai::CardList* otherHand = nullptr;
+    int otherPoints = 0;
+};
+
+// An answer compared by card name: the card thrown, or "take"/"keep"/"close"/"wait".
+std::string Ask(CpuPlayer& cpu, Question question, const TableState& state);
+
+// Set only by the blindness test to show that it can fail: the other seat's
+// whole hand is fed into the computer's memory of the cards it took.
+extern bool plantLeak;
+
+struct MatchTally {
+    int winner = -1;  // seat 0 or 1
+    int deals = 0;
+    int dealsWon[2] = {0, 0};
+    int gins[2] = {0, 0};
+    int knocks[2] = {0, 0};
+    int undercuts[2] = {0, 0};  // undercuts scored by the seat
+    int drawn = 0;
+    int points[2] = {0, 0};
+    int pileTakes[2] = {0, 0};   // pile cards kept by the seat after the up-card offer
+    int dealPoints[2] = {0, 0};  // points scored by the seat, summed over the deals
+};
+
+// The blindness check: positions from real matches of the Master against
+// every level and the plain strategy, each asked as dealt and again after the
+// cards it cannot know (the other hand except the cards it took from the pile,
+// and the stock) were exchanged among themselves at random.
+struct BlindnessResult {
+    int positions = 0;
+    int changed = 0;           // answers that differed
+    int withTaken = 0;         // positions where the other side held pile cards
+    int asked[3] = {0, 0, 0};  // take, throw, close
+};
+BlindnessResult CheckBlindness(int positions, std::uint64_t seed);
+
+class Table {
+  public:
+    Table();
+    ~Table();
+
+    // Seeds the shuffles of the next match.
+    void Seed(std::uint64_t seed) { random_.seed(seed); }
+    void SetSeats(const SeatSpec& a, const SeatSpec& b);
+    void SetMasterTuning(const MasterTuning& tuning) {
+        for (Seat& seat : seats_)
+            seat.player.masterAI.tuning = tuning;
+    }
+    // Plays one whole match; `starter` deals first to seat 0 or 1.
+    MatchTally PlayMatch(int starter);
+
+    // Called before every question to a Master seat, with the seat and the
+    // whole table; tests copy positions from here.
+    std::function<void(CpuPlayer&, Question, const TableState&)> onMasterQuestion;
+    // Seconds each Master decision took, appended when `timeDecisions` is set.
+    bool timeDecisions = false;
+    std::vector<double> decisionSeconds;
+
+  private:
+    struct Seat {
+        SeatSpec spec;
+        CpuPlayer player;
+    };
+
+    void ResetDeal();
+    // 0 the deal goes on, 1 the seat closed.
+    int UpcardOffer(int starter, bool& bothPassed);
+    int Turn(int s, bool bothPassed);
+    int FinishTurn(int s);
+    int CpuTurn(int s);
+    int SimpleTurn(int s, bool bothPassed);
+    bool Decide(int s, Question q);
+    std::string AskTimed(int s, Question q);
+    void Take(int s);
+    void Discard(int s, Card* card);
+    void Add(int s, Card* card);
+    void Remove(int s, Card* card);
+    void Close(int s, MatchTally& tally);
+
+    std::vector<engine::RefPtr<Card>> deck_;
+    Seat seats_[2];
+    ai::CardList stock_;
+    ai::CardList pile_;
+    std::mt19937_64 random_;
+    MatchTally* tally_ = nullptr;
+};
+
+}  // namespace duel

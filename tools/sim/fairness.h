@@ -1,0 +1,30 @@
+#pragma once
+// The proof that the computer never sees the human's hidden cards. At
+// positions of real deals, at every level, the computer's decisions are asked
+// twice: once as dealt, and once after the cards it cannot know (the human's
+// hand except the cards it saw the human take from the pile, and the stock)
+// have been exchanged among themselves at random, each card taking the place,
+// position and face of the one it replaced. Every answer must be the same.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "tools/sim/match_runner.h"
+
+namespace sim {
+
+struct FairnessResult {
+    long positions = 0;
+    long perLevel[5] = {};  // positions asked at each level
+    long differing = 0;
+    std::string firstDifference;  // the level, the position and the two answers
+    std::string fault;            // a match that could not be played
+};
+
+// Called right before each asking, with the table: the test's deliberate leak
+// (the human's hand fed into the computer's memory) goes here.
+using Leak = std::function<void(HelloWorld& table)>;
+
+FairnessResult CheckFairness(Runner& runner, long positions, uint64_t seed, const Leak& leak = {});
+
+}  // namespace sim

@@ -1,0 +1,184 @@
+#include "tools/table_invariants.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/backend/headless/headless_backend.h"
+#include "engine/engine.h"
+
+namespace table_invariants {
+
+namespace {
+
+constexpr std::size_t kDealtCards = 52;
+
+bool dealt(int state) {
+    return state >= 3 && state <= 7;
+}
+
+}  // namespace
+
+std::string CardsAccountedFor(HelloWorld& h) {
+    std::vector<int> seen;
+    return CardsAccountedFor(h, seen);
+}
+
+std::string CardsAccountedFor(HelloWorld& h, std::vector<int>& seen) {
+    if (!dealt(h.gameState)) return "";
+    seen.assign(h.deck.cards.size(), 0);
+    auto mark = [&](const Card* c) {
+        const long i = h.deck.cards.indexOf(c);
+        if (i >= 0) ++seen[static_cast<std::size_t>(i)];
+    };
+    for (Card* c : h.stock)
+        mark(c);
+    for (Card* c : h.player.playerHand)
+        mark(c);
+    for (Card* c : h.cpu.playerHand)
+        mark(c);
+    for (Card* c : h.discardPile)
+        mark(c);
+    if (h.closingCard &&
+        std::find(h.discardPile.begin(), h.discardPile.end(), h.closingCard) == h.discardPile.end())
+        mark(h.closingCard);
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        const int want = i < kDealtCards ? 1 : 0;
+        if (seen[i] != want)
+            return h.deck.cards[i]->name + " is in " + std::to_string(seen[i]) + " places";
+    }
+    return "";
+}
+
+bool IsStep(int from, int to, int previous) {
+    if (from == to || to == 10) return true;
+    if (from == 10) return to == previous;
+    switch (from) {
+        case 0:
+            // New Game deals; Resume also puts a stored deal back as it stood.
+            return to == 1 || to == 3 || to == 4 || to == 6 || to == 7;
+        case 1:
+            return to == 2;
+        case 2:
+            return to == 3;
+        case 3:
+            return to == 4;
+        case 4:
+            return to == 1 || to == 5 || to == 6 || to == 7;
+        case 5:
+            return to == 6 || to == 7;
+        case 6:
+            return to == 7;
+        case 7:
+            return to == 1 || to == 8;
+        case 8:
+            return to == 9;
+        case 9:
+            return to == 1;
+        default:
+            return false;
+    }
+}
+
+Checker::Checker(HelloWorld& table, engine::HeadlessBackend* backend, bool scriptedHuman)
+    : h_(table),
+      backend_(backend),
+      scriptedHuman_(scriptedHuman),
+      lastState_(table.gameState),
+      lastTurn_(table.turn),
+      storeWrites_(backend ? backend->storeWrites() : 0) {}
+
+// Between two looks a touch may make one transition and the frame's step the
+// next: states 1 and 5 are left in the same step that enters them.
+bool IsTransition(int from, int to, int previous) {
+    return IsStep(from, to, previous) || (to == 2 && IsStep(from, 1, previous)) ||
+           ((to == 6 || to == 7) && IsStep(from, 5, previous));
+}
+
+std::string Checker::check() {
+    std::string fault = checkState();
+    if (fault.empty()) fault = checkCards();
+    if (fault.empty()) fault = checkProgress();
+    if (fault.empty()) fault = checkStore();
+    return fault;
+}
+
+std::string Checker::checkState() {
+    const int from = lastState_, to = h_.gameState;
+    lastState_ = to;
+    if (from == to) return "";
+    if (to == 1) turns_ = 0;
+    stillFrames_ = 0;
+    if (IsTransition(from, to, h_.previousGameState)) return "";
+    return "gameState moved from " + std::to_string(from) + " to " + std::to_string(to) +
+           ", which the round state machine has no transition for";
+}
+
+std::string Checker::checkCards() {
+    std::string fault = CardsAccountedFor(h_, seen_);
+    if (!fault.empty()) return fault;
+    const int state = h_.gameState;
+    if (state == 3 || state == 4) {
+        const std::size_t human = h_.player.playerHand.size(), cpu = h_.cpu.playerHand.size();
+        if (human < 10 || human > 11 || cpu < 10 || cpu > 11 || human + cpu > 21)
+            return "hands of " + std::to_string(human) + " (human) and " + std::to_string(cpu) +
+                   " (computer) cards during the turns";
+    }
+    // The draw rule ends a deal while two cards remain, so the stock never runs dry.
+    if (dealt(state) && h_.stock.size() < 2)
+        return "the stock was drawn down to " + std::to_string(h_.stock.size()) + " cards";
+    return "";
+}
+
+std::string Checker::checkProgress() {
+    if (h_.gameState == 4 && h_.turn != lastTurn_) {
+        ++turns_;
+        stillFrames_ = 0;
+    }
+    lastTurn_ = h_.turn;
+    if (turns_ > kMaxTurnsPerDeal)
+        return "a deal went on for more than " + std::to_string(kMaxTurnsPerDeal) + " turns";
+    const std::size_t shape = h_.stock.size() * 4096 + h_.discardPile.size() * 64 +
+                              h_.player.playerHand.size() * 2 + h_.cpu.playerHand.size();
+    if (shape != lastShape_) stillFrames_ = 0;
+    lastShape_ = shape;
+    // Waiting for a person's touch is no fault; a scripted human always acts.
+    const bool shouldMove = h_.gameState >= 1 && h_.gameState <= 8 &&
+                            (scriptedHuman_ || (h_.gameState <= 2 || h_.turn == 1));
+    if (!shouldMove) {
+        stillFrames_ = 0;
+        return "";
+    }
+    if (++stillFrames_ > kMaxStillFrames)
+        return "nothing happened for " + std::to_string(kMaxStillFrames) + " frames in state " +
+               std::to_string(h_.gameState);
+    return "";
+}
+
+std::string Checker::checkStore() {
+    if (!backend_ || backend_->storeWrites() == storeWrites_) return "";
+    storeWrites_ = backend_->storeWrites();
+    engine::Store& s = engine::Engine::current()->store();
+    // A match that is over leaves no match to resume: the store already holds
+    // the next one's empty score while the table still shows the last.
+    const bool over = h_.player.totalPoints > 99 || h_.cpu.totalPoints > 99;
+    const std::pair<const char*, long long> held[] = {
+        {"totalPointsPlayer", over ? 0 : h_.player.totalPoints},
+        {"totalPointsCpu", over ? 0 : h_.cpu.totalPoints},
+        {"roundsPlayerWon", over ? 0 : h_.roundsPlayerWon},
+        {"roundsCpuWon", over ? 0 : h_.roundsCpuWon},
+        {"totalWinMatchesPlayer", h_.totalWinMatchesPlayer},
+        {"totalWinMatchesCpu", h_.totalWinMatchesCpu},
+        {"percentAI", h_.percentAI},
+        {"percentSliderGameSpeed", h_.percentSliderGameSpeed},
+    };
+    for (const auto& [key, value] : held) {
+        const long long stored = s.getIntegerForKey(key, -1);
+        const bool neverStored = stored == -1 && s.getIntegerForKey(key, -2) == -2;
+        if (!neverStored && stored != value)
+            return std::string("after a store the stored \"") + key + "\" is " +
+                   std::to_string(stored) + " while the table holds " + std::to_string(value);
+    }
+    return "";
+}
+
+}  // namespace table_invariants

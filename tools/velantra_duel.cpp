@@ -1,0 +1,234 @@
+// velantra-duel: the Master opponent against the five levels and the plain
+// human strategy, over whole matches in both seats, with the win rate's 95 %
+// Wilson interval and the Master decision times.
+//
+//   velantra-duel --blind N      (the blindness check over N positions)
+//   velantra-duel [--me SEAT] [--against LIST] [--matches N] [--seed S] [--jobs N]
+//                 [--worlds N] [--feed X] [--undercut X] [--keep X] [--take X]
+//
+// LIST is a comma-separated list of "simple" and levels 0 to 4 (default all);
+// SEAT the side measured, "master" unless given (a level, for comparison).
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/duel.h"
+
+namespace {
+
+struct Options {
+    std::vector<duel::SeatSpec> against;
+    duel::SeatSpec me{duel::Kind::Master, 4};
+    int matches = 2000;
+    std::uint64_t seed = 1;
+    int jobs = 6;
+    MasterTuning tuning;
+};
+
+void Usage(std::FILE* out) {
+    std::fputs(
+        "usage: velantra-duel [--blind N] [--me master|simple|0-4] [--against simple,0,1,2,3,4] "
+        "[--matches N] "
+        "[--seed S] [--jobs N]\n"
+
+        "                     [--worlds N] [--feed X] [--undercut X] [--keep X] [--take X]\n"
+        "                     [--candidates N] [--playouts N] [--knock-playout 0|1]\n"
+        "                     [--match-bonus X] [--knock-reach X] [--gin-reach X]\n"
+        "                     [--gin-hunt D] [--gin-hunt-stock N] [--gin-hunt-outs N]\n"
+        "                     [--two-ply N] [--pass-evidence X] [--pass-attempts N]\n",
+        out);
+}
+
+bool ParseNumber(const char* text, double& value) {
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    return end != text && *end == '\0';
+}
+
+int Fail(const std::string& what) {
+    std::fprintf(stderr, "velantra-duel: %s\n", what.c_str());
+    return 2;
+}
+
+std::uint64_t MatchSeed(std::uint64_t seed, int opponent, int match) {
+    std::uint64_t x = seed * 0x9e3779b97f4a7c15ull +
+                      static_cast<std::uint64_t>(opponent) * 1000003u +
+                      static_cast<std::uint64_t>(match);
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    return x ^ (x >> 27);
+}
+
+void Wilson(int wins, int n, double& low, double& high) {
+    const double z = 1.96;
+    const double p = n ? static_cast<double>(wins) / n : 0.0;
+    const double d = 1 + z * z / n;
+    const double centre = (p + z * z / (2.0 * n)) / d;
+    const double half = z * std::sqrt(p * (1 - p) / n + z * z / (4.0 * n * n)) / d;
+    low = centre - half;
+    high = centre + half;
+}
+
+double Percentile(std::vector<double>& v, double q) {
+    if (v.empty()) return 0.0;
+    const std::size_t k = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1));
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
+    return v[k];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help") {
+            Usage(stdout);
+            return 0;
+        }
+        if (i + 1 >= argc) return Fail("option " + a + " needs a value");
+        const char* v = argv[++i];
+        double x = 0;
+        if (a == "--against") {
+            std::stringstream list(v);
+            for (std::string item; std::getline(list, item, ',');) {
+                duel::SeatSpec spec;
+                if (!duel::ParseSeat(item, spec) || spec.kind == duel::Kind::Master)
+                    return Fail("--against: not an opponent: " + item);
+                o.against.push_back(spec);
+            }
+            continue;
+        }
+        if (a == "--blind") {
+            // The blindness check alone: as dealt, then with a planted leak.
+            const int n = std::atoi(v);
+            if (n < 1) return Fail(std::string("--blind: not a count: ") + v);
+            const duel::BlindnessResult r = duel::CheckBlindness(n, 1);
+            duel::plantLeak = true;
+            const duel::BlindnessResult leak = duel::CheckBlindness(n, 1);
+            duel::plantLeak = false;
+            std::printf(
+                "blindness: %d positions (take %d, throw %d, close %d; %d with pile cards "
+                "held by the other side): %d answers changed\n",
+                r.positions, r.asked[0], r.asked[1], r.asked[2], r.withTaken, r.changed);
+            std::printf("planted leak: %d positions: %d answers changed\n", leak.positions,
+                        leak.changed);
+            return r.changed == 0 && leak.changed > 0 ? 0 : 1;
+        }
+        if (a == "--me") {
+            if (!duel::ParseSeat(v, o.me)) return Fail(std::string("--me: not a seat: ") + v);
+            continue;
+        }
+        if (!ParseNumber(v, x)) return Fail("option " + a + ": not a number: " + v);
+        if (a == "--matches" && x >= 1)
+            o.matches = static_cast<int>(x);
+        else if (a == "--seed")
+            o.seed = static_cast<std::uint64_t>(x);
+        else if (a == "--jobs" && x >= 1)
+            o.jobs = static_cast<int>(x);
+        else if (a == "--worlds" && x >= 1 && x <= 128)
+            o.tuning.worlds = static_cast<int>(x);
+        else if (a == "--feed")
+            o.tuning.feedPenalty = static_cast<float>(x);
+        else if (a == "--undercut")
+            o.tuning.undercutRisk = static_cast<float>(x);
+        else if (a == "--keep")
+            o.tuning.keptDeadwoodWeight = static_cast<float>(x);
+        else if (a == "--take")
+            o.tuning.takeMargin = static_cast<float>(x);
+        else if (a == "--knock-reach")
+            o.tuning.knockReach = static_cast<float>(x);
+        else if (a == "--gin-reach")
+            o.tuning.ginReach = static_cast<float>(x);
+        else if (a == "--gin-hunt")
+            o.tuning.ginHuntDeadwood = static_cast<int>(x);
+        else if (a == "--gin-hunt-stock")
+            o.tuning.ginHuntStock = static_cast<int>(x);
+        else if (a == "--gin-hunt-outs")
+            o.tuning.ginHuntOuts = static_cast<int>(x);
+        else if (a == "--two-ply")
+            o.tuning.twoPlyCandidates = static_cast<int>(x);
+        else if (a == "--pass-evidence")
+            o.tuning.passEvidence = static_cast<float>(x);
+        else if (a == "--pass-attempts")
+            o.tuning.passAttempts = static_cast<int>(x);
+        else if (a == "--candidates")
+            o.tuning.playoutCandidates = static_cast<int>(x);
+        else if (a == "--playouts")
+            o.tuning.playoutWorlds = static_cast<int>(x);
+        else if (a == "--knock-playout")
+            o.tuning.knockByPlayout = x != 0;
+        else if (a == "--match-bonus")
+            o.tuning.matchBonus = static_cast<float>(x);
+        else
+            return Fail("bad option or value: " + a + " " + v);
+    }
+    if (o.against.empty())
+        for (const char* name : {"simple", "0", "1", "2", "3", "4"}) {
+            duel::SeatSpec spec;
+            duel::ParseSeat(name, spec);
+            o.against.push_back(spec);
+        }
+
+    std::vector<double> allTimes;
+    std::printf("%-10s %7s %7s %7s  %-16s %7s %7s %6s\n", "opponent", "matches", "won", "rate",
+                "95% interval", "deals", "undercut", "gins");
+    for (std::size_t opp = 0; opp < o.against.size(); ++opp) {
+        std::atomic<int> next{0};
+        std::mutex lock;
+        int won = 0, dealsWon = 0, dealsLost = 0, undercutAgainst = 0, gins = 0;
+        int theirGins = 0, takes[2] = {0, 0}, points[2] = {0, 0};
+        std::vector<std::thread> workers;
+        for (int j = 0; j < o.jobs; ++j) {
+            workers.emplace_back([&, opp] {
+                duel::Table table;
+                table.SetSeats(o.me, o.against[opp]);
+                table.SetMasterTuning(o.tuning);
+                table.timeDecisions = true;
+                for (int m; (m = next++) < o.matches;) {
+                    table.Seed(MatchSeed(o.seed, static_cast<int>(opp), m));
+                    const duel::MatchTally t = table.PlayMatch(m % 2);
+                    std::lock_guard<std::mutex> guard(lock);
+                    won += t.winner == 0;
+                    dealsWon += t.dealsWon[0];
+                    dealsLost += t.dealsWon[1];
+                    undercutAgainst += t.undercuts[1];
+                    gins += t.gins[0];
+                    theirGins += t.gins[1];
+                    for (int k = 0; k < 2; ++k) {
+                        takes[k] += t.pileTakes[k];
+                        points[k] += t.dealPoints[k];
+                    }
+                }
+                std::lock_guard<std::mutex> guard(lock);
+                allTimes.insert(allTimes.end(), table.decisionSeconds.begin(),
+                                table.decisionSeconds.end());
+            });
+        }
+        for (auto& w : workers)
+            w.join();
+        double low = 0, high = 0;
+        Wilson(won, o.matches, low, high);
+        std::printf("%-10s %7d %7d %6.1f%%  [%5.1f%%, %5.1f%%] %3d:%-4d %7d %6d\n",
+                    o.against[opp].Name().c_str(), o.matches, won, 100.0 * won / o.matches,
+                    100 * low, 100 * high, dealsWon, dealsLost, undercutAgainst, gins);
+        std::printf("%-10s gins %d:%d, pile cards kept %d:%d, points per deal won %.1f:%.1f\n", "",
+                    gins, theirGins, takes[0], takes[1],
+                    dealsWon ? static_cast<double>(points[0]) / dealsWon : 0.0,
+                    dealsLost ? static_cast<double>(points[1]) / dealsLost : 0.0);
+        std::fflush(stdout);
+    }
+    const double p50 = Percentile(allTimes, 0.50) * 1000;
+    const double p95 = Percentile(allTimes, 0.95) * 1000;
+    const double p99 = Percentile(allTimes, 0.99) * 1000;
+    const double most = Percentile(allTimes, 1.0) * 1000;
+    std::printf("Master decisions: %zu, p50 %.2f ms, p95 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+                allTimes.size(), p50, p95, p99, most);
+    return 0;
+}

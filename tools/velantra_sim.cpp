@@ -1,0 +1,485 @@
+// velantra-sim: whole matches headless on the real table, the human side
+// played by taps as a person plays, the computer side the game's own; the
+// summary of each pair of levels, the win-rate table of all of them, the
+// table's invariants, the fairness check and random input.
+//
+// Matches run in parallel in worker processes (--jobs): the engine is one per
+// process (`Engine::current()`), so a process, not a thread, holds each table.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tools/sim/fairness.h"
+#include "tools/sim/match_runner.h"
+#include "tools/sim/monkey.h"
+#include "tools/sim/summary.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: velantra-sim [options]\n"
+    "Plays whole matches headless on the game table and prints a summary per pair of levels.\n"
+    "  --human-level N   the human side plays the computer's strategy of level N (0-4)\n"
+    "  --human simple    the human side plays the plain strategy (the default)\n"
+    "  --cpu-level N     the computer's level, 0 Very Easy to 4 Very Hard (default 2)\n"
+    "  --all-levels      every pair of levels (5 x 5) and the plain strategy against each\n"
+    "                    level; the win-rate table and, with --json, an SVG chart beside it\n"
+    "  --matches N       matches per pair of levels (default 100)\n"
+    "  --match M         play only match M of the run (to replay one)\n"
+    "  --seed S          the run's seed: the same seed deals the same matches (default 1)\n"
+    "  --speed 0-10      the game speed (default 10)\n"
+    "  --fps N           frames per second of table time, a power of two (default 16)\n"
+    "  --jokers          a deck with the two jokers\n"
+    "  --jobs N          matches in parallel, in N worker processes (default: all cores)\n"
+    "  --check           check the table's invariants every frame and after every tap\n"
+    "  --json FILE       write the summary as JSON\n"
+    "  --shots DIR       a PNG of the table each time its state changes (DIR must exist)\n"
+    "  --fairness N      ask the computer N positions twice, the hidden cards exchanged\n"
+    "  --monkey N        N frames of random input, the invariants checked\n"
+    "  --help            this text\n"
+    "The player's own settings file is never read nor written: the store is in memory.\n";
+
+struct Options {
+    int humanLevel = -1;
+    int cpuLevel = 2;
+    bool allLevels = false;
+    long matches = 100;
+    long onlyMatch = -1;
+    unsigned long long seed = 1;
+    int speed = 10;
+    int fps = 16;
+    bool jokers = false;
+    int jobs = 0;
+    bool check = false;
+    std::string json;
+    std::string shots;
+    long fairness = -1;
+    long monkey = -1;
+};
+
+int bad(const std::string& what) {
+    std::fprintf(stderr, "velantra-sim: %s (try --help)\n", what.c_str());
+    return 2;
+}
+
+bool number(const char* text, unsigned long long max, unsigned long long& out) {
+    if (!text || !*text || *text == '-' || *text == '+') return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoull(text, &end, 10);
+    return errno == 0 && end && !*end && out <= max;
+}
+
+// Reads the options; returns -1 to go on, else the exit status.
+int parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        auto want = [&](unsigned long long min, unsigned long long max, auto& field) {
+            unsigned long long v = 0;
+            if (!number(value, max, v) || v < min)
+                return bad(a + " wants a number from " + std::to_string(min) + " to " +
+                           std::to_string(max) +
+                           (value ? std::string(", not '") + value + "'"
+                                  : std::string(", and none was given")));
+            field = static_cast<std::remove_reference_t<decltype(field)>>(v);
+            ++i;
+            return -1;
+        };
+        int status = -1;
+        if (a == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--human") {
+            if (!value || std::strcmp(value, "simple") != 0)
+                return bad("--human takes only 'simple' (use --human-level N for a level)");
+            o.humanLevel = -1;
+            ++i;
+        } else if (a == "--human-level") {
+            status = want(0, 4, o.humanLevel);
+        } else if (a == "--cpu-level") {
+            status = want(0, 4, o.cpuLevel);
+        } else if (a == "--matches") {
+            status = want(1, 100000000, o.matches);
+        } else if (a == "--match") {
+            status = want(0, 100000000, o.onlyMatch);
+        } else if (a == "--seed") {
+            status = want(0, ~0ull, o.seed);
+        } else if (a == "--speed") {
+            status = want(0, 10, o.speed);
+        } else if (a == "--fps") {
+            status = want(1, 1024, o.fps);
+            if (status < 0 && (o.fps & (o.fps - 1)) != 0)
+                return bad("--fps wants a power of two (16, 32, 64, ...), not " +
+                           std::to_string(o.fps));
+        } else if (a == "--jobs") {
+            status = want(1, 1024, o.jobs);
+        } else if (a == "--fairness") {
+            status = want(1, 100000000, o.fairness);
+        } else if (a == "--monkey") {
+            status = want(1, 1000000000, o.monkey);
+        } else if (a == "--json" || a == "--shots") {
+            if (!value || !*value) return bad(a + " wants a file or folder name");
+            (a == "--json" ? o.json : o.shots) = value;
+            ++i;
+        } else if (a == "--all-levels") {
+            o.allLevels = true;
+        } else if (a == "--jokers") {
+            o.jokers = true;
+        } else if (a == "--check") {
+            o.check = true;
+        } else {
+            return bad("unknown option '" + a + "'");
+        }
+        if (status >= 0) return status;
+    }
+    if (o.onlyMatch >= 0 && o.allLevels) return bad("--match replays one match of one pair");
+    if (o.onlyMatch >= o.matches) o.matches = o.onlyMatch + 1;
+    if (o.jobs == 0) o.jobs = static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+    return -1;
+}
+
+struct Job {
+    int humanLevel, cpuLevel;
+    long index;
+};
+
+// What a worker sends back for each match: fixed size, so a pipe carries it whole.
+struct Record {
+    int job;
+    sim::SideTally human, cpu;
+    int deals, drawnDeals;
+    long turns, frames, faultFrame;
+    char fault[400];
+};
+
+sim::MatchSetup setupOf(const Options& o, const Job& j) {
+    sim::MatchSetup s;
+    s.humanLevel = j.humanLevel;
+    s.cpuLevel = j.cpuLevel;
+    s.speed = o.speed;
+    s.framesPerSecond = o.fps;
+    s.jokers = o.jokers;
+    s.humanStarts = j.index % 2 == 0;  // seats alternate who starts
+    s.seed = sim::MatchSeed(o.seed, j.humanLevel, j.cpuLevel, j.index);
+    s.check = o.check;
+    s.shotsDir = o.shots;
+    char prefix[48];
+    std::snprintf(prefix, sizeof prefix, "match%05ld", j.index);
+    s.shotsPrefix = prefix;
+    return s;
+}
+
+Record play(sim::Runner& runner, const Options& o, const std::vector<Job>& jobs, int k) {
+    const sim::MatchResult r = runner.PlayMatch(setupOf(o, jobs[static_cast<std::size_t>(k)]));
+    Record rec{};
+    rec.job = k;
+    rec.human = r.human;
+    rec.cpu = r.cpu;
+    rec.deals = r.deals;
+    rec.drawnDeals = r.drawnDeals;
+    rec.turns = r.turns;
+    rec.frames = r.frames;
+    rec.faultFrame = r.faultFrame;
+    std::snprintf(rec.fault, sizeof rec.fault, "%s", r.fault.c_str());
+    return rec;
+}
+
+sim::MatchResult resultOf(const Record& rec) {
+    sim::MatchResult r;
+    r.human = rec.human;
+    r.cpu = rec.cpu;
+    r.deals = rec.deals;
+    r.drawnDeals = rec.drawnDeals;
+    r.turns = rec.turns;
+    r.frames = rec.frames;
+    return r;
+}
+
+std::string replayCommand(const Options& o, const Job& j) {
+    std::string c = "velantra-sim --seed " + std::to_string(o.seed) +
+                    (j.humanLevel < 0 ? std::string(" --human simple")
+                                      : " --human-level " + std::to_string(j.humanLevel)) +
+                    " --cpu-level " + std::to_string(j.cpuLevel) + " --match " +
+                    std::to_string(j.index) + " --speed " + std::to_string(o.speed) + " --fps " +
+                    std::to_string(o.fps) + (o.jokers ? " --jokers" : "") + " --check --jobs 1";
+    return c;
+}
+
+class Progress {
+  public:
+    explicit Progress(long total) : total_(total), start_(clock::now()), last_(start_) {}
+    void update(long done) {
+        const auto now = clock::now();
+        if (now - last_ < std::chrono::seconds(1) && done < total_) return;
+        last_ = now;
+        const double seconds = std::chrono::duration<double>(now - start_).count();
+        if (seconds < 1 && done < total_) return;
+        const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
+        const double left = rate > 0 ? static_cast<double>(total_ - done) / rate : 0;
+        std::fprintf(stderr, "%s%ld/%ld matches, %.1f matches/s, %.0f s left%s", tty_ ? "\r" : "",
+                     done, total_, rate, left, tty_ ? "" : "\n");
+        shown_ = true;
+    }
+    void finish() {
+        if (shown_ && tty_) std::fputc('\n', stderr);
+    }
+    double seconds() const { return std::chrono::duration<double>(clock::now() - start_).count(); }
+
+  private:
+    using clock = std::chrono::steady_clock;
+    long total_;
+    clock::time_point start_, last_;
+    bool tty_ = isatty(2);
+    bool shown_ = false;
+};
+
+bool writeAll(int fd, const void* data, std::size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = write(fd, p, size);
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Reads one whole record, or false at the end of the stream.
+bool readAll(int fd, Record& rec) {
+    char* p = reinterpret_cast<char*>(&rec);
+    std::size_t got = 0;
+    while (got < sizeof rec) {
+        const ssize_t n = read(fd, p + got, sizeof rec - got);
+        if (n <= 0) return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+struct Worker {
+    pid_t pid;
+    int fd;
+};
+
+// Each worker plays every jobs-th match from its own start and writes a
+// record per match; it stops at the first broken invariant.
+std::vector<Worker> startWorkers(const Options& o, const std::vector<Job>& jobs, int count) {
+    std::vector<Worker> workers;
+    std::fflush(nullptr);
+    for (int w = 0; w < count; ++w) {
+        int fds[2];
+        if (pipe(fds) != 0) break;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            for (const Worker& other : workers)
+                close(other.fd);
+            sim::Runner runner;
+            for (int k = w; k < static_cast<int>(jobs.size()); k += count) {
+                const Record rec = play(runner, o, jobs, k);
+                if (!writeAll(fds[1], &rec, sizeof rec) || rec.fault[0]) break;
+            }
+            close(fds[1]);
+            std::_Exit(0);
+        }
+        close(fds[1]);
+        if (pid < 0) {
+            close(fds[0]);
+            break;
+        }
+        workers.push_back({pid, fds[0]});
+    }
+    return workers;
+}
+
+void stopWorkers(std::vector<Worker>& workers) {
+    for (const Worker& w : workers) {
+        kill(w.pid, SIGTERM);
+        close(w.fd);
+    }
+    for (const Worker& w : workers)
+        waitpid(w.pid, nullptr, 0);
+    workers.clear();
+}
+
+// Plays the jobs; returns the first fault's record in `fault` (empty when none).
+bool playAll(const Options& o, const std::vector<Job>& jobs, std::vector<sim::PairSummary>& pairs,
+             auto&& summaryOf, Record& fault) {
+    Progress progress(static_cast<long>(jobs.size()));
+    long done = 0;
+    auto take = [&](const Record& rec) {
+        if (rec.fault[0]) {
+            fault = rec;
+            return false;
+        }
+        summaryOf(jobs[static_cast<std::size_t>(rec.job)]).add(resultOf(rec));
+        progress.update(++done);
+        return true;
+    };
+    const int count = std::min<int>(o.jobs, static_cast<int>(jobs.size()));
+    if (count <= 1) {
+        sim::Runner runner;
+        for (int k = 0; k < static_cast<int>(jobs.size()); ++k)
+            if (!take(play(runner, o, jobs, k))) return false;
+        progress.finish();
+        return true;
+    }
+    std::vector<Worker> workers = startWorkers(o, jobs, count);
+    bool ok = true;
+    while (!workers.empty() && ok) {
+        std::vector<pollfd> fds;
+        for (const Worker& w : workers)
+            fds.push_back({w.fd, POLLIN, 0});
+        if (poll(fds.data(), fds.size(), -1) < 0) continue;
+        for (std::size_t i = fds.size(); i-- > 0 && ok;) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            Record rec;
+            if (readAll(workers[i].fd, rec)) {
+                ok = take(rec);
+                continue;
+            }
+            close(workers[i].fd);
+            waitpid(workers[i].pid, nullptr, 0);
+            workers.erase(workers.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    stopWorkers(workers);
+    progress.finish();
+    (void)pairs;
+    if (ok && done < static_cast<long>(jobs.size())) {
+        std::snprintf(fault.fault, sizeof fault.fault,
+                      "a worker ended before its matches were done");
+        fault.job = -1;
+        return false;
+    }
+    return ok;
+}
+
+bool writeFile(const std::string& path, const std::string& text) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << text;
+    f.close();
+    if (!f) {
+        std::fprintf(stderr, "velantra-sim: cannot write '%s'\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string svgPathFor(const std::string& json) {
+    const std::size_t dot = json.rfind('.'), slash = json.rfind('/');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        return json.substr(0, dot) + ".svg";
+    return json + ".svg";
+}
+
+int runFairness(const Options& o) {
+    sim::Runner runner;
+    const sim::FairnessResult r = sim::CheckFairness(runner, o.fairness, o.seed);
+    if (!r.fault.empty()) {
+        std::fprintf(stderr, "velantra-sim: fairness: %s\n", r.fault.c_str());
+        return 1;
+    }
+    std::printf(
+        "fairness: %ld positions (levels 0 to 4: %ld, %ld, %ld, %ld, %ld), %ld answers "
+        "changed\n",
+        r.positions, r.perLevel[0], r.perLevel[1], r.perLevel[2], r.perLevel[3], r.perLevel[4],
+        r.differing);
+    if (r.differing) {
+        std::printf("  first: %s\n", r.firstDifference.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int runMonkey(const Options& o) {
+    const sim::MonkeyResult r = sim::RunMonkey(o.monkey, o.seed, o.cpuLevel, o.jokers);
+    std::printf("monkey: %ld frames, %ld touches, %ld tables opened, %ld deals dealt\n", r.frames,
+                r.touches, r.tables, r.deals);
+    std::printf("  frames by gameState:");
+    for (int s = 0; s <= 10; ++s)
+        std::printf(" %d:%ld", s, r.framesInState[s]);
+    std::printf("\n");
+    if (!r.fault.empty()) {
+        std::fprintf(stderr,
+                     "velantra-sim: invariant broken: seed %llu, monkey frame %ld: %s\n"
+                     "  replay: velantra-sim --seed %llu --cpu-level %d%s --monkey %ld\n",
+                     o.seed, r.faultFrame, r.fault.c_str(), o.seed, o.cpuLevel,
+                     o.jokers ? " --jokers" : "", r.faultFrame + 1);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    const int status = parse(argc, argv, o);
+    if (status >= 0) return status;
+    if (o.fairness > 0) return runFairness(o);
+    if (o.monkey > 0) return runMonkey(o);
+
+    std::vector<sim::PairSummary> pairs;
+    std::vector<Job> jobs;
+    auto addPair = [&](int human, int cpu) {
+        sim::PairSummary p;
+        p.humanLevel = human;
+        p.cpuLevel = cpu;
+        pairs.push_back(p);
+        for (long m = o.onlyMatch >= 0 ? o.onlyMatch : 0; m < o.matches; ++m)
+            jobs.push_back({human, cpu, m});
+    };
+    if (o.allLevels) {
+        for (int h = -1; h < 5; ++h)
+            for (int c = 0; c < 5; ++c)
+                addPair(h, c);
+    } else {
+        addPair(o.humanLevel, o.cpuLevel);
+    }
+    auto summaryOf = [&](const Job& j) -> sim::PairSummary& {
+        for (sim::PairSummary& p : pairs)
+            if (p.humanLevel == j.humanLevel && p.cpuLevel == j.cpuLevel) return p;
+        return pairs.front();
+    };
+    Record fault{};
+    const auto start = std::chrono::steady_clock::now();
+    if (!playAll(o, jobs, pairs, summaryOf, fault)) {
+        if (fault.job < 0) {
+            std::fprintf(stderr, "velantra-sim: %s\n", fault.fault);
+            return 1;
+        }
+        const Job& j = jobs[static_cast<std::size_t>(fault.job)];
+        std::fprintf(stderr,
+                     "velantra-sim: invariant broken: seed %llu, human %s, computer %s, match "
+                     "%ld, frame %ld: %s\n  replay: %s\n",
+                     o.seed, sim::LevelName(j.humanLevel).c_str(),
+                     sim::LevelName(j.cpuLevel).c_str(), j.index, fault.faultFrame, fault.fault,
+                     replayCommand(o, j).c_str());
+        return 1;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (const sim::PairSummary& p : pairs)
+        std::fputs(sim::SummaryText(p).c_str(), stdout);
+    if (o.allLevels) std::fputs(sim::WinRateTable(pairs).c_str(), stdout);
+    std::printf("%zu matches in %.2f s (%.1f matches/s) with %d job%s%s\n", jobs.size(), seconds,
+                seconds > 0 ? static_cast<double>(jobs.size()) / seconds : 0.0,
+                std::min<int>(o.jobs, static_cast<int>(jobs.size())), o.jobs == 1 ? "" : "s",
+                o.check ? ", invariants checked" : "");
+    if (!o.json.empty()) {
+        if (!writeFile(o.json, sim::SummaryJson(pairs, o.seed, o.speed, o.jokers))) return 1;
+        if (o.allLevels && !writeFile(svgPathFor(o.json), sim::WinRateSvg(pairs))) return 1;
+    }
+    return 0;
+}
