@@ -17,6 +17,7 @@ std::unique_ptr<CpuPlayer> AdvisorFor(const HintView& view) {
     auto advisor = std::make_unique<CpuPlayer>();
     advisor->SetLogSink([](const std::string&) {});  // the advice is not logged
     advisor->SetAILevel(kHintLevel);
+    advisor->SetMasterOpponent(true);  // the strongest player the game has
     advisor->totalPoints = view.ownPoints;
     for (Card* card : *view.hand)
         advisor->playerHand.pushBack(card);
@@ -27,12 +28,14 @@ std::unique_ptr<CpuPlayer> AdvisorFor(const HintView& view) {
 
 // The computer's own rule for a pile card in its turn: take it when it closes
 // the hand or melds more, else draw from the stock.
-bool TakeDiscardInTurn(CpuPlayer& advisor, Card* top, const std::vector<Card*>& pile) {
+bool TakeDiscardInTurn(CpuPlayer& advisor, Card* top, const std::vector<Card*>& pile,
+                       int opponentPoints) {
     if (!advisor.IsValidCard(top, pile)) return false;
     const int meldedBefore = advisor.bestPlay->meldedCards;
     advisor.playerHand.pushBack(top);
     advisor.FindBestPlay();
-    const bool take = advisor.CpuCanClose() || advisor.bestPlay->meldedCards > meldedBefore;
+    const bool take =
+        advisor.CpuCanClose(pile, opponentPoints) || advisor.bestPlay->meldedCards > meldedBefore;
     advisor.playerHand.popBack();
     advisor.FindBestPlay();
     return take;
@@ -50,12 +53,15 @@ HintAdvice AdviseFromView(const HintView& view) {
             if (top && advisor->IsValidCard(top, pile)) return {HintAction::TakeUpcard, top};
             return {HintAction::Pass, nullptr};
         case HintView::Phase::Draw:
-            if (view.mayClose && advisor->CpuCanClose()) return {HintAction::Close, nullptr};
-            if (top && view.pileAllowed && TakeDiscardInTurn(*advisor, top, pile))
+            if (view.mayClose && advisor->CpuCanClose(pile, view.opponentPoints))
+                return {HintAction::Close, nullptr};
+            if (top && view.pileAllowed &&
+                TakeDiscardInTurn(*advisor, top, pile, view.opponentPoints))
                 return {HintAction::TakeDiscard, top};
             return {HintAction::DrawStock, nullptr};
         case HintView::Phase::Discard:
-            if (view.mayClose && advisor->CpuCanClose()) return {HintAction::Close, nullptr};
+            if (view.mayClose && advisor->CpuCanClose(pile, view.opponentPoints))
+                return {HintAction::Close, nullptr};
             if (Card* card = advisor->ThrowCard(pile, view.opponentPoints))
                 return {HintAction::Discard, card};
             return {HintAction::Close, nullptr};

@@ -27,7 +27,8 @@ struct HintView {
     int ownPoints = 0, opponentPoints = 0;
 };
 
-// The level whose strategy gives the hint: the strongest one the game has.
+// The hint is the Master opponent's advice (the strongest player the game
+// has); a position with a joker in sight is played by this level's rules.
 inline constexpr int kHintLevel = 4;
 
 HintAdvice AdviseFromView(const HintView& view);

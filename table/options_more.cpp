@@ -85,7 +85,8 @@ void HelloWorld::BuildMoreOptions() {
 void HelloWorld::ShowFirstOptionsPage(bool on) {
     for (engine::Node* n : std::initializer_list<engine::Node*>{
              soundCheckBox, separateMeldsCheckBox, sortSlider, gameSpeedSlider, difficultySlider,
-             cardStyleAButton, cardStyleBButton, gameSpeedLabel, difficultyLabel})
+             cardStyleAButton, cardStyleBButton, gameSpeedLabel, difficultyLabel, masterCheckBox,
+             masterCaption})
         show(n, on);
     for (engine::Label* caption : optionCaptions)
         show(caption, on);

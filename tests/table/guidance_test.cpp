@@ -201,7 +201,10 @@ TEST(Guidance, TurnedOffInTheOptionsNothingOfItShowsAndTheChoiceIsStored) {
     g.t.tap(h.moreButton);
     g.t.frame();
     ASSERT_TRUE(Shown(h.guidanceCheckBox));
-    EXPECT_FALSE(Shown(h.soundCheckBox)) << "the first page's rows are put away";
+    for (const engine::Node* n : std::initializer_list<const engine::Node*>{
+             h.soundCheckBox, h.masterCheckBox, h.masterCaption, h.difficultySlider,
+             h.cardStyleAButton})
+        EXPECT_FALSE(Shown(n)) << "the first page's rows are put away";
     EXPECT_FALSE(Shown(h.moreButton));
     g.t.tap(h.guidanceCheckBox);
     EXPECT_TRUE(h.guidance);

@@ -129,7 +129,7 @@ TEST(Hint, ItAdvisesOnEveryDecisionAndIsMarkedUntilTheNextMove) {
     EXPECT_EQ(h.hintsUsedInMatch, 2);
 }
 
-// With a knock in hand, the strongest level's close rule decides between the
+// With a knock in hand, the Master's close rule decides between the
 // button and playing on.
 TEST(Hint, AKnockableHandIsToldToCloseOrToPlayOn) {
     Guided g;
@@ -144,11 +144,28 @@ TEST(Hint, AKnockableHandIsToldToCloseOrToPlayOn) {
     ASSERT_TRUE(Shown(h.knockButton));
     h.RequestHint();
     g.t.frame();
-    // Deadwood 1 before drawing: the strongest level knocks at once.
-    ASSERT_EQ(h.currentHint.action, HintAction::Close);
-    EXPECT_TRUE(Shown(h.hintGlow));
-    EXPECT_TRUE(h.knockButton->getBoundingBox().containsPoint(h.hintGlow->getPosition()));
+    // Deadwood 1 before drawing: the Master never knocks before a draw, which
+    // can only help, so the hint says to play on and marks the stock.
+    ASSERT_EQ(h.currentHint.action, HintAction::DrawStock);
+    ASSERT_TRUE(Shown(h.hintGlow));
+    EXPECT_TRUE(h.stockSprite->getBoundingBox().containsPoint(h.hintGlow->getPosition()));
     EXPECT_NE(g.prompt().find("or Knock now"), std::string::npos) << g.prompt();
+    g.t.tap(h.stockSprite);
+    ASSERT_TRUE(g.still());
+    g.t.frame();
+    ASSERT_TRUE(Shown(h.knockButton));
+    h.RequestHint();
+    g.t.frame();
+    // With eleven cards: knock now, or the discard that plays on.
+    ASSERT_TRUE(h.currentHint.action == HintAction::Close ||
+                h.currentHint.action == HintAction::Discard);
+    if (h.currentHint.action == HintAction::Close) {
+        EXPECT_TRUE(h.knockButton->getBoundingBox().containsPoint(h.hintGlow->getPosition()));
+    } else {
+        EXPECT_TRUE(Shown(h.hintMark));
+        EXPECT_TRUE(h.player.playerHand.contains(h.currentHint.card));
+    }
+    EXPECT_EQ(g.prompt(), "Tap a card to discard it, or Knock now");
 }
 
 // Left and resumed, the hint still knows the pile card the computer was seen to take.
