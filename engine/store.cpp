@@ -106,16 +106,25 @@ int Store::parse(const std::string& text, Entries& out) {
 }
 
 std::string Store::serialize(const Entries& entries) {
-    std::string text = std::string(kHeader) + "\n";
+    std::string text;
+    serializeInto(entries, text);
+    return text;
+}
+
+void Store::serializeInto(const Entries& entries, std::string& text) {
+    text.assign(kHeader);
+    text += '\n';
+    char number[16];
     for (const auto& [key, e] : entries) {
         text += e.type;
         text += ' ';
         text += key;
         text += ' ';
-        text += std::to_string(e.value);
+        const auto [end, ec] = std::to_chars(number, number + sizeof number, e.value);
+        (void)ec;  // an int32_t always fits
+        text.append(number, end);
         text += '\n';
     }
-    return text;
 }
 
 void Store::load() {
@@ -139,6 +148,10 @@ void Store::load() {
                      " damaged line(s) skipped; the other values are kept");
     // Every get, set and flush reads the file first, so nothing is held yet.
     entries_ = std::move(parsed);
+    index_.clear();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        index_.emplace(it->first, Place{it});
+    textStale_ = true;
 }
 
 // The file could not be read at the start: try again, so that once it can be read its values
@@ -151,7 +164,8 @@ bool Store::readAgain(std::string& error) {
         Entries parsed;
         parse(bytes, parsed);
         for (auto& [key, e] : parsed)
-            entries_.emplace(key, e);
+            add(key, e);
+        textStale_ = true;
     }
     unreadable_ = false;
     return true;
@@ -159,31 +173,100 @@ bool Store::readAgain(std::string& error) {
 
 bool Store::getBoolForKey(const std::string& key, bool defaultValue) {
     load();
-    auto it = entries_.find(key);
-    return it == entries_.end() ? defaultValue : it->second.value != 0;
+    const Entry* e = find(key);
+    return e ? e->value != 0 : defaultValue;
 }
 
 int32_t Store::getIntegerForKey(const std::string& key, int32_t defaultValue) {
     load();
-    auto it = entries_.find(key);
-    return it == entries_.end() ? defaultValue : it->second.value;
+    const Entry* e = find(key);
+    return e ? e->value : defaultValue;
 }
 
 void Store::setBoolForKey(const std::string& key, bool value) {
-    load();
-    if (validKey(key)) entries_[key] = {'b', value ? 1 : 0};
+    set(key, {'b', value ? 1 : 0});
 }
 
 void Store::setIntegerForKey(const std::string& key, int32_t value) {
+    set(key, {'i', value});
+}
+
+// The table stores its whole deal at every move, mostly values it stored
+// before: a key already held was valid when it came, and an unchanged value
+// leaves nothing new to write.
+void Store::set(const std::string& key, Entry entry) {
     load();
-    if (validKey(key)) entries_[key] = {'i', value};
+    auto at = index_.find(std::string_view(key));
+    if (at != index_.end()) {
+        Entry& held = at->second.entry->second;
+        if (held.type == entry.type && held.value == entry.value) return;
+        const bool sameType = held.type == entry.type;
+        held = entry;
+        if (sameType)
+            patchValue(at->second, entry.value);
+        else
+            textStale_ = true;
+    } else {
+        if (!validKey(key)) return;
+        add(key, entry);
+        textStale_ = true;
+    }
+    changed_ = true;
+}
+
+// A new value of the same width goes straight into the stored text (card
+// codes and counts mostly keep theirs); any other change rebuilds it at the
+// next flush.
+void Store::patchValue(const Place& place, int32_t value) {
+    if (textStale_) return;
+    char number[16];
+    const auto [end, ec] = std::to_chars(number, number + sizeof number, value);
+    (void)ec;  // an int32_t always fits
+    const auto width = static_cast<std::size_t>(end - number);
+    if (width != place.width) {
+        textStale_ = true;
+        return;
+    }
+    text_.replace(place.offset, width, number, width);
+}
+
+Store::Entry* Store::find(std::string_view key) {
+    auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &it->second.entry->second;
+}
+
+void Store::add(const std::string& key, Entry entry) {
+    auto [it, added] = entries_.emplace(key, entry);
+    if (added) index_.emplace(it->first, Place{it});
+}
+
+// The stored text again, noting where each value stands in it.
+void Store::rebuildText() {
+    serializeInto(entries_, text_);
+    std::size_t pos = text_.find('\n') + 1;  // past the header
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        // "<type> <key> <value>\n"
+        const std::size_t valueAt = pos + 2 + it->first.size() + 1;
+        const std::size_t lineEnd = text_.find('\n', valueAt);
+        Place& place = index_.find(std::string_view(it->first))->second;
+        place.offset = valueAt;
+        place.width = lineEnd - valueAt;
+        pos = lineEnd + 1;
+    }
+    textStale_ = false;
 }
 
 bool Store::flush() {
     load();
+    // Nothing set since the last write that worked: the backend holds it all.
+    if (!changed_ && !failing_ && !unreadable_) return true;
     std::string error;
-    const bool saved =
-        (!unreadable_ || readAgain(error)) && backend_.writeStore(serialize(entries_), error);
+    bool saved = !unreadable_ || readAgain(error);
+    if (saved) {
+        if (textStale_) rebuildText();
+        saved = backend_.writeStore(text_, error);
+    }
+    if (saved) changed_ = false;
     // A file that stays unwritable says so once, not at every flush of the game.
     if (!saved && !failing_) backend_.log("settings: not saved: " + error);
     failing_ = !saved;

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace engine {
 
@@ -20,6 +22,9 @@ class Backend;
 class Store {
   public:
     explicit Store(Backend& backend) : backend_(backend) {}
+    // Its index points into its own entries.
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
 
     bool getBoolForKey(const std::string& key, bool defaultValue);
     int32_t getIntegerForKey(const std::string& key, int32_t defaultValue);
@@ -37,16 +42,34 @@ class Store {
     // Returns the number of lines that were skipped.
     static int parse(const std::string& text, Entries& out);
     static std::string serialize(const Entries& entries);
+    // The same text into `text`, whose buffer is reused.
+    static void serializeInto(const Entries& entries, std::string& text);
 
   private:
     void load();
     bool readAgain(std::string& error);
+    void set(const std::string& key, Entry entry);
+    // Where an entry is held, and where its value stands in the stored text.
+    struct Place {
+        Entries::iterator entry;
+        std::size_t offset = 0, width = 0;
+    };
+    Entry* find(std::string_view key);
+    void add(const std::string& key, Entry entry);
+    void patchValue(const Place& place, int32_t value);
+    void rebuildText();
 
     Backend& backend_;
-    Entries entries_;
+    Entries entries_;  // in key order, as the file is written
+    // The same entries by hash of their key (views of the keys held above),
+    // for the many lookups of a table storing its deal at every move.
+    std::unordered_map<std::string_view, Place> index_;
     bool loaded_ = false;
     bool unreadable_ = false;  // the file exists but could not be read
     bool failing_ = false;     // the last flush failed and said so
+    bool changed_ = true;      // something not yet written (the first flush always writes)
+    std::string text_;         // the stored text, kept up to date value by value
+    bool textStale_ = true;    // text_ must be built again before it is written
 };
 
 }  // namespace engine

@@ -108,10 +108,23 @@ class ListReader {
     std::string fault_;
 };
 
-void WriteList(engine::Store& s, const std::string& key, const std::vector<Card*>& cards) {
+// Writes the list's count and the codes that differ from what this table last
+// stored under `key` (`stored`, updated): the deck and the analysed orders
+// mostly stay as they were from one move to the next.
+void WriteList(engine::Store& s, const std::string& key, const std::vector<Card*>& cards,
+               std::vector<int32_t>& stored) {
     s.setIntegerForKey(key + "Count", static_cast<int32_t>(cards.size()));
-    for (std::size_t i = 0; i < cards.size(); ++i)
-        s.setIntegerForKey(key + std::to_string(i), CardCode(cards[i]));
+    // One key buffer for the whole list: its name, then each position's number.
+    std::string entry = key;
+    stored.resize(cards.size(), -1);
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const int32_t code = CardCode(cards[i]);
+        if (stored[i] == code) continue;
+        entry.resize(key.size());
+        entry += std::to_string(i);
+        s.setIntegerForKey(entry, code);
+        stored[i] = code;
+    }
 }
 
 std::vector<Card*> ListOf(const engine::RefVector<Card>& cards) {
@@ -197,14 +210,14 @@ void HelloWorld::SaveDeal() {
     if (!IsDealState(gameState)) return;
     engine::Store& s = store();
     s.setIntegerForKey("dealStored", gameState);
-    WriteList(s, "dealDeck", ListOf(deck.cards));
-    WriteList(s, "dealHuman", ListOf(player.playerHand));
-    WriteList(s, "dealHumanSorted", AnalysedOrder(player));
-    WriteList(s, "dealCpu", ListOf(cpu.playerHand));
-    WriteList(s, "dealCpuSorted", AnalysedOrder(cpu));
-    WriteList(s, "dealStock", stock);
-    WriteList(s, "dealPile", discardPile);
-    WriteList(s, "dealTaken", cpu.opponentTakenCards);
+    WriteList(s, "dealDeck", ListOf(deck.cards), storedLists["dealDeck"]);
+    WriteList(s, "dealHuman", ListOf(player.playerHand), storedLists["dealHuman"]);
+    WriteList(s, "dealHumanSorted", AnalysedOrder(player), storedLists["dealHumanSorted"]);
+    WriteList(s, "dealCpu", ListOf(cpu.playerHand), storedLists["dealCpu"]);
+    WriteList(s, "dealCpuSorted", AnalysedOrder(cpu), storedLists["dealCpuSorted"]);
+    WriteList(s, "dealStock", stock, storedLists["dealStock"]);
+    WriteList(s, "dealPile", discardPile, storedLists["dealPile"]);
+    WriteList(s, "dealTaken", cpu.opponentTakenCards, storedLists["dealTaken"]);
     s.setIntegerForKey("dealClosingCard", closingCard ? CardCode(closingCard) : 0);
     s.setIntegerForKey("dealTurn", turn);
     s.setBoolForKey("dealHumanUpcardDecided", humanUpcardDecided);
@@ -221,7 +234,7 @@ void HelloWorld::SaveDeal() {
 void HelloWorld::WriteNextDeal() {
     engine::Store& s = store();
     s.setIntegerForKey("dealStored", kNextDeal);
-    WriteList(s, "dealDeck", ListOf(deck.cards));
+    WriteList(s, "dealDeck", ListOf(deck.cards), storedLists["dealDeck"]);
     s.setBoolForKey("humanStarts", humanStarts);
     WriteCpuMemory();
 }

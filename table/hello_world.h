@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,9 @@ class HelloWorld : public engine::Scene {
     void ResumeStoredMatch();
     bool RestoreDeal(std::string& fault);
     void WriteCpuMemory();
+    // The card lists as this table last put them in the store, by list name:
+    // a list unchanged since is not written again at the next move.
+    std::map<std::string, std::vector<int32_t>, std::less<>> storedLists;
     void ReadCpuMemory();
     void LayOutRestoredTable();
 

@@ -39,7 +39,7 @@ const char* const kUsage =
     "  --match M         play only match M of the run (to replay one)\n"
     "  --seed S          the run's seed: the same seed deals the same matches (default 1)\n"
     "  --speed 0-10      the game speed (default 10)\n"
-    "  --fps N           frames per second of table time, a power of two (default 16)\n"
+    "  --fps N           frames per second of table time, a power of two (default 8)\n"
     "  --jokers          a deck with the two jokers\n"
     "  --jobs N          matches in parallel, in N worker processes (default: all cores)\n"
     "  --check           check the table's invariants every frame and after every tap\n"
@@ -58,7 +58,7 @@ struct Options {
     long onlyMatch = -1;
     unsigned long long seed = 1;
     int speed = 10;
-    int fps = 16;
+    int fps = 8;
     bool jokers = false;
     int jobs = 0;
     bool check = false;
@@ -122,7 +122,7 @@ int parse(int argc, char** argv, Options& o) {
         } else if (a == "--fps") {
             status = want(1, 1024, o.fps);
             if (status < 0 && (o.fps & (o.fps - 1)) != 0)
-                return bad("--fps wants a power of two (16, 32, 64, ...), not " +
+                return bad("--fps wants a power of two (8, 16, 32, ...), not " +
                            std::to_string(o.fps));
         } else if (a == "--jobs") {
             status = want(1, 1024, o.jobs);

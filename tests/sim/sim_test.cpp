@@ -56,12 +56,16 @@ TEST_F(Simulator, PlaysCheckedMatchesForEveryKindOfHumanAndTheSameSeedPlaysTheSa
 }
 
 TEST_F(Simulator, TheFrameRateChangesTheFramesButNotTheMatch) {
-    const sim::MatchResult coarse = runner().PlayMatch(setupFor(-1, 3, 5, 16));
-    const sim::MatchResult fine = runner().PlayMatch(setupFor(-1, 3, 5, 64));
-    ASSERT_EQ(coarse.fault, "");
-    ASSERT_EQ(fine.fault, "");
-    EXPECT_EQ(outcome(coarse), outcome(fine));
-    EXPECT_GT(fine.frames, 3 * coarse.frames);
+    // 8 frames a second is the simulator's default: the coarsest clock that
+    // plays every match as the finer ones do.
+    for (int seed : {5, 6, 7}) {
+        const sim::MatchResult coarse = runner().PlayMatch(setupFor(-1, 3, seed, 8));
+        const sim::MatchResult fine = runner().PlayMatch(setupFor(-1, 3, seed, 64));
+        ASSERT_EQ(coarse.fault, "");
+        ASSERT_EQ(fine.fault, "");
+        EXPECT_EQ(outcome(coarse), outcome(fine));
+        EXPECT_GT(fine.frames, 7 * coarse.frames);
+    }
 }
 
 TEST_F(Simulator, DifferentMatchesOfARunAreDealtDifferently) {
