@@ -51,6 +51,7 @@ bool MainMenu::init() {
     menu->setPosition(static_cast<float>(1136 / 2), 640.0f / 3);
     menu->alignItemsVerticallyWithPadding(30);
     addChild(menu.get(), 1);
+    AddScreenButtons(menu.get());
 
     if (RefPtr<engine::Label> message =
             engine::Label::createWithTTF(kNoBrowserText, "fonts/arial.ttf", 26)) {
@@ -66,7 +67,11 @@ bool MainMenu::init() {
     }
 
     auto keys = engine::KeyListener::create();
-    keys->onKeyReleased = [](int) { engine::Engine::current()->director().end(); };
+    keys->onKeyReleased = [this](int key) {
+        // The keys of the menu's buttons press them; any other key (the back
+        // key on a phone, Escape on a desktop) ends the program.
+        if (!PressKey(key)) engine::Engine::current()->director().end();
+    };
     engine::eventDispatcher().addKeyListener(keys.get(), this);
     return true;
 }

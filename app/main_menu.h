@@ -1,7 +1,9 @@
 #pragma once
 // The main menu: the title picture with the Play and Rules buttons. Play opens
-// a new game table, Rules opens the rules page in the browser, and releasing
-// any key (the back key on a phone, Escape on a desktop) ends the program.
+// a new game table, Rules opens the rules page in the browser, Read Rules and
+// Statistics open the game's own screens, and releasing any key that is not
+// one of the buttons' (the back key on a phone, Escape on a desktop) ends the
+// program.
 #include "engine/label.h"
 #include "engine/node.h"
 #include "engine/scene.h"
@@ -16,6 +18,16 @@ class MainMenu : public engine::Node {
     void update(float dt) override;
     void menuItemPlayCallback(engine::Ref* sender);
     void menuItemRules(engine::Ref* sender);
+
+    // The rules screen inside the game and the statistics screen
+    // (main_menu_screens.cpp).
+    void menuItemReadRules(engine::Ref* sender);
+    void menuItemStatistics(engine::Ref* sender);
+    // Puts the two screens' buttons beside the Play and Rules column.
+    void AddScreenButtons(engine::Node* playColumn);
+    // Enter or Space plays, R reads the rules, S shows the statistics; false
+    // for any other key.
+    bool PressKey(int key);
 
     // The address of the rules page: the page shipped with the pictures.
     static std::string RulesAddress();

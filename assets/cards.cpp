@@ -40,7 +40,15 @@ struct Design {
     float maxRankWidth;
     Rgba gold, goldDark;
 
-    Rgba ink(Suit s) const { return isRed(s) ? red : black; }
+    // The four-colour deck: clubs green and diamonds blue, hearts and spades as
+    // usual, so that each suit reads apart at a glance.
+    bool fourColour = false;
+
+    Rgba ink(Suit s) const {
+        if (fourColour && s == Suit::Clubs) return hex(0x11803A);
+        if (fourColour && s == Suit::Diamonds) return hex(0x1D5BC4);
+        return isRed(s) ? red : black;
+    }
     float tagBottom() const { return kMarkerY + tagHalf; }
 };
 
@@ -542,6 +550,15 @@ Image parlourBack() {
     return card;
 }
 
+// "res/h7.png": the folder, the suit letter, the rank.
+std::string cardFile(const char* folder, char suit, int rank) {
+    std::string name = folder;
+    name.push_back(suit);
+    name.append(std::to_string(rank));
+    name.append(".png");
+    return name;
+}
+
 const char kSuitUpper[4] = {'C', 'D', 'H', 'S'};
 const char kSuitLower[4] = {'c', 'd', 'h', 's'};
 
@@ -550,15 +567,19 @@ const char kSuitLower[4] = {'c', 'd', 'h', 's'};
 void generateCards(const Fonts& fonts, const std::string& outDir, CardSet& cards) {
     const Design classic = classicDesign(fonts);
     const Design parlour = parlourDesign(fonts);
+    Design classicFour = classic, parlourFour = parlour;
+    classicFour.fourColour = parlourFour.fourColour = true;
     for (int si = 0; si < 4; ++si) {
         const Suit s = static_cast<Suit>(si);
         for (int rank = 1; rank <= 13; ++rank) {
             cards.classic[si][rank - 1] = classicCard(classic, fonts, s, rank);
             cards.parlour[si][rank - 1] = parlourCard(parlour, s, rank);
-            save(outDir, std::string(1, kSuitUpper[si]) + std::to_string(rank) + ".png",
-                 cards.classic[si][rank - 1]);
-            save(outDir, "res/" + std::string(1, kSuitLower[si]) + std::to_string(rank) + ".png",
-                 cards.parlour[si][rank - 1]);
+            save(outDir, cardFile("", kSuitUpper[si], rank), cards.classic[si][rank - 1]);
+            save(outDir, cardFile("res/", kSuitLower[si], rank), cards.parlour[si][rank - 1]);
+            save(outDir, cardFile("four/", kSuitUpper[si], rank),
+                 classicCard(classicFour, fonts, s, rank));
+            save(outDir, cardFile("four/res/", kSuitLower[si], rank),
+                 parlourCard(parlourFour, s, rank));
         }
     }
     cards.classicJoker = jokerCard(classic, fonts, classic.black, hex(0x6E6E6E));

@@ -9,6 +9,7 @@
 
 #include "assets/art.h"
 #include "assets/cards.h"
+#include "assets/guidance_art.h"
 #include "assets/icon.h"
 #include "assets/rules.h"
 #include "assets/sound.h"
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
     art::generateIcons(cards, out);
     art::generateSounds(out);
     art::generateRules(out);
+    art::generateRulesText(out);
+    art::generateGuidanceArt(fonts, out);
 
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -9,5 +9,11 @@ namespace art {
 std::string rulesPage();
 // Writes rulesPage() to rules.html in `outDir`; exits with a message when it cannot.
 void generateRules(const std::string& outDir);
+// The same rules as plain text for the game's own rules screen: one paragraph a line, headings
+// after "# " and "## ", list items after "- ", table rows between "|" marks (a heading
+// cell starts with the byte 0x02).
+std::string rulesText();
+// Writes rulesText() to rules.txt in `outDir`; exits with a message when it cannot.
+void generateRulesText(const std::string& outDir);
 
 }  // namespace art

@@ -670,6 +670,14 @@ void generateUi(const Fonts& fonts, const CardSet& cards, const std::string& out
         {"Resume.png", "Resume", 240, 74, blue, "ResumeSelected.png"},
         {"PlayButton.png", "Play", 240, 80, green, "PlayButtonSelected.png"},
         {"RulesButton.png", "Rules", 240, 80, blue, "RulesButtonSelected.png"},
+        {"Hint.png", "Hint", 110, 54, amber, "HintSelected.png"},
+        {"More.png", "More", 150, 56, slate, nullptr},
+        {"FirstPage.png", "Page 1", 150, 56, slate, nullptr},
+        {"ReadRulesButton.png", "Read Rules", 240, 80, teal, "ReadRulesButtonSelected.png"},
+        {"StatisticsButton.png", "Statistics", 240, 80, amber, "StatisticsButtonSelected.png"},
+        {"ResetButton.png", "Reset", 180, 62, hex(0xC0392B), nullptr},
+        {"YesButton.png", "Yes, reset", 200, 62, hex(0xC0392B), nullptr},
+        {"NoButton.png", "Keep them", 200, 62, green, nullptr},
     };
     for (const Caption& c : captions) {
         save(outDir, c.file, captionButton(fonts, c.w, c.h, c.text, c.colour, false));

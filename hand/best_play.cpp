@@ -153,6 +153,13 @@ Card* Player::GetCardCloseGame() const {
     return kept;
 }
 
+int32_t Player::DeadwoodAfterLayDown() const {
+    if (closingKnown_) return closingLayDown_;
+    if (playerHand.size() != 11) return bestPlay->deadwood;
+    const Card* laid = GetCardCloseGame();
+    return bestPlay->deadwood - (laid ? laid->value : 0);
+}
+
 bool Player::isAnimating() const {
     for (const Card* card : playerHand)
         if (card->isFlipping || card->getNumberOfRunningActions() > 0) return true;

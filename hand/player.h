@@ -81,6 +81,9 @@ class Player {
     // The card laid face down when closing with eleven cards; null when every
     // card is melded or the hand is empty.
     Card* GetCardCloseGame() const;
+    // The deadwood that counts when closing now: with eleven cards, what is left
+    // once the closing card is laid down; with ten, the whole deadwood.
+    int32_t DeadwoodAfterLayDown() const;
     bool isAnimating() const;
 
     // Sorting (sorting.cpp). Each reorders playerHand in place by exchanges.

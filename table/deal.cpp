@@ -20,6 +20,7 @@ float slotX(double x) {
 
 // The human's cards overlap by 35 % of a card, the computer's by 40 %.
 Vec2 HelloWorld::HumanSlot(int i) const {
+    if (largeCards) return LargeHumanSlot(i);
     const int half = constants.cardWidth / 2;
     return {slotX(constants.handMarginX + 10 + half + 0.65 * constants.cardWidth * i),
             static_cast<float>(constants.handMarginY + constants.cardHeight / 2)};
@@ -169,6 +170,7 @@ void HelloWorld::ResetGameOver() {
     engine::Engine::current()->store().setIntegerForKey("dealStored", 0);
     storedDeal = 0;
     SavePoints();
+    ClearMatchHistory();
 }
 
 // A hand grown past eleven cards by lay-offs is drawn closer together, between

@@ -26,7 +26,9 @@
 #include "cards/deck.h"
 #include "engine/scene.h"
 #include "hand/player.h"
+#include "table/hint.h"
 #include "table/msg_game.h"
+#include "table/statistics.h"
 
 namespace engine {
 class Button;
@@ -278,6 +280,119 @@ class HelloWorld : public engine::Scene {
     engine::RadioButtonGroup* cardStyleGroup = nullptr;
     engine::RadioButton* cardStyleAButton = nullptr;
     engine::RadioButton* cardStyleBButton = nullptr;
+
+    // --- guidance: prompt line, highlights, answers, hint (guidance.cpp, hint.cpp)
+    void BuildGuidanceNodes();
+    // Runs after the frame's step, so it shows the table as the step left it.
+    void UpdateGuidance(float dt);
+    // A number that changes whenever what the guidance says could change.
+    int64_t GuidanceKey() const;
+    void FindFittingCards();
+    void HideGuidance();
+    std::string PromptText() const;
+    void NoteTapStart();
+    void AnswerIgnoredTap(const engine::Vec2& point);
+    void ShowAnswer(const std::string& text);
+    void TrackTableMoves();
+    // The computer's pile cards the human saw taken, kept with the stored deal.
+    void LoadSeenTaken();
+    void SaveSeenTaken();
+    void MarkHandCard(engine::Sprite* mark, const Card* card);
+    void ShowCpuMelds();
+    bool HintAvailable() const;
+    HintAdvice ComputeHint();
+    void RequestHint();
+    void ShowHint();
+    long HintMoment() const;
+
+    // --- the match history and the player's statistics (deal_history.cpp) ---
+    void RecordScoredDeal(int scorer, bool undercut, int points);
+    void RecordMatchEnd(int winner);
+    void LoadMatchHistory();
+    void SaveMatchHistory();
+    void ClearMatchHistory();
+    void SaveStatistics();
+    std::string DealResultText(int scorer, bool undercut, int points);
+    void TrackLayOffs();
+    // The defender's laid-off cards, "2♣ 6♣", in the order the hand held them.
+    std::string LaidOffNames() const;
+    void AnnounceClose();
+    void ShowResultPanels();
+    void BuildResultNodes();
+    std::string MatchHistoryText() const;
+    int HumanMatchScore(int winner) const;
+
+    // --- the second page of the options panel (options_more.cpp) -------------
+    void BuildMoreOptions();
+    void ShowMoreOptions(bool show);
+    void ShowFirstOptionsPage(bool show);
+
+    // --- four-colour and large cards (card_looks.cpp) ------------------------
+    void SetFourColourCards(bool on);
+    void SetLargeCards(bool on);
+    // Every frame: hand cards at the large size when asked, the rest as drawn.
+    void ApplyCardScales();
+    engine::Vec2 LargeHumanSlot(int i) const;
+    bool fourColourCards = false, largeCards = false;
+    engine::CheckBox* fourColourCheckBox = nullptr;
+    engine::CheckBox* largeCardsCheckBox = nullptr;
+
+    // --- keyboard play (keyboard.cpp) ----------------------------------------
+    void BuildKeyboard();
+    void HandleKey(int key);
+    void MoveFocus(int step);
+    void ActOnFocus();
+    void ShowFocus();
+    bool PressIfShown(engine::Node* button);
+
+    bool guidance = true;
+    engine::Sprite* promptPlate = nullptr;
+    engine::Label* promptLabel = nullptr;
+    engine::Button* hintButton = nullptr;
+    engine::Sprite* hintGlow = nullptr;
+    engine::Sprite* hintMark = nullptr;
+    engine::Sprite* drawnMark = nullptr;
+    engine::Sprite* upcardGlow = nullptr;
+    std::array<engine::Sprite*, 11> fitMarks{};
+    std::array<engine::Sprite*, 11> cpuMeldMarkers{};
+    Card* drawnCard = nullptr;
+    std::size_t trackedHandSize = 0;
+    std::array<Card*, 24> trackedHand{};  // the human's cards a frame ago
+    Card* trackedPileTop = nullptr;
+    std::vector<Card*> cpuTakenCards;  // pile cards the computer holds, seen by the human
+    uint64_t pendingTakenMask = 0;     // read from the store, for a resumed deal
+    uint64_t storedTakenMask = 0;
+    std::vector<Card*> handView;
+    std::string answerText;
+    std::string promptText;
+    int64_t guidanceKey = -1;
+    int answerSerial = 0;
+    std::array<Card*, 11> fittingCards{};  // the human's cards that fit, at lay-offs
+    std::size_t fittingCount = 0;
+    float answerTime = 0;
+    long tapMoment = 0;
+    HintAdvice currentHint;
+    long hintState = 0;
+    int hintsUsedInMatch = 0;
+    PlayerStatistics statistics;
+    DealHistory matchHistory;
+    engine::Label* historyLabel = nullptr;
+    engine::Label* resultDetailLabel = nullptr;
+    engine::Sprite* resultPanel = nullptr;
+    engine::Sprite* historyPanel = nullptr;
+    bool closeAnnounced = false;
+    int layOffStartCards = -1;
+    std::array<Card*, 24> layOffStart{};  // the defender's hand as lay-offs begin
+    int laidOffCount = 0;
+    // Options, page two.
+    engine::Button* moreButton = nullptr;
+    engine::Button* firstPageButton = nullptr;
+    engine::CheckBox* guidanceCheckBox = nullptr;
+    std::array<engine::Label*, 4> moreCaptions{};
+    bool morePageShown = false;
+    // Keyboard focus: -1 none, 0 the stock, 1 the discard pile, 2 and up the hand.
+    int focusIndex = -1;
+    engine::Sprite* focusFrame = nullptr;
 
   protected:
     HelloWorld();

@@ -28,6 +28,7 @@ bool HelloWorld::onTouchBegan(engine::Touch* touch) {
     // A touch on the options panel is the panel's, not the table's under it.
     if (gameState == 10) return true;
     const engine::Vec2 p = touch->getLocation();
+    NoteTapStart();
     // A touch after a cancelled one acts on the card of the cancelled touch.
     if (selectedCard) {
         touchActive = true;
@@ -72,6 +73,7 @@ void HelloWorld::onTouchEnded(engine::Touch* touch) {
     }
     touchActive = touchOnHand = touchOnDiscard = touchOnStock = false;
     selectedCard = nullptr;
+    AnswerIgnoredTap(touch->getLocation());
 }
 
 void HelloWorld::onTouchMoved(engine::Touch*) {}

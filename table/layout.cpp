@@ -108,6 +108,10 @@ bool HelloWorld::init() {
     LoadOptions();
     BuildOptionsPanel();
     BuildMeldMarkers();
+    BuildGuidanceNodes();
+    BuildResultNodes();
+    BuildMoreOptions();
+    BuildKeyboard();
     moveDuration = MoveDurationForSpeed(percentSliderGameSpeed);
     cpu.SetAILevel(percentAI);
     cpu.SetMasterOpponent(masterOpponent);
@@ -116,6 +120,7 @@ bool HelloWorld::init() {
     // The avatars show the points of a stored match while it waits for Resume.
     if (pointsLabelPlayer) pointsLabelPlayer->setString(std::to_string(player.totalPoints));
     if (pointsLabelCpu) pointsLabelCpu->setString(std::to_string(cpu.totalPoints));
+    LoadMatchHistory();
     gameState = 0;
     return true;
 }
@@ -465,6 +470,7 @@ void HelloWorld::ShowOptionsControls(bool on) {
         show(caption, on);
     show(optionsButton, !on);
     enable(optionsButton, !on);
+    ShowMoreOptions(false);
 }
 
 void HelloWorld::SetMasterOpponent(bool on) {

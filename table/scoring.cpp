@@ -91,6 +91,7 @@ void HelloWorld::CalculateRoundPoints() {
     text += " = " + std::to_string(points);
     if (scoreLabel) scoreLabel->setString(text);
     scorer.totalPoints += scorer.roundPoints;
+    RecordScoredDeal(humanScores ? 0 : 1, undercut, points);
     if (pointsLabelPlayer) pointsLabelPlayer->setString(std::to_string(player.totalPoints));
     if (pointsLabelCpu) pointsLabelCpu->setString(std::to_string(cpu.totalPoints));
 }
@@ -111,6 +112,7 @@ void HelloWorld::ContinueAfterScore() {
         gameState = 1;
         ResetRound();
     }
+    if (gameState == 8) RecordMatchEnd(matchWinner);
     show(scorePanel, false);
     show(scoreLabel, false);
 }

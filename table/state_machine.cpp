@@ -24,6 +24,7 @@ void HelloWorld::update(float dt) {
     // its Knock, Gin or Big Gin button in this very frame.
     SetVisibilityButtons();
     ShowCircleMeldCards();
+    UpdateGuidance(dt);
 }
 
 void HelloWorld::PerformStep() {

@@ -32,6 +32,9 @@ void HelloWorld::LoadOptions() {
     alternativeCards = s.getBoolForKey("alternativeCards", false);
     // Absent from settings written before the Master opponent existed.
     masterOpponent = s.getBoolForKey("Master opponent", false);
+    guidance = s.getBoolForKey("guidance", true);
+    fourColourCards = s.getBoolForKey("fourColourCards", false);
+    largeCards = s.getBoolForKey("largeCards", false);
 }
 
 void HelloWorld::SaveOptions() {
@@ -46,6 +49,9 @@ void HelloWorld::SaveOptions() {
     s.setIntegerForKey("percentAI", percentAI);
     s.setBoolForKey("alternativeCards", alternativeCards);
     s.setBoolForKey("Master opponent", masterOpponent);
+    s.setBoolForKey("guidance", guidance);
+    s.setBoolForKey("fourColourCards", fourColourCards);
+    s.setBoolForKey("largeCards", largeCards);
     s.flush();
 }
 

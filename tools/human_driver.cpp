@@ -68,8 +68,9 @@ bool MayTakeFromPile(const HelloWorld& h) {
 
 HumanDriver::HumanDriver(HelloWorld& table) : h_(table) {}
 
-HumanDriver::HumanDriver(HelloWorld& table, int level)
-    : h_(table), level_(level), mirror_(std::make_unique<CpuPlayer>()) {
+HumanDriver::HumanDriver(HelloWorld& table, int level) : h_(table), level_(level) {
+    if (level == kFollowsHint) return;  // the table's own advice, no mirror
+    mirror_ = std::make_unique<CpuPlayer>();
     mirror_->SetAILevel(level);
     mirror_->SetLogSink([](const std::string&) {});
 }
@@ -178,6 +179,10 @@ std::optional<Tap> HumanDriver::layOff() {
 // The level's own draw rule, as the table plays it for the computer: take the
 // card only when the strategy wants it and it closes the hand or melds more.
 bool HumanDriver::wantsToTake(Card* top) {
+    if (level_ == kFollowsHint) {
+        const HintAction a = h_.ComputeHint().action;
+        return a == HintAction::TakeUpcard || a == HintAction::TakeDiscard;
+    }
     if (!mirror_) return LowersDeadwood(h_.player, top);
     mirrorHand();
     if (!mirror_->IsValidCard(top, h_.discardPile)) return false;
@@ -192,6 +197,11 @@ bool HumanDriver::wantsToTake(Card* top) {
 }
 
 Card* HumanDriver::chooseDiscard() {
+    if (level_ == kFollowsHint) {
+        const HintAdvice advice = h_.ComputeHint();
+        return advice.action == HintAction::Discard && advice.card ? advice.card
+                                                                   : HighestDeadwoodCard(h_.player);
+    }
     if (!mirror_) return HighestDeadwoodCard(h_.player);
     mirrorHand();
     Card* c = mirror_->ThrowCard(h_.discardPile, h_.cpu.totalPoints);
@@ -199,6 +209,7 @@ Card* HumanDriver::chooseDiscard() {
 }
 
 bool HumanDriver::mayClose() {
+    if (level_ == kFollowsHint) return h_.ComputeHint().action == HintAction::Close;
     if (!mirror_) return true;
     mirrorHand();
     return mirror_->CpuCanClose();

@@ -41,8 +41,10 @@ class HumanDriver {
   public:
     // The plain strategy.
     explicit HumanDriver(HelloWorld& table);
-    // The computer's strategy of `level` (0 to 4) holding a mirror of the hand.
+    // The computer's strategy of `level` (0 to 4) holding a mirror of the hand,
+    // or, for kFollowsHint, whatever the table's Hint suggests.
     HumanDriver(HelloWorld& table, int level);
+    static constexpr int kFollowsHint = 5;
     ~HumanDriver();
     HumanDriver(const HumanDriver&) = delete;
     HumanDriver& operator=(const HumanDriver&) = delete;

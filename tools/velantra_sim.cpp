@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/human_driver.h"
 #include "tools/sim/fairness.h"
 #include "tools/sim/match_runner.h"
 #include "tools/sim/monkey.h"
@@ -30,6 +31,7 @@ const char* const kUsage =
     "Plays whole matches headless on the game table and prints a summary per pair of levels.\n"
     "  --human-level N   the human side plays the computer's strategy of level N (0-4)\n"
     "  --human simple    the human side plays the plain strategy (the default)\n"
+    "  --human hint      the human side always follows the table's Hint\n"
     "  --cpu-level N     the computer's level, 0 Very Easy to 4 Very Hard (default 2)\n"
     "  --all-levels      every pair of levels (5 x 5) and the plain strategy against each\n"
     "                    level; the win-rate table and, with --json, an SVG chart beside it\n"
@@ -100,9 +102,10 @@ int parse(int argc, char** argv, Options& o) {
             std::fputs(kUsage, stdout);
             return 0;
         } else if (a == "--human") {
-            if (!value || std::strcmp(value, "simple") != 0)
-                return bad("--human takes only 'simple' (use --human-level N for a level)");
-            o.humanLevel = -1;
+            if (!value || (std::strcmp(value, "simple") != 0 && std::strcmp(value, "hint") != 0))
+                return bad("--human takes 'simple' or 'hint' (use --human-level N for a level)");
+            o.humanLevel =
+                std::strcmp(value, "hint") == 0 ? human_driver::HumanDriver::kFollowsHint : -1;
             ++i;
         } else if (a == "--human-level") {
             status = want(0, 4, o.humanLevel);
@@ -208,7 +211,9 @@ sim::MatchResult resultOf(const Record& rec) {
 std::string replayCommand(const Options& o, const Job& j) {
     std::string c = "velantra-sim --seed " + std::to_string(o.seed) +
                     (j.humanLevel < 0 ? std::string(" --human simple")
-                                      : " --human-level " + std::to_string(j.humanLevel)) +
+                     : j.humanLevel == human_driver::HumanDriver::kFollowsHint
+                         ? std::string(" --human hint")
+                         : " --human-level " + std::to_string(j.humanLevel)) +
                     " --cpu-level " + std::to_string(j.cpuLevel) + " --match " +
                     std::to_string(j.index) + " --speed " + std::to_string(o.speed) + " --fps " +
                     std::to_string(o.fps) + (o.jokers ? " --jokers" : "") + " --check --jobs 1";

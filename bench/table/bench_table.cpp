@@ -6,7 +6,8 @@
 //   play per second and matches per second;
 // - the frame handler alone on the human's turn, all 52 cards in play and the
 //   meld markers shown: the median and 90th percentile of single frames and the
-//   allocations per frame.
+//   allocations per frame;
+// - the hint at the human's draw and discard: the median and slowest answer.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -126,11 +127,13 @@ BENCHMARK(BM_WholeMatchWithItsText)->DenseRange(0, 4)->Unit(benchmark::kMillisec
 // The human's turn of a deal with three melds in hand: the frame handler waits
 // for a touch, advancing flips, setting the buttons, placing nine meld markers
 // and checking every card for animations.
-void BM_FrameHandlerOnTheHumansTurn(benchmark::State& state) {
-    Bench b(0);
+// Deals the human three melds and runs to the human's first draw, the
+// computer having passed on the up-card; false (with the reason given to
+// `state`) when that turn is not reached.
+bool ReachTheHumansTurn(Bench& b, benchmark::State& state) {
     if (!b.table) {
         state.SkipWithError("no table (card pictures missing)");
-        return;
+        return false;
     }
     HelloWorld& h = *b.table;
     b.frame();
@@ -151,7 +154,7 @@ void BM_FrameHandlerOnTheHumansTurn(benchmark::State& state) {
         b.frame();
     if (h.gameState != 3 || h.turn != 0 || !h.passButton) {
         state.SkipWithError("the deal did not reach the human's offer");
-        return;
+        return false;
     }
     b.tap(h.passButton);
     for (int f = 0; f < 60 * 60 && !(h.gameState == 4 && h.turn == 0 && !h.CheckAnimations()); ++f)
@@ -163,8 +166,18 @@ void BM_FrameHandlerOnTheHumansTurn(benchmark::State& state) {
                                h.cpu.playerHand.size() + h.discardPile.size();
     if (h.gameState != 4 || h.turn != 0 || markers != 9 || inPlay != 52) {
         state.SkipWithError("the human's turn with nine markers and 52 cards was not reached");
-        return;
+        return false;
     }
+    return true;
+}
+
+void BM_FrameHandlerOnTheHumansTurn(benchmark::State& state) {
+    Bench b(0);
+    if (!ReachTheHumansTurn(b, state)) return;
+    HelloWorld& h = *b.table;
+    int markers = 0;
+    for (const engine::Sprite* m : h.meldMarkers)
+        markers += m && m->isVisible() ? 1 : 0;
     for (int i = 0; i < 100; ++i)
         h.update(kFrame);  // warm the buffers
 
@@ -189,6 +202,39 @@ void BM_FrameHandlerOnTheHumansTurn(benchmark::State& state) {
     state.counters["p90_us"] = samples[samples.size() * 9 / 10];
 }
 BENCHMARK(BM_FrameHandlerOnTheHumansTurn);
+
+// The hint on the human's turn, worked out by the strongest level from the
+// visible cards: arg 0 the draw (stock or pile), arg 1 the discard from eleven
+// cards. It must answer well within one frame (16.7 ms at 60 frames a second).
+void BM_HintOnTheHumansTurn(benchmark::State& state) {
+    Bench b(0);
+    if (!ReachTheHumansTurn(b, state)) return;
+    HelloWorld& h = *b.table;
+    if (state.range(0) == 1) {
+        b.tap(h.stockSprite);
+        for (int f = 0; f < 60 * 10 && h.CheckAnimations(); ++f)
+            b.frame();
+        if (h.player.playerHand.size() != 11) {
+            state.SkipWithError("the draw did not happen");
+            return;
+        }
+    }
+    std::vector<double> samples;
+    samples.reserve(1 << 16);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const HintAdvice advice = h.ComputeHint();
+        const auto end = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(advice);
+        if (samples.size() < samples.capacity())
+            samples.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    if (samples.empty()) return;
+    std::sort(samples.begin(), samples.end());
+    state.counters["median_us"] = samples[samples.size() / 2];
+    state.counters["max_us"] = samples.back();
+}
+BENCHMARK(BM_HintOnTheHumansTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -42,7 +42,8 @@ TEST_F(Simulator, PlaysCheckedMatchesForEveryKindOfHumanAndTheSameSeedPlaysTheSa
     struct Case {
         int human, cpu;
     };
-    for (const Case c : {Case{-1, 0}, Case{0, 4}, Case{2, 2}, Case{4, 1}}) {
+    // Human 5 always follows the table's Hint.
+    for (const Case c : {Case{-1, 0}, Case{0, 4}, Case{2, 2}, Case{4, 1}, Case{5, 3}}) {
         SCOPED_TRACE("human " + std::to_string(c.human) + " cpu " + std::to_string(c.cpu));
         const sim::MatchResult first = runner().PlayMatch(setupFor(c.human, c.cpu, 77));
         ASSERT_EQ(first.fault, "") << "frame " << first.faultFrame;

@@ -67,6 +67,7 @@ Interval Wilson(long wins, long n) {
 
 std::string LevelName(int level) {
     static const char* const names[] = {"Very Easy", "Easy", "Normal", "Hard", "Very Hard"};
+    if (level == 5) return "following the Hint";
     if (level < 0 || level > 4) return "simple";
     return std::to_string(level) + " " + names[level];
 }

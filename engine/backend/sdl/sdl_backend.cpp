@@ -49,6 +49,22 @@ int engineKey(SDL_Keycode sym) {
             return key::Enter;
         case SDLK_SPACE:
             return key::Space;
+        case SDLK_LEFT:
+            return key::Left;
+        case SDLK_RIGHT:
+            return key::Right;
+        case SDLK_UP:
+            return key::Up;
+        case SDLK_DOWN:
+            return key::Down;
+        case SDLK_PAGEUP:
+            return key::PageUp;
+        case SDLK_PAGEDOWN:
+            return key::PageDown;
+        case SDLK_HOME:
+            return key::Home;
+        case SDLK_END:
+            return key::End;
         default:
             break;
     }
@@ -217,6 +233,14 @@ bool SdlBackend::pollEvent(InputEvent& event) {
                 return true;
             case SDL_KEYUP:
                 event = {InputKind::KeyReleased, {}, engineKey(e.key.keysym.sym)};
+                return true;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.y == 0) break;
+                event = {InputKind::KeyReleased,
+                         {},
+                         (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y) > 0
+                             ? key::WheelUp
+                             : key::WheelDown};
                 return true;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||

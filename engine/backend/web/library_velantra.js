@@ -28,6 +28,9 @@ mergeInto(LibraryManager.library, {
     audio: null,
     soundBuffers: null,
     storeKey: 'velantra/settings',
+    // The engine's codes of the keys that move a focus or scroll.
+    moveKeys: {ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4, PageUp: 5, PageDown: 6,
+               Home: 7, End: 8},
 
     assets: function() {
       return window.velantraAssets || {pictures: new Map(), sounds: new Map(), fonts: new Map()};
@@ -214,9 +217,15 @@ mergeInto(LibraryManager.library, {
         if (e.key === 'Escape' || e.key === 'GoBack' || e.key === 'BrowserBack') VW.push(4, 0, 0, 27);
         else if (e.key === 'Enter') VW.push(4, 0, 0, 13);
         else if (e.key === ' ') VW.push(4, 0, 0, 32);
+        else if (VW.moveKeys[e.key]) VW.push(4, 0, 0, VW.moveKeys[e.key]);
         else if (e.key.length === 1 && e.key.charCodeAt(0) > 32 && e.key.charCodeAt(0) < 127)
           VW.push(4, 0, 0, e.key.toLowerCase().charCodeAt(0));
       });
+      // A notch of the wheel arrives as one of the engine's two wheel keys.
+      canvas.addEventListener('wheel', function(e) {
+        e.preventDefault();
+        if (e.deltaY !== 0) VW.push(4, 0, 0, e.deltaY > 0 ? 10 : 9);
+      }, {passive: false});
       // The browser's back button is the phone's back key: an entry of our own in
       // the history catches it, and is put back while the game runs.
       history.pushState({velantra: true}, '');

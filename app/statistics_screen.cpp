@@ -1,0 +1,195 @@
+#include "app/statistics_screen.h"
+
+#include <cstdio>
+#include <iterator>
+#include <vector>
+
+#include "app/main_menu.h"
+#include "engine/engine.h"
+#include "engine/label.h"
+#include "engine/runtime.h"
+#include "engine/sprite.h"
+#include "engine/store.h"
+#include "engine/ui/button.h"
+#include "table/keys.h"
+
+using engine::RefPtr;
+
+namespace {
+
+const char* const kFont = "fonts/arial.ttf";
+const engine::Color4B kInk{35, 32, 26, 255};
+const engine::Color4B kFelt{15, 81, 50, 255};
+
+void show(engine::Node* n, bool on) {
+    if (n) n->setVisible(on);
+}
+
+}  // namespace
+
+RefPtr<engine::Scene> StatisticsScreen::createScene() {
+    RefPtr<engine::Scene> scene = engine::Scene::create();
+    RefPtr<StatisticsScreen> layer(new StatisticsScreen());
+    if (layer->init()) scene->addChild(layer.get());
+    return scene;
+}
+
+StatisticsScreen::~StatisticsScreen() = default;
+
+bool StatisticsScreen::init() {
+    engine::Engine* e = engine::Engine::current();
+    if (!e) return false;
+    const engine::Size visible = e->director().getVisibleSize();
+    setContentSize(visible);
+    if (RefPtr<engine::Sprite> felt = engine::Sprite::create("TapeteVelantra.jpg")) {
+        felt->setPosition(visible.width / 2, visible.height / 2);
+        addChild(felt.get(), 0);
+    }
+    if (RefPtr<engine::Sprite> paper = engine::Sprite::create("PaperPanel.png")) {
+        paper->setPosition(visible.width / 2, 300);
+        paper->setScaleY(500 / paper->getContentSize().height);
+        addChild(paper.get(), 1);
+    }
+    if (RefPtr<engine::Label> title = engine::Label::createWithTTF("Statistics", kFont, 30)) {
+        title->setTextColor({246, 236, 210, 255});
+        title->enableOutline({10, 54, 34, 255}, 2);
+        title->setPosition(visible.width / 2, 602);
+        addChild(title.get(), 5);
+    }
+    auto label = [this](const char* font, int size, engine::Vec2 at) -> engine::Label* {
+        RefPtr<engine::Label> l = engine::Label::createWithTTF("", font, static_cast<float>(size),
+                                                               {}, engine::TextHAlignment::Left);
+        if (!l) return nullptr;
+        l->setAnchorPoint({0, 1});
+        l->setTextColor(kInk);
+        l->setPosition(at);
+        addChild(l.get(), 3);
+        return l.get();
+    };
+    for (auto& c : cells)
+        c = label(kFont, 24, {0, 0});
+    question = label(kFont, 28, {0, 0});
+    if (question) {
+        question->setAnchorPoint({0.5f, 0.5f});
+        question->setPosition(visible.width / 2, 360);
+        question->setString("Reset every statistic to zero?\nThis cannot be undone.");
+        question->setTextColor(kFelt);
+    }
+    auto button = [this, e](const char* file, engine::Vec2 at, auto action) -> engine::Button* {
+        RefPtr<engine::Button> b = engine::Button::create(file);
+        if (!b) {
+            e->log(std::string("Error while loading: '") + file + "'");
+            return nullptr;
+        }
+        b->setPosition(at);
+        b->addTouchEventListener([action](engine::Ref*, engine::TouchEventType type) {
+            if (type == engine::TouchEventType::Ended) action();
+        });
+        addChild(b.get(), 5);
+        return b.get();
+    };
+    if (engine::Button* back = button("Back.png", {100, 602}, [this] { GoBack(); }))
+        back->setScale(0.8f);
+    resetButton = button("ResetButton.png", {visible.width / 2, 92}, [this] { AskReset(); });
+    yesButton = button("YesButton.png", {visible.width / 2 - 130, 250}, [this] { ConfirmReset(); });
+    noButton = button("NoButton.png", {visible.width / 2 + 130, 250}, [this] { CancelReset(); });
+
+    auto keys = engine::KeyListener::create();
+    keys->onKeyReleased = [this](int key) { HandleKey(key); };
+    engine::eventDispatcher().addKeyListener(keys.get(), this);
+    auto touches = engine::TouchListener::create();
+    touches->onTouchBegan = [](engine::Touch*) { return true; };
+    engine::eventDispatcher().addTouchListener(touches.get(), this);
+
+    shown = PlayerStatistics::Load(e->store());
+    ShowNumbers();
+    ShowQuestion(false);
+    return true;
+}
+
+void StatisticsScreen::ShowNumbers() {
+    static const char* const levels[] = {"Very Easy", "Easy", "Normal", "Hard", "Very Hard"};
+    const std::size_t levelCount = PlayerStatistics::kLevels;
+    std::vector<std::array<std::string, 3>> left = {{"Level", "Won", "Lost"}};
+    for (std::size_t k = 0; k < levelCount; ++k)
+        left.push_back(
+            {levels[k], std::to_string(shown.matchesWon[k]), std::to_string(shown.matchesLost[k])});
+    left.push_back({"All levels", std::to_string(shown.MatchesPlayed()), ""});
+    const std::pair<const char*, int32_t> right[] = {
+        {"Deals won", shown.dealsWon},
+        {"Gins", shown.gins},
+        {"Big gins", shown.bigGins},
+        {"Knocks", shown.knocks},
+        {"Undercuts", shown.undercuts},
+        {"Best match score", shown.bestScore},
+        {"Average match score", shown.AverageScore()},
+        {"Hints used", shown.hintsUsed},
+    };
+    std::size_t n = 0;
+    auto cell = [this, &n](const std::string& text, float x, float y, bool alignRight, bool head) {
+        if (n >= cells.size()) return;
+        engine::Label* l = cells[n++];
+        if (!l) return;
+        l->setString(text);
+        l->setAnchorPoint({alignRight ? 1.0f : 0.0f, 1});
+        l->setPosition(x, y);
+        l->setTextColor(head ? kFelt : kInk);
+        l->setVisible(!text.empty());
+    };
+    const float top = 520, step = 46;
+    for (std::size_t r = 0; r < left.size(); ++r) {
+        const float y = top - step * static_cast<float>(r) - (r + 1 == left.size() ? 14 : 0);
+        const bool head = r == 0 || r + 1 == left.size();
+        cell(left[r][0], 130, y, false, head);
+        cell(left[r][1], 420, y, true, head && r == 0);
+        cell(left[r][2], 530, y, true, head && r == 0);
+    }
+    for (std::size_t r = 0; r < std::size(right); ++r) {
+        const float y = top - step * static_cast<float>(r);
+        cell(right[r].first, 620, y, false, false);
+        cell(std::to_string(right[r].second), 1000, y, true, false);
+    }
+    for (; n < cells.size(); ++n)
+        if (cells[n]) cells[n]->setVisible(false);
+}
+
+void StatisticsScreen::ShowQuestion(bool on) {
+    asking_ = on;
+    show(question, on);
+    show(yesButton, on);
+    show(noButton, on);
+    for (engine::Label* l : cells)
+        show(l, !on && l && !l->getString().empty());
+    show(resetButton, !on);
+}
+
+void StatisticsScreen::AskReset() {
+    ShowQuestion(true);
+}
+
+void StatisticsScreen::ConfirmReset() {
+    if (!asking_) return;
+    shown = PlayerStatistics();
+    shown.Save(engine::Engine::current()->store());
+    ShowNumbers();
+    ShowQuestion(false);
+}
+
+void StatisticsScreen::CancelReset() {
+    ShowQuestion(false);
+}
+
+void StatisticsScreen::HandleKey(int key) {
+    if (asking_) {
+        if (key == keys::Letter('y')) ConfirmReset();
+        if (key == keys::Letter('n') || key == keys::kBack) CancelReset();
+        return;
+    }
+    if (key == keys::Letter('r')) AskReset();
+    if (key == keys::kBack) GoBack();
+}
+
+void StatisticsScreen::GoBack() {
+    if (RefPtr<engine::Scene> menu = MainMenu::createScene())
+        engine::Engine::current()->director().replaceScene(menu.get());
+}

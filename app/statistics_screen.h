@@ -1,0 +1,44 @@
+#pragma once
+// The player's statistics over every match: matches won and lost at each
+// level, deals won and how, the best and the average match score and the hints
+// used. Reset clears them, after asking.
+#include <array>
+
+#include "engine/node.h"
+#include "engine/scene.h"
+#include "table/statistics.h"
+
+namespace engine {
+class Button;
+class Label;
+}  // namespace engine
+
+class StatisticsScreen : public engine::Node {
+  public:
+    static engine::RefPtr<engine::Scene> createScene();
+    ~StatisticsScreen() override;
+
+    virtual bool init();
+    void AskReset();
+    void ConfirmReset();
+    void CancelReset();
+    void GoBack();
+    void HandleKey(int key);
+    // Puts the stored numbers in the labels.
+    void ShowNumbers();
+    bool Asking() const { return asking_; }
+
+    PlayerStatistics shown;
+    std::array<engine::Label*, 40> cells{};  // the two tables, cell by cell
+    engine::Label* question = nullptr;
+    engine::Button* resetButton = nullptr;
+    engine::Button* yesButton = nullptr;
+    engine::Button* noButton = nullptr;
+
+  protected:
+    StatisticsScreen() = default;
+
+  private:
+    void ShowQuestion(bool on);
+    bool asking_ = false;
+};

@@ -1,0 +1,248 @@
+// The deals of the match in play and the player's statistics: recorded when a
+// deal is scored and when a match ends, kept in the store, and the result
+// panel that shows how a deal's points came about.
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/engine.h"
+#include "engine/label.h"
+#include "engine/sprite.h"
+#include "engine/store.h"
+#include "table/hello_world.h"
+
+namespace {
+
+engine::Store& store() {
+    return engine::Engine::current()->store();
+}
+
+const char* SideName(int side) {
+    return side == 0 ? "You" : "Computer";
+}
+
+std::string ClosedHow(int closer, CloseKind kind) {
+    const char* how = kind == CloseKind::Gin      ? "went gin"
+                      : kind == CloseKind::BigGin ? "went big gin"
+                                                  : "knocked";
+    return std::string(closer == 0 ? "You " : "The computer ") + how;
+}
+
+}  // namespace
+
+void HelloWorld::LoadMatchHistory() {
+    engine::Store& s = store();
+    matchHistory.Load(s);
+    hintsUsedInMatch = std::max(0, s.getIntegerForKey("matchHintsUsed", 0));
+    statistics = PlayerStatistics::Load(s);
+    LoadSeenTaken();
+}
+
+void HelloWorld::SaveMatchHistory() {
+    engine::Store& s = store();
+    matchHistory.Save(s);
+    s.setIntegerForKey("matchHintsUsed", hintsUsedInMatch);
+    s.flush();
+}
+
+void HelloWorld::ClearMatchHistory() {
+    matchHistory.Clear();
+    hintsUsedInMatch = 0;
+    SaveMatchHistory();
+}
+
+void HelloWorld::SaveStatistics() {
+    engine::Store& s = store();
+    s.setIntegerForKey("matchHintsUsed", hintsUsedInMatch);
+    statistics.Save(s);
+}
+
+void HelloWorld::RecordScoredDeal(int scorer, bool undercut, int points) {
+    const CloseKind kind = undercut ? CloseKind::Undercut : static_cast<CloseKind>(closeType);
+    matchHistory.Add({scorer, closer, kind, points});
+    if (scorer == 0) {
+        ++statistics.dealsWon;
+        if (kind == CloseKind::Gin) ++statistics.gins;
+        if (kind == CloseKind::BigGin) ++statistics.bigGins;
+        if (kind == CloseKind::Undercut) ++statistics.undercuts;
+    }
+    if (closer == 0 && closeType == 0) ++statistics.knocks;
+    SaveMatchHistory();
+    SaveStatistics();
+    if (resultDetailLabel) resultDetailLabel->setString(DealResultText(scorer, undercut, points));
+}
+
+int HelloWorld::HumanMatchScore(int winner) const {
+    if (winner != 0) return player.totalPoints;
+    const int bonus = roundsPlayerWon * (roundsCpuWon == 0 ? 50 : 25);
+    return player.totalPoints + bonus + gameBonus;
+}
+
+void HelloWorld::RecordMatchEnd(int winner) {
+    const std::size_t level = static_cast<std::size_t>(std::clamp(cpu.aiLevel, 0, 4));
+    ++(winner == 0 ? statistics.matchesWon : statistics.matchesLost)[level];
+    const int score = HumanMatchScore(winner);
+    statistics.bestScore = std::max(statistics.bestScore, score);
+    statistics.scoreSum = static_cast<int32_t>(
+        std::min<int64_t>(static_cast<int64_t>(statistics.scoreSum) + score, INT32_MAX));
+    ++statistics.scoredMatches;
+    SaveStatistics();
+    if (historyLabel) historyLabel->setString(MatchHistoryText());
+}
+
+std::string HelloWorld::DealResultText(int scorer, bool undercut, int points) {
+    const int defender = 1 - closer;
+    const CloseKind kind = static_cast<CloseKind>(closeType);
+    std::string text = ClosedHow(closer, kind);
+    if (undercut) text += closer == 0 ? ": the computer undercuts" : ": you undercut";
+    text += "\n";
+    const std::string laidOff = LaidOffNames();
+    auto deadwoodLine = [this, &laidOff](int side) {
+        std::string line = std::string(side == 0 ? "Your" : "Computer's") +
+                           " deadwood: " + std::to_string(DeadwoodOf(side));
+        if (side != closer && !laidOff.empty()) line += " (laid off " + laidOff + ")";
+        return line + "\n";
+    };
+    text += deadwoodLine(closer);
+    text += deadwoodLine(defender);
+    const int difference = std::abs(DeadwoodOf(closer) - DeadwoodOf(defender));
+    text += "Difference: " + std::to_string(difference) + "\n";
+    if (undercut)
+        text += "Undercut bonus: 10\n";
+    else if (kind == CloseKind::Gin)
+        text += "Gin bonus: 20\n";
+    else if (kind == CloseKind::BigGin)
+        text += "Big gin bonus: 31\n";
+    text +=
+        std::string(scorer == 0 ? "You score " : "The computer scores ") + std::to_string(points);
+    return text;
+}
+
+std::string HelloWorld::MatchHistoryText() const {
+    // The panel holds this many lines; a longer match shows its latest deals.
+    constexpr std::size_t kLines = 17;
+    const std::vector<DealRecord>& deals = matchHistory.Deals();
+    const std::size_t first = deals.size() > kLines ? deals.size() - (kLines - 1) : 0;
+    std::string text;
+    if (first > 0) {
+        text += '(';
+        text += std::to_string(first);
+        text += " earlier deals)\n";
+    }
+    for (std::size_t n = first; n < deals.size(); ++n) {
+        const DealRecord& d = deals[n];
+        text += std::to_string(n + 1);
+        text += ". ";
+        text += SideName(d.closer);
+        text += ", ";
+        text += CloseKindName(d.kind);
+        text += d.scorer == 0 ? ": +" : ": -";
+        text += std::to_string(d.points);
+        text += '\n';
+    }
+    if (deals.empty()) text = "No deal scored\n";
+    text += "Hints used: " + std::to_string(hintsUsedInMatch);
+    return text;
+}
+
+void HelloWorld::TrackLayOffs() {
+    if (gameState <= 2) {
+        layOffStartCards = -1;
+        laidOffCount = 0;
+        closeAnnounced = false;
+        return;
+    }
+    if (gameState != 6) return;
+    const Player& defender = closer == 1 ? static_cast<Player&>(player) : cpu;
+    const int defenderCards = static_cast<int>(defender.playerHand.size());
+    if (layOffStartCards < 0) {
+        // The defender's hand as the lay-offs begin: what leaves it is laid off.
+        layOffStartCards = 0;
+        for (Card* c : defender.playerHand)
+            if (layOffStartCards < static_cast<int>(layOffStart.size()))
+                layOffStart[static_cast<std::size_t>(layOffStartCards++)] = c;
+    }
+    laidOffCount = std::max(0, layOffStartCards - defenderCards);
+}
+
+std::string HelloWorld::LaidOffNames() const {
+    static const char* const ranks[] = {"",  "A", "2", "3",  "4", "5", "6",
+                                        "7", "8", "9", "10", "J", "Q", "K"};
+    const Player& defender = closer == 1 ? static_cast<const Player&>(player) : cpu;
+    std::string names;
+    for (int i = 0; i < layOffStartCards; ++i) {
+        const Card* c = layOffStart[static_cast<std::size_t>(i)];
+        if (defender.playerHand.contains(c) || c->rank < 1 || c->rank > 13) continue;
+        const char* suit = c->suit == "C"   ? "\xE2\x99\xA3"
+                           : c->suit == "D" ? "\xE2\x99\xA6"
+                           : c->suit == "H" ? "\xE2\x99\xA5"
+                                            : "\xE2\x99\xA0";
+        if (!names.empty()) names += ' ';
+        names += ranks[c->rank];
+        names += suit;
+    }
+    return names;
+}
+
+void HelloWorld::AnnounceClose() {
+    // A gin or big gin gets its own moment: the result panel waits for the text.
+    if (gameState != 7 || closeAnnounced || closeType == 0) return;
+    closeAnnounced = true;
+    InitTextMsg(closeType == 2 ? "BIG GIN!" : "GIN!");
+}
+
+void HelloWorld::ShowResultPanels() {
+    const bool result = scorePanel && scorePanel->isVisible() && resultPanel;
+    if (result) {
+        // Drawn over the short score panel, which stays as the table's own.
+        resultPanel->setVisible(true);
+        const engine::Vec2 c = resultPanel->getPosition();
+        if (resultDetailLabel) {
+            resultDetailLabel->setPosition(c.x, c.y + 30);
+            resultDetailLabel->setVisible(true);
+        }
+        if (scoreLabel) scoreLabel->setPosition(c.x, c.y - 150);
+    } else if (resultPanel && resultPanel->isVisible()) {
+        resultPanel->setVisible(false);
+        if (resultDetailLabel) resultDetailLabel->setVisible(false);
+    }
+    const bool stats = statsPanel && statsPanel->isVisible();
+    if (historyPanel) historyPanel->setVisible(stats);
+    if (historyLabel) {
+        if (stats) historyLabel->setString(MatchHistoryText());
+        historyLabel->setVisible(stats);
+    }
+}
+
+void HelloWorld::BuildResultNodes() {
+    const char* const font = "fonts/arial.ttf";
+    const engine::Vec2 centre(static_cast<float>(constants.screenWidth / 2),
+                              static_cast<float>(constants.screenHeight / 2));
+    auto add = [this](const char* file, engine::Vec2 at) -> engine::Sprite* {
+        engine::RefPtr<engine::Sprite> s = engine::Sprite::create(file);
+        if (!s) {
+            engine::log(std::string("Error while loading: '") + file + "'");
+            return nullptr;
+        }
+        s->setPosition(at);
+        s->setVisible(false);
+        addChild(s.get(), 600);
+        return s.get();
+    };
+    resultPanel = add("ResultPanel.png", centre);
+    historyPanel = add("HistoryPanel.png", {134, centre.y});
+    auto label = [this, font](engine::Vec2 at, int size) -> engine::Label* {
+        engine::RefPtr<engine::Label> l = engine::Label::createWithTTF(
+            "", font, static_cast<float>(size), {}, engine::TextHAlignment::Center);
+        if (!l) return nullptr;
+        l->setPosition(at);
+        l->setVisible(false);
+        addChild(l.get(), 602);
+        return l.get();
+    };
+    resultDetailLabel = label(centre, 24);
+    if (scoreLabel) scoreLabel->setLocalZOrder(602);
+    // The list hangs from under the panel's title, however many deals it holds.
+    const float listTop = historyPanel ? historyPanel->getBoundingBox().maxY() - 66 : 520;
+    historyLabel = label({134, listTop}, 18);
+    if (historyLabel) historyLabel->setAnchorPoint({0.5f, 1});
+}

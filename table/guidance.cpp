@@ -1,0 +1,401 @@
+// The guidance beside the rules: a prompt line that says what the human may
+// do now, marks on the cards that matter (the offered up-card, the card just
+// drawn, the cards that fit the computer's melds), a short answer to a tap
+// that does nothing, the "18 -> 4" deadwood label and the computer's melds
+// marked once its hand is shown. Everything here only reads the deal.
+#include <algorithm>
+
+#include "engine/action.h"
+#include "engine/engine.h"
+#include "engine/label.h"
+#include "engine/runtime.h"
+#include "engine/sprite.h"
+#include "engine/store.h"
+#include "engine/ui/button.h"
+#include "table/hello_world.h"
+
+namespace {
+
+const char* const kFont = "fonts/arial.ttf";
+constexpr float kPromptY = 424;  // between the computer's hand and the piles
+constexpr float kAnswerSeconds = 1.6f;
+constexpr float kPairScale = 0.72f;
+const engine::Color4B kPromptColour{255, 255, 255, 255};
+const engine::Color4B kAnswerColour{255, 196, 64, 255};
+
+void show(engine::Node* node, bool visible) {
+    if (node) node->setVisible(visible);
+}
+
+bool shown(const engine::Node* n) {
+    return n && n->isVisible();
+}
+
+engine::Sprite* addHidden(engine::Node* parent, const char* file, int layer) {
+    engine::RefPtr<engine::Sprite> s = engine::Sprite::create(file);
+    if (!s) {
+        engine::log(std::string("Error while loading: '") + file + "'");
+        return nullptr;
+    }
+    s->setVisible(false);
+    parent->addChild(s.get(), layer);
+    return s.get();
+}
+
+bool faceUp(const Card* c) {
+    return c->getTexture() && c->getTexture() == c->frontTexture;
+}
+
+}  // namespace
+
+// "the 10 of hearts", "the Queen of spades".
+std::string CardInWords(const Card* card) {
+    if (!card) return "";
+    static const char* const ranks[] = {"",  "Ace", "2", "3",  "4",    "5",     "6",
+                                        "7", "8",   "9", "10", "Jack", "Queen", "King"};
+    const char* rank = card->rank >= 1 && card->rank <= 13 ? ranks[card->rank] : "";
+    const std::string& s = card->suit;
+    const char* suit = s == "C"   ? "clubs"
+                       : s == "D" ? "diamonds"
+                       : s == "H" ? "hearts"
+                       : s == "S" ? "spades"
+                                  : nullptr;
+    if (!suit || !*rank) return "the joker";
+    return std::string("the ") + rank + " of " + suit;
+}
+
+void HelloWorld::BuildGuidanceNodes() {
+    const float x = static_cast<float>(constants.screenWidth) / 2;
+    promptPlate = addHidden(this, "PromptPlate.png", 700);
+    if (promptPlate) promptPlate->setPosition(x, kPromptY);
+    engine::RefPtr<engine::Label> label = engine::Label::createWithTTF("", kFont, 20);
+    if (label) {
+        label->setTextColor(kPromptColour);
+        label->setPosition(x, kPromptY);
+        label->setVisible(false);
+        addChild(label.get(), 701);
+        promptLabel = label.get();
+    }
+    drawnMark = addHidden(this, "DrawnMark.png", 700);
+    hintMark = addHidden(this, "HintMark.png", 701);
+    for (auto& mark : fitMarks)
+        mark = addHidden(this, "FitMark.png", 700);
+    for (auto& marker : cpuMeldMarkers)
+        marker = addHidden(this, "cuadrado.png", 500);
+    upcardGlow = addHidden(this, "Selected.png", 0);
+    if (upcardGlow) {
+        upcardGlow->setPosition(DiscardPoint());
+        upcardGlow->setColor({120, 232, 254});
+    }
+    hintGlow = addHidden(this, "Selected.png", 950);
+    if (hintGlow) hintGlow->setColor({255, 176, 32});
+    if (engine::RefPtr<engine::Button> b = engine::Button::create("Hint.png", "HintSelected.png")) {
+        // Between the two deadwood icons, right of the prompt line: it covers no
+        // card, also when the hand holds eleven.
+        b->setPosition(static_cast<float>(constants.screenWidth) - 60, 349);
+        b->setVisible(false);
+        addChild(b.get(), 790);
+        hintButton = b.get();
+        hintButton->addTouchEventListener([this](engine::Ref*, engine::TouchEventType type) {
+            if (type == engine::TouchEventType::Ended) RequestHint();
+        });
+    } else {
+        engine::log("Error while loading: 'Hint.png'");
+    }
+}
+
+std::string HelloWorld::PromptText() const {
+    const bool mine = turn == 0 && !discardPending;
+    switch (gameState) {
+        case 3:
+            if (turn == 0 && !humanUpcardDecided && !discardPile.empty())
+                return "Take the up-card, " + CardInWords(discardPile.back()) + ", or Pass";
+            return "The computer decides on the up-card";
+        case 4: {
+            if (!mine) return "The computer is playing";
+            const bool mayClose = shown(knockButton) || shown(ginButton) || shown(bigGinButton);
+            const char* close = shown(bigGinButton) ? "Big Gin"
+                                : shown(ginButton)  ? "Gin"
+                                                    : "Knock";
+            if (player.playerHand.size() == 11) {
+                std::string text = "Tap a card to discard it";
+                if (mayClose) text += std::string(", or ") + close + " now";
+                return text;
+            }
+            const bool pile = !discardPile.empty() &&
+                              !(discardPile.size() == 1 && humanUpcardDecided && cpuPassedUpcard);
+            std::string text = pile ? "Draw from the stock or take " +
+                                          CardInWords(discardPile.back()) + " from the pile"
+                                    : "Draw a card from the stock";
+            if (mayClose) text += std::string(", or ") + close + " now";
+            return text;
+        }
+        case 5:
+            return "";
+        case 6:
+            if (closer == 0)
+                return shown(continueButton)
+                           ? "The computer lays off its cards on your melds: press Continue"
+                           : "The computer lays off its cards on your melds";
+            for (int index : player.GetListIndexOfDeadwoodCards())
+                if (cpu.CardCanCombineWithClosePlay(
+                        player.playerHandAux.at(static_cast<std::size_t>(index))))
+                    return "Tap your marked cards to lay them off on the computer's melds, "
+                           "then Continue";
+            return "No card of yours fits the computer's melds: press Continue";
+        default:
+            return "";
+    }
+}
+
+void HelloWorld::MarkHandCard(engine::Sprite* mark, const Card* card) {
+    if (!mark) return;
+    if (!card) {
+        mark->setVisible(false);
+        return;
+    }
+    const engine::Rect box = card->getBoundingBox();
+    // Over the left strip of the card, which the next card leaves uncovered.
+    const float strip = std::min(box.size.width, 76.0f);
+    mark->setPosition(box.minX() + strip / 2 + 2, box.maxY() + 6);
+    mark->setVisible(true);
+}
+
+namespace {
+
+// A card's place in the stored set of the computer's pile cards: suit, then rank.
+int CardBit(const Card* c) {
+    const std::size_t suit = std::string("CDHS").find(c->suit);
+    if (suit == std::string::npos || c->rank < 1 || c->rank > 13) return -1;
+    return static_cast<int>(suit) * 13 + c->rank - 1;
+}
+
+}  // namespace
+
+void HelloWorld::LoadSeenTaken() {
+    engine::Store& s = engine::Engine::current()->store();
+    const int64_t low = s.getIntegerForKey("hintCpuTakenLow", 0);
+    const int64_t high = s.getIntegerForKey("hintCpuTakenHigh", 0);
+    pendingTakenMask = (low >= 0 && high >= 0)
+                           ? static_cast<uint64_t>(low) | static_cast<uint64_t>(high) << 26
+                           : 0;
+    storedTakenMask = pendingTakenMask;
+}
+
+void HelloWorld::SaveSeenTaken() {
+    uint64_t mask = 0;
+    for (const Card* c : cpuTakenCards)
+        if (const int bit = CardBit(c); bit >= 0) mask |= uint64_t{1} << bit;
+    if (mask == storedTakenMask) return;
+    storedTakenMask = mask;
+    engine::Store& s = engine::Engine::current()->store();
+    s.setIntegerForKey("hintCpuTakenLow", static_cast<int32_t>(mask & 0x3FFFFFF));
+    s.setIntegerForKey("hintCpuTakenHigh", static_cast<int32_t>(mask >> 26));
+    s.flush();
+}
+
+void HelloWorld::TrackTableMoves() {
+    if (gameState <= 2) {
+        // A fresh deal: what the computer took in an earlier one is no longer known.
+        if (gameState != 0) pendingTakenMask = 0;
+        cpuTakenCards.clear();
+        drawnCard = nullptr;
+        trackedPileTop = nullptr;
+        trackedHandSize = player.playerHand.size();
+        return;
+    }
+    // The card the human just drew: the one card of an eleven-card hand that
+    // the ten-card hand did not hold (the hand may be sorted already).
+    if (player.playerHand.size() == 11 && trackedHandSize == 10 && gameState == 4) {
+        const auto end = trackedHand.begin() + 10;
+        for (Card* c : player.playerHand)
+            if (std::find(trackedHand.begin(), end, c) == end) drawnCard = c;
+    } else if (player.playerHand.size() != 11) {
+        drawnCard = nullptr;
+    }
+    trackedHandSize = player.playerHand.size();
+    std::size_t i = 0;
+    for (Card* c : player.playerHand)
+        if (i < trackedHand.size()) trackedHand[i++] = c;
+    // A pile card that went into the computer's hand is known to the human,
+    // until the computer throws it again.
+    if (gameState == 3 || gameState == 4) {
+        // A resumed deal: the pile cards the computer was seen to take, as stored.
+        if (pendingTakenMask != 0) {
+            for (Card* c : cpu.playerHand)
+                if (const int bit = CardBit(c); bit >= 0 && (pendingTakenMask >> bit & 1))
+                    cpuTakenCards.push_back(c);
+            pendingTakenMask = 0;
+        }
+        const bool stillOnPile =
+            std::find(discardPile.begin(), discardPile.end(), trackedPileTop) != discardPile.end();
+        if (trackedPileTop && !stillOnPile && cpu.playerHand.contains(trackedPileTop) &&
+            std::find(cpuTakenCards.begin(), cpuTakenCards.end(), trackedPileTop) ==
+                cpuTakenCards.end())
+            cpuTakenCards.push_back(trackedPileTop);
+        cpuTakenCards.erase(std::remove_if(cpuTakenCards.begin(), cpuTakenCards.end(),
+                                           [this](Card* c) { return !cpu.playerHand.contains(c); }),
+                            cpuTakenCards.end());
+        SaveSeenTaken();
+    }
+    trackedPileTop = discardPile.empty() ? nullptr : discardPile.back();
+}
+
+void HelloWorld::ShowCpuMelds() {
+    std::size_t k = 0;
+    const bool revealed = (gameState == 6 || gameState == 7) && !cpu.playerHand.empty() &&
+                          faceUp(cpu.playerHand[0]) && sortByMelds;
+    if (revealed) {
+        static const engine::Color3B colours[] = {{0, 204, 0}, {204, 102, 0}, {204, 204, 51}};
+        const auto& melds = cpu.bestPlay->meldIndices;
+        for (std::size_t m = 0; m < melds.size(); ++m) {
+            for (Card* card : cpu.groups.at(static_cast<std::size_t>(melds[m]))) {
+                if (k >= cpuMeldMarkers.size()) break;
+                engine::Sprite* marker = cpuMeldMarkers[k++];
+                if (!marker) continue;
+                const engine::Rect box = card->getBoundingBox();
+                const engine::Vec2 p = card->getPosition();
+                marker->setPosition(p.x + box.size.width / -2.7f, p.y + box.size.height / 3.1f);
+                marker->setColor(colours[m < 2 ? m : 2]);
+                marker->setVisible(true);
+            }
+        }
+    }
+    for (std::size_t i = k; i < cpuMeldMarkers.size(); ++i)
+        show(cpuMeldMarkers[i], false);
+}
+
+void HelloWorld::NoteTapStart() {
+    tapMoment = HintMoment() * 100 + static_cast<long>(cpu.playerHand.size());
+}
+
+void HelloWorld::ShowAnswer(const std::string& text) {
+    answerText = text;
+    ++answerSerial;
+    answerTime = kAnswerSeconds;
+}
+
+void HelloWorld::AnswerIgnoredTap(const engine::Vec2& p) {
+    if (!guidance || HintMoment() * 100 + static_cast<long>(cpu.playerHand.size()) != tapMoment)
+        return;
+    Card* handCard = nullptr;
+    for (std::size_t i = player.playerHand.size(); i-- > 0 && !handCard;)
+        if (player.playerHand[i]->ContainsPoint(p)) handCard = player.playerHand[i];
+    const bool onStock = stockSprite && stockSprite->getBoundingBox().containsPoint(p);
+    const bool onPile = !discardPile.empty() && discardPile.back()->ContainsPoint(p);
+    if (!handCard && !onStock && !onPile) return;
+    const bool mine = turn == 0 && !discardPending;
+    switch (gameState) {
+        case 3:
+            if (mine && !humanUpcardDecided)
+                ShowAnswer("First take the up-card or press Pass");
+            else
+                ShowAnswer("Wait: the computer decides on the up-card");
+            break;
+        case 4:
+            if (!mine)
+                ShowAnswer("Wait: the computer is playing");
+            else if (player.playerHand.size() == 11 && !handCard)
+                ShowAnswer("You hold eleven cards: tap one of yours to discard it");
+            else if (player.playerHand.size() == 10 && onPile)
+                ShowAnswer(
+                    "The up-card both of you passed cannot be taken now: draw from the stock");
+            else if (player.playerHand.size() == 10 && handCard)
+                ShowAnswer("Draw first: the stock or the top of the pile");
+            break;
+        case 6:
+            if (closer == 1 && handCard)
+                ShowAnswer("The " + CardInWords(handCard).substr(4) +
+                           " does not fit the computer's melds");
+            break;
+        default:
+            break;
+    }
+}
+
+int64_t HelloWorld::GuidanceKey() const {
+    int64_t key = HintMoment();
+    key = key * 100 + static_cast<int64_t>(cpu.playerHand.size());
+    key = key * 1000 + answerSerial % 1000;
+    // The top discard is named: a take and a throw in one step keep the pile's size.
+    key = key * 64 + (discardPile.empty() ? 63 : deck.cards.indexOf(discardPile.back()) % 63);
+    const bool flags[] = {humanUpcardDecided,  cpuPassedUpcard,       discardPending,
+                          answerTime > 0,      shown(knockButton),    shown(ginButton),
+                          shown(bigGinButton), shown(continueButton), closer == 1};
+    for (bool f : flags)
+        key = key * 2 + (f ? 1 : 0);
+    return key;
+}
+
+void HelloWorld::FindFittingCards() {
+    fittingCount = 0;
+    if (gameState != 6 || closer != 1) return;
+    for (int index : player.GetListIndexOfDeadwoodCards()) {
+        Card* c = player.playerHandAux.at(static_cast<std::size_t>(index));
+        if (fittingCount < fittingCards.size() && cpu.CardCanCombineWithClosePlay(c))
+            fittingCards[fittingCount++] = c;
+    }
+}
+
+void HelloWorld::HideGuidance() {
+    const std::initializer_list<engine::Node*> guides = {
+        promptPlate, promptLabel, hintMark, drawnMark, hintGlow, hintButton, upcardGlow};
+    for (engine::Node* n : guides)
+        show(n, false);
+    for (engine::Sprite* m : fitMarks)
+        show(m, false);
+}
+
+void HelloWorld::UpdateGuidance(float dt) {
+    ApplyCardScales();
+    TrackTableMoves();
+    TrackLayOffs();
+    ShowCpuMelds();
+    AnnounceClose();
+    ShowResultPanels();
+    ShowFocus();
+    const bool panelOpen = gameState == 10;
+    answerTime = std::max(0.0f, answerTime - dt);
+    if (!guidance || panelOpen) {
+        HideGuidance();
+        return;
+    }
+    // The words and the cards that fit are worked out again only when the
+    // table has changed, so that a still frame allocates nothing.
+    const int64_t key = GuidanceKey();
+    if (key != guidanceKey) {
+        guidanceKey = key;
+        promptText = answerTime > 0 ? answerText : PromptText();
+        FindFittingCards();
+    }
+    // The prompt line: the answer to an ignored tap for a moment, else what may be done.
+    const std::string& text = promptText;
+    const bool speaking = message.Active() || StatusTextActive();
+    const bool line = !text.empty() && !speaking;
+    show(promptPlate, line);
+    show(promptLabel, line);
+    if (promptLabel && line) {
+        promptLabel->setString(text);
+        promptLabel->setTextColor(answerTime > 0 ? kAnswerColour : kPromptColour);
+    }
+    // A steady frame, not the piles' pulse: the offer is a question, not a move.
+    show(upcardGlow, gameState == 3 && turn == 0 && !humanUpcardDecided && !CheckAnimations());
+    MarkHandCard(drawnMark, gameState == 4 && turn == 0 ? drawnCard : nullptr);
+    std::size_t k = 0;
+    if (gameState == 6 && closer == 1 && !CheckAnimations())
+        for (; k < fittingCount; ++k)
+            MarkHandCard(fitMarks[k], fittingCards[k]);
+    for (std::size_t i = k; i < fitMarks.size(); ++i)
+        show(fitMarks[i], false);
+    // With eleven cards: the deadwood now, and what the best discard would leave.
+    if (deadwoodLabelPlayer) {
+        const bool both = gameState == 4 && player.playerHand.size() == 11;
+        if (both)
+            deadwoodLabelPlayer->setString(std::to_string(player.GetDeadwood()) + " -> " +
+                                           std::to_string(player.DeadwoodAfterLayDown()));
+        // Smaller, so that both numbers stay inside the label's plate.
+        deadwoodLabelPlayer->setScale(both ? kPairScale : 1.0f);
+    }
+    show(hintButton, HintAvailable());
+    ShowHint();
+}

@@ -1,0 +1,107 @@
+// The second page of the options panel: the rows that did not fit the first.
+// "More" turns to it, "Page 1" back; Back closes the panel from either page.
+#include "engine/engine.h"
+#include "engine/label.h"
+#include "engine/sprite.h"
+#include "engine/ui/button.h"
+#include "engine/ui/check_box.h"
+#include "engine/ui/radio_button.h"
+#include "engine/ui/slider.h"
+#include "table/hello_world.h"
+
+namespace {
+
+const char* const kFont = "fonts/arial.ttf";
+
+void show(engine::Node* node, bool visible) {
+    if (node) node->setVisible(visible);
+}
+
+}  // namespace
+
+void HelloWorld::BuildMoreOptions() {
+    const auto at = [this](int x, int y) { return constants.ChangeCoord(x, y); };
+    auto button = [this](const char* file, engine::Vec2 p) -> engine::Button* {
+        engine::RefPtr<engine::Button> b = engine::Button::create(file);
+        if (!b) {
+            engine::log(std::string("Error while loading: '") + file + "'");
+            return nullptr;
+        }
+        b->setPosition(p);
+        b->setVisible(false);
+        addChild(b.get(), 800);
+        return b.get();
+    };
+    moreButton = button("More.png", {840, 48});
+    firstPageButton = button("FirstPage.png", {840, 48});
+    if (moreButton)
+        moreButton->addTouchEventListener([this](engine::Ref*, engine::TouchEventType type) {
+            if (type == engine::TouchEventType::Ended) ShowMoreOptions(true);
+        });
+    if (firstPageButton)
+        firstPageButton->addTouchEventListener([this](engine::Ref*, engine::TouchEventType type) {
+            if (type == engine::TouchEventType::Ended) ShowMoreOptions(false);
+        });
+    static const char* const captions[] = {"Guidance", "Prompt line, marks and the Hint button",
+                                           "Four-colour deck", "Large cards"};
+    static const int rows[] = {150, 180, 250, 350};
+    for (std::size_t i = 0; i < moreCaptions.size(); ++i) {
+        const bool note = i == 1;
+        engine::RefPtr<engine::Label> l = engine::Label::createWithTTF(
+            captions[i], kFont, note ? 18.0f : 24.0f, {}, engine::TextHAlignment::Left);
+        if (!l) continue;
+        l->setPosition(at(400, rows[i]));
+        if (note) l->setTextColor({200, 210, 225, 255});
+        l->setVisible(false);
+        addChild(l.get(), 800);
+        moreCaptions[i] = l.get();
+    }
+    auto checkBox = [this, &at](int y, bool ticked) -> engine::CheckBox* {
+        engine::RefPtr<engine::CheckBox> c = engine::CheckBox::create(
+            "CheckBox_Normal.png", "CheckBox_Press.png", "CheckBoxNode_Normal.png",
+            "CheckBox_Disable.png", "CheckBoxNode_Disable.png");
+        if (!c) return nullptr;
+        c->setSelected(ticked);
+        c->setPosition(at(666, y));
+        c->setVisible(false);
+        addChild(c.get(), 800);
+        return c.get();
+    };
+    auto onTick = [](engine::CheckBox* box, auto fn) {
+        if (!box) return;
+        box->addTouchEventListener([box, fn](engine::Ref*, engine::TouchEventType type) {
+            if (type == engine::TouchEventType::Ended) fn(box->isSelected());
+        });
+    };
+    guidanceCheckBox = checkBox(150, guidance);
+    fourColourCheckBox = checkBox(250, fourColourCards);
+    largeCardsCheckBox = checkBox(350, largeCards);
+    onTick(guidanceCheckBox, [this](bool on) { guidance = on; });
+    onTick(fourColourCheckBox, [this](bool on) { SetFourColourCards(on); });
+    onTick(largeCardsCheckBox, [this](bool on) { SetLargeCards(on); });
+    if (fourColourCards) SetFourColourCards(true);
+}
+
+void HelloWorld::ShowFirstOptionsPage(bool on) {
+    for (engine::Node* n : std::initializer_list<engine::Node*>{
+             soundCheckBox, separateMeldsCheckBox, sortSlider, gameSpeedSlider, difficultySlider,
+             cardStyleAButton, cardStyleBButton, gameSpeedLabel, difficultyLabel, masterCheckBox,
+             masterCaption})
+        show(n, on);
+    for (engine::Label* caption : optionCaptions)
+        show(caption, on);
+}
+
+void HelloWorld::ShowMoreOptions(bool on) {
+    const bool panelOpen = optionsPanel ? optionsPanel->isVisible() : gameState == 10;
+    morePageShown = on && panelOpen;
+    if (panelOpen) HideGuidance();  // at once, before the next frame's step
+    ShowFirstOptionsPage(panelOpen && !morePageShown);
+    show(moreButton, panelOpen && !morePageShown);
+    show(firstPageButton, morePageShown);
+    show(guidanceCheckBox, morePageShown);
+    show(fourColourCheckBox, morePageShown);
+    show(largeCardsCheckBox, morePageShown);
+    for (engine::Label* caption : moreCaptions)
+        show(caption, morePageShown);
+}

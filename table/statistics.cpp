@@ -1,0 +1,143 @@
+#include "table/statistics.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/engine.h"
+#include "engine/store.h"
+
+namespace {
+
+void logLine(const std::string& line) {
+    if (engine::Engine* e = engine::Engine::current()) e->log(line);
+}
+
+int32_t readCount(engine::Store& store, const std::string& key) {
+    const int32_t value = store.getIntegerForKey(key, 0);
+    if (value >= 0) return value;
+    logLine("statistics: stored '" + key + "' is negative (" + std::to_string(value) +
+            "); it counts from 0");
+    return 0;
+}
+
+// Counts stop at the largest stored number instead of wrapping to negative.
+int32_t saturatingAdd(int32_t a, int32_t b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    return static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
+}
+
+std::string levelKey(const char* stem, int level) {
+    return std::string(stem) + std::to_string(level);
+}
+
+}  // namespace
+
+const char* CloseKindName(CloseKind kind) {
+    switch (kind) {
+        case CloseKind::Gin:
+            return "Gin";
+        case CloseKind::BigGin:
+            return "Big Gin";
+        case CloseKind::Undercut:
+            return "Undercut";
+        default:
+            return "Knock";
+    }
+}
+
+PlayerStatistics PlayerStatistics::Load(engine::Store& store) {
+    PlayerStatistics s;
+    for (int level = 0; level < kLevels; ++level) {
+        s.matchesWon[static_cast<std::size_t>(level)] =
+            readCount(store, levelKey("statMatchesWon", level));
+        s.matchesLost[static_cast<std::size_t>(level)] =
+            readCount(store, levelKey("statMatchesLost", level));
+    }
+    s.dealsWon = readCount(store, "statDealsWon");
+    s.gins = readCount(store, "statGins");
+    s.bigGins = readCount(store, "statBigGins");
+    s.knocks = readCount(store, "statKnocks");
+    s.undercuts = readCount(store, "statUndercuts");
+    s.bestScore = readCount(store, "statBestScore");
+    s.scoreSum = readCount(store, "statScoreSum");
+    s.scoredMatches = readCount(store, "statScoredMatches");
+    s.hintsUsed = readCount(store, "statHintsUsed");
+    return s;
+}
+
+void PlayerStatistics::Save(engine::Store& store) const {
+    for (int level = 0; level < kLevels; ++level) {
+        store.setIntegerForKey(levelKey("statMatchesWon", level),
+                               matchesWon[static_cast<std::size_t>(level)]);
+        store.setIntegerForKey(levelKey("statMatchesLost", level),
+                               matchesLost[static_cast<std::size_t>(level)]);
+    }
+    store.setIntegerForKey("statDealsWon", dealsWon);
+    store.setIntegerForKey("statGins", gins);
+    store.setIntegerForKey("statBigGins", bigGins);
+    store.setIntegerForKey("statKnocks", knocks);
+    store.setIntegerForKey("statUndercuts", undercuts);
+    store.setIntegerForKey("statBestScore", bestScore);
+    store.setIntegerForKey("statScoreSum", scoreSum);
+    store.setIntegerForKey("statScoredMatches", scoredMatches);
+    store.setIntegerForKey("statHintsUsed", hintsUsed);
+    store.flush();
+}
+
+int32_t PlayerStatistics::AverageScore() const {
+    return scoredMatches > 0 ? scoreSum / scoredMatches : 0;
+}
+
+int32_t PlayerStatistics::MatchesPlayed() const {
+    int32_t n = 0;
+    for (int level = 0; level < kLevels; ++level)
+        n = saturatingAdd(n, saturatingAdd(matchesWon[static_cast<std::size_t>(level)],
+                                           matchesLost[static_cast<std::size_t>(level)]));
+    return n;
+}
+
+// scorer, closer, kind and points in decimal places: SCKPPP.
+int32_t DealRecord::Encode() const {
+    return scorer * 100000 + closer * 10000 + static_cast<int>(kind) * 1000 + points;
+}
+
+bool DealRecord::Decode(int32_t code, DealRecord& out) {
+    if (code < 0 || code >= 200000) return false;
+    const int points = code % 1000, kind = code / 1000 % 10, closer = code / 10000 % 10,
+              scorer = code / 100000;
+    // A deal scores at most the whole deck's deadwood and the biggest bonus.
+    if (kind > 3 || closer > 1 || points > 131) return false;
+    const bool undercut = kind == static_cast<int>(CloseKind::Undercut);
+    // The closer scores, except when undercut.
+    if ((scorer == closer) == undercut) return false;
+    out = {scorer, closer, static_cast<CloseKind>(kind), points};
+    return true;
+}
+
+void DealHistory::Add(const DealRecord& deal) {
+    if (static_cast<int>(deals_.size()) < kMaxDeals) deals_.push_back(deal);
+}
+
+void DealHistory::Load(engine::Store& store) {
+    deals_.clear();
+    const int32_t count = store.getIntegerForKey("historyDeals", 0);
+    if (count < 0 || count > kMaxDeals) {
+        logLine("match history: stored count " + std::to_string(count) +
+                " cannot be; the deals of this match are not listed");
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::string key = "historyDeal" + std::to_string(i);
+        DealRecord deal;
+        if (DealRecord::Decode(store.getIntegerForKey(key, -1), deal))
+            deals_.push_back(deal);
+        else
+            logLine("match history: stored '" + key + "' is damaged; that deal is not listed");
+    }
+}
+
+void DealHistory::Save(engine::Store& store) const {
+    store.setIntegerForKey("historyDeals", static_cast<int32_t>(deals_.size()));
+    for (std::size_t i = 0; i < deals_.size(); ++i)
+        store.setIntegerForKey("historyDeal" + std::to_string(i), deals_[i].Encode());
+}

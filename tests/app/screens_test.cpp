@@ -1,0 +1,194 @@
+// The main menu's own screens: the rules inside the game (the page's words,
+// scrolled by drag and keys, readable lines inside the paper) and the
+// statistics (the stored numbers, a reset that asks first), and the menu's keys.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/app_delegate.h"
+#include "app/main_menu.h"
+#include "app/rules_screen.h"
+#include "app/statistics_screen.h"
+#include "engine/label.h"
+#include "engine/store.h"
+#include "engine/ui/button.h"
+#include "table/hello_world.h"
+#include "table/keys.h"
+#include "tests/support/test_engine.h"
+
+using testing_support::TestEngine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 64;
+
+class Screens : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(app.applicationDidFinishLaunching()); }
+    void frames(int n = 2) {
+        for (int i = 0; i < n; ++i)
+            t.director().step(kFrame);
+    }
+    template <class Layer>
+    Layer* layer() {
+        engine::Scene* s = t.director().getRunningScene();
+        if (!s || s->getChildren().empty()) return nullptr;
+        return dynamic_cast<Layer*>(s->getChildren().front().get());
+    }
+    void key(int k) { t.director().keyReleased(k); }
+    void tap(const engine::Node* n) {
+        ASSERT_NE(n, nullptr);
+        const engine::Rect b = n->getBoundingBox();
+        const engine::Vec2 p{b.minX() + b.size.width / 2, b.minY() + b.size.height / 2};
+        t.director().touchBegan(p);
+        t.director().touchEnded(p);
+    }
+
+    TestEngine t;
+    AppDelegate app;
+};
+
+}  // namespace
+
+TEST(RulesText, ParagraphsWrapAtSpacesWithinTheWidth) {
+    const auto lines = RulesScreen::WrapParagraph("one two three four five six", 9);
+    EXPECT_EQ(lines, (std::vector<std::string>{"one two", "three", "four five", "six"}));
+    EXPECT_EQ(RulesScreen::WrapParagraph("unbreakablewordhere x", 5),
+              (std::vector<std::string>{"unbreakablewordhere", "x"}));
+    // Characters, not bytes: a dash of three bytes takes one place.
+    EXPECT_EQ(RulesScreen::WrapParagraph("a \xE2\x80\x94 b", 5).size(), 1u);
+    EXPECT_TRUE(RulesScreen::WrapParagraph("   ", 10).empty());
+}
+
+TEST_F(Screens, TheRulesScreenShowsThePagesWordsAndScrollsByDragAndKeys) {
+    frames();
+    key(keys::Letter('r'));
+    frames();
+    RulesScreen* rules = layer<RulesScreen>();
+    ASSERT_NE(rules, nullptr);
+    ASSERT_GT(rules->lines.size(), 100u);
+    std::string all;
+    for (const engine::Label* l : rules->lines)
+        all += l->getString() + "\n";
+    // The headings and a sentence of the page, its entities as characters.
+    for (const char* words : {"The aim", "Laying off", "A drawn deal", "Levels",
+                              "computer\xE2\x80\x99s face down", "DRAW GAME"})
+        EXPECT_NE(all.find(words), std::string::npos) << words;
+    EXPECT_EQ(all.find('<'), std::string::npos) << "no markup is left";
+    EXPECT_EQ(all.find("&"), std::string::npos);
+    EXPECT_EQ(all.find('\x02'), std::string::npos) << "the heading-cell mark is not shown";
+    EXPECT_NE(all.find("Bonus  \xE2\x80\x94  Points\n"), std::string::npos)
+        << "a table's heading row";
+    EXPECT_NE(all.find("\xE2\x80\x93 Game bonus \xE2\x80\x94 100"), std::string::npos);
+    auto visibleInsidePaper = [&] {
+        int shown = 0;
+        for (const engine::Label* l : rules->lines) {
+            if (!l->isVisible()) continue;
+            ++shown;
+            EXPECT_LE(l->getPositionY(), 549.0f) << l->getString();
+            EXPECT_GE(l->getPositionY() - l->getContentSize().height, 33.0f) << l->getString();
+            EXPECT_LE(l->getPositionX() + l->getContentSize().width, 1050.0f) << l->getString();
+        }
+        return shown;
+    };
+    EXPECT_GT(visibleInsidePaper(), 10);
+    EXPECT_TRUE(rules->lines.front()->isVisible());
+    EXPECT_FALSE(rules->lines.back()->isVisible());
+
+    // A drag upwards moves the text up with the finger.
+    t.director().touchBegan({568, 200});
+    t.director().touchMoved({568, 320});
+    t.director().touchEnded({568, 320});
+    EXPECT_FLOAT_EQ(rules->Offset(), 120);
+    key(keys::kDown);
+    EXPECT_FLOAT_EQ(rules->Offset(), 164);
+    key(keys::kUp);
+    key(keys::kUp);
+    EXPECT_FLOAT_EQ(rules->Offset(), 76);
+    key(keys::kWheelDown);
+    EXPECT_FLOAT_EQ(rules->Offset(), 120) << "a notch of the wheel scrolls like an arrow";
+    key(keys::kWheelUp);
+    EXPECT_FLOAT_EQ(rules->Offset(), 76);
+    key(keys::kEnd);
+    EXPECT_FLOAT_EQ(rules->Offset(), rules->MaxOffset());
+    EXPECT_TRUE(rules->lines.back()->isVisible());
+    EXPECT_GT(visibleInsidePaper(), 10);
+    key(keys::kPageDown);
+    EXPECT_FLOAT_EQ(rules->Offset(), rules->MaxOffset()) << "it stops at the end";
+    key(keys::kHome);
+    EXPECT_FLOAT_EQ(rules->Offset(), 0);
+    rules->ScrollBy(-50);
+    EXPECT_FLOAT_EQ(rules->Offset(), 0) << "and at the top";
+    // The back key leads back to the menu, which stays.
+    key(keys::kBack);
+    frames();
+    EXPECT_NE(layer<MainMenu>(), nullptr);
+    EXPECT_FALSE(t.director().hasEnded());
+}
+
+TEST_F(Screens, TheStatisticsScreenShowsTheStoreAndResetsOnlyWhenConfirmed) {
+    engine::Store& s = t.engine().store();
+    s.setIntegerForKey("statMatchesWon3", 4);
+    s.setIntegerForKey("statMatchesLost3", 2);
+    s.setIntegerForKey("statGins", 6);
+    s.setIntegerForKey("statScoreSum", 900);
+    s.setIntegerForKey("statScoredMatches", 6);
+    s.setIntegerForKey("totalWinMatchesPlayer", 9);
+    frames();
+    key(keys::Letter('s'));
+    frames();
+    StatisticsScreen* stats = layer<StatisticsScreen>();
+    ASSERT_NE(stats, nullptr);
+    auto shownTexts = [&] {
+        std::vector<std::string> out;
+        for (const engine::Label* l : stats->cells)
+            if (l && l->isVisible()) out.push_back(l->getString());
+        return out;
+    };
+    auto has = [&](const std::string& text) {
+        const auto v = shownTexts();
+        return std::find(v.begin(), v.end(), text) != v.end();
+    };
+    EXPECT_EQ(stats->shown.matchesWon[3], 4);
+    EXPECT_TRUE(has("Hard") && has("4") && has("2") && has("6") && has("150"));
+    EXPECT_TRUE(has("Average match score"));
+
+    tap(stats->resetButton);
+    EXPECT_TRUE(stats->Asking());
+    EXPECT_TRUE(stats->question->isVisible());
+    EXPECT_TRUE(shownTexts().empty()) << "the question stands alone";
+    EXPECT_EQ(s.getIntegerForKey("statGins", 0), 6) << "asking changes nothing";
+    tap(stats->noButton);
+    EXPECT_FALSE(stats->Asking());
+    EXPECT_EQ(s.getIntegerForKey("statGins", 0), 6);
+    EXPECT_TRUE(has("6"));
+
+    key(keys::Letter('r'));
+    EXPECT_TRUE(stats->Asking());
+    key(keys::Letter('y'));
+    EXPECT_FALSE(stats->Asking());
+    EXPECT_EQ(s.getIntegerForKey("statGins", -1), 0);
+    EXPECT_EQ(s.getIntegerForKey("statMatchesWon3", -1), 0);
+    EXPECT_EQ(s.getIntegerForKey("totalWinMatchesPlayer", 0), 9)
+        << "the table's counts of matches won are not the statistics'";
+    EXPECT_FALSE(has("6"));
+    key(keys::kBack);
+    frames();
+    EXPECT_NE(layer<MainMenu>(), nullptr);
+}
+
+TEST_F(Screens, TheMenusKeysPressItsButtonsAndAnyOtherKeyStillEndsTheProgram) {
+    frames();
+    key(keys::kReturn);
+    frames(80);  // the table comes in with a one-second transition
+    EXPECT_NE(dynamic_cast<HelloWorld*>(t.director().getRunningScene()), nullptr);
+    EXPECT_FALSE(t.director().hasEnded());
+}
+
+TEST_F(Screens, AnyOtherKeyOnTheMenuEndsTheProgramAsBefore) {
+    frames();
+    key(keys::kWheelDown);
+    EXPECT_FALSE(t.director().hasEnded()) << "the wheel is not a key released to leave";
+    key('x');
+    EXPECT_TRUE(t.director().hasEnded());
+}

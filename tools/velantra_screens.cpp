@@ -1,0 +1,284 @@
+// velantra-screens: draws the main menu, the rules and statistics screens and
+// the table's guidance (prompt line, marks, hint, the result panel and the
+// deals of the match) headless into PNG files, for a person to look at.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/main_menu.h"
+#include "app/rules_screen.h"
+#include "app/statistics_screen.h"
+#include "engine/backend/headless/headless_backend.h"
+#include "engine/engine.h"
+#include "engine/label.h"
+#include "engine/store.h"
+#include "engine/ui/button.h"
+#include "table/hello_world.h"
+#include "table/keys.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 64;
+
+struct Shooter {
+    engine::Engine& eng;
+    engine::HeadlessBackend& headless;
+    std::string out;
+
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i)
+            eng.director().step(kFrame);
+    }
+    bool runUntil(const std::function<bool()>& done, int limit = 64 * 120) {
+        for (int i = 0; i < limit && !done(); ++i)
+            step();
+        return done();
+    }
+    void shot(const std::string& name) {
+        eng.director().drawScene();
+        std::string error;
+        const std::string path = out + "/" + name;
+        if (!headless.saveFrame(path, &error)) {
+            std::fprintf(stderr, "velantra-screens: %s\n", error.c_str());
+            std::exit(1);
+        }
+        std::printf("%s\n", path.c_str());
+    }
+    void tapAt(engine::Vec2 p) {
+        eng.director().touchBegan(p);
+        eng.director().touchEnded(p);
+    }
+    void tap(const engine::Node* node) {
+        if (!node) return;
+        const engine::Rect b = node->getBoundingBox();
+        tapAt({b.minX() + b.size.width / 2, b.minY() + b.size.height / 2});
+    }
+    void tapCard(const Card* c) {
+        const engine::Rect b = c->getBoundingBox();
+        tapAt({b.minX() + 12, b.minY() + b.size.height / 2});
+    }
+};
+
+bool Visible(const engine::Node* n) {
+    return n && n->isVisible();
+}
+
+// Plays the human side by the hint until `stop` holds; false when it never does.
+bool PlayByHint(Shooter& s, HelloWorld& h, const std::function<bool()>& stop) {
+    int waited = 0;
+    for (int i = 0; i < 64 * 3600; ++i) {
+        if (stop()) return true;
+        s.step();
+        if (stop()) return true;
+        // After the human's knock the computer's lay-offs keep the cards moving:
+        // Continue is pressed once they have had their time, as a person would.
+        if (h.gameState == 6 && h.closer == 0) {
+            if (++waited > 64 * 3 && Visible(h.continueButton)) {
+                waited = 0;
+                s.tap(h.continueButton);
+            }
+            continue;
+        }
+        if (h.CheckAnimations()) continue;
+        if (h.gameState == 6 && h.closer == 1) {
+            bool laid = false;
+            for (int index : h.player.GetListIndexOfDeadwoodCards()) {
+                Card* c = h.player.playerHandAux[static_cast<std::size_t>(index)];
+                if (h.cpu.CardCanCombineWithClosePlay(c)) {
+                    s.tapCard(c);
+                    laid = true;
+                    break;
+                }
+            }
+            if (!laid) s.tap(h.continueButton);
+            continue;
+        }
+        if (h.gameState == 6 || h.gameState == 7 || h.gameState == 8 || h.gameState == 9) {
+            if (Visible(h.continueButton)) s.tap(h.continueButton);
+            continue;
+        }
+        if (!h.HintAvailable()) continue;
+        const HintAdvice advice = h.ComputeHint();
+        switch (advice.action) {
+            case HintAction::TakeUpcard:
+            case HintAction::TakeDiscard:
+                s.tap(h.discardPile.back());
+                break;
+            case HintAction::Pass:
+                s.tap(h.passButton);
+                break;
+            case HintAction::DrawStock:
+                s.tap(h.stockSprite);
+                break;
+            case HintAction::Discard:
+                s.tapCard(advice.card);
+                break;
+            case HintAction::Close:
+                for (engine::Node* b : {h.bigGinButton, h.ginButton, h.knockButton})
+                    if (Visible(b)) {
+                        s.tap(b);
+                        break;
+                    }
+                break;
+            default:
+                break;
+        }
+    }
+    return stop();
+}
+
+int usage(FILE* to) {
+    std::fputs(
+        "usage: velantra-screens OUT_FOLDER [--seed N]\n"
+        "Writes menu.png, rules.png, rules-scrolled.png, statistics.png,\n"
+        "statistics-reset.png and the table's guidance frames into OUT_FOLDER.\n",
+        to);
+    return to == stderr ? 2 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string out;
+    uint32_t seed = 7;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--help")) return usage(stdout);
+        if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) {
+            seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+            continue;
+        }
+        if (argv[i][0] == '-' || !out.empty()) return usage(stderr);
+        out = argv[i];
+    }
+    if (out.empty()) return usage(stderr);
+
+    engine::HeadlessBackend::Options options;
+    options.memoryStore = true;
+    options.echoLog = false;
+    auto backend = std::make_unique<engine::HeadlessBackend>(options);
+    engine::HeadlessBackend* headless = backend.get();
+    engine::Engine eng(std::move(backend), VELANTRA_ASSET_DIR);
+    Shooter s{eng, *headless, out};
+
+    // A few numbers so that the statistics screen has something to show.
+    engine::Store& store = eng.store();
+    store.setIntegerForKey("statMatchesWon1", 3);
+    store.setIntegerForKey("statMatchesLost1", 2);
+    store.setIntegerForKey("statMatchesWon3", 1);
+    store.setIntegerForKey("statMatchesLost4", 4);
+    store.setIntegerForKey("statDealsWon", 41);
+    store.setIntegerForKey("statGins", 5);
+    store.setIntegerForKey("statKnocks", 33);
+    store.setIntegerForKey("statUndercuts", 2);
+    store.setIntegerForKey("statBestScore", 402);
+    store.setIntegerForKey("statScoreSum", 2100);
+    store.setIntegerForKey("statScoredMatches", 10);
+    store.setIntegerForKey("statHintsUsed", 17);
+    store.setIntegerForKey("percentSliderGameSpeed", 10);
+
+    eng.director().runWithScene(MainMenu::createScene().get());
+    s.step(2);
+    s.shot("menu.png");
+    eng.director().replaceScene(RulesScreen::createScene().get());
+    s.step(2);
+    s.shot("rules.png");
+    auto* rules =
+        dynamic_cast<RulesScreen*>(eng.director().getRunningScene()->getChildren()[0].get());
+    if (rules) {
+        rules->ScrollBy(2400);
+        s.shot("rules-scrolled.png");
+        rules->ScrollBy(1500);
+        s.shot("rules-tables.png");
+    }
+    eng.director().replaceScene(StatisticsScreen::createScene().get());
+    s.step(2);
+    s.shot("statistics.png");
+    auto* stats =
+        dynamic_cast<StatisticsScreen*>(eng.director().getRunningScene()->getChildren()[0].get());
+    if (stats) {
+        stats->AskReset();
+        s.shot("statistics-reset.png");
+    }
+
+    engine::RefPtr<HelloWorld> table = HelloWorld::createScene();
+    if (!table) return 1;
+    HelloWorld& h = *table;
+    h.deck.SetSeedSource([seed] { return seed; });
+    eng.director().replaceScene(table.get());
+    s.step();
+    s.tap(h.newGameButton);
+    s.runUntil([&] { return h.gameState == 3 && !h.CheckAnimations(); });
+    s.step(8);
+    s.shot("offer.png");
+    h.RequestHint();
+    s.step();
+    s.shot("offer-hint.png");
+    s.tapAt({5, 5});
+    s.tap(h.stockSprite);  // the stock during the offer does nothing: an answer
+    s.step();
+    s.shot("offer-answer.png");
+    // On to the human's first draw of a turn.
+    PlayByHint(s, h, [&] {
+        return h.gameState == 4 && h.turn == 0 && !h.discardPending &&
+               h.player.playerHand.size() == 10 && !h.CheckAnimations();
+    });
+    s.step(4);
+    s.shot("draw.png");
+    s.tap(h.stockSprite);
+    s.runUntil([&] { return !h.CheckAnimations(); });
+    s.step(4);
+    s.shot("drawn.png");
+    h.RequestHint();
+    s.step();
+    s.shot("drawn-hint.png");
+    h.SetFourColourCards(true);
+    h.SetLargeCards(true);
+    s.runUntil([&] { return !h.CheckAnimations(); });
+    s.step(2);
+    s.shot("four-colour-large.png");
+    h.SetAlternativeCards(true);
+    s.step(2);
+    s.shot("four-colour-large-parlour.png");
+    h.SetAlternativeCards(false);
+    h.SetFourColourCards(false);
+    h.SetLargeCards(false);
+    s.runUntil([&] { return !h.CheckAnimations(); });
+    h.HandleKey(keys::kRight);
+    h.HandleKey(keys::kRight);
+    h.HandleKey(keys::kRight);
+    s.step();
+    s.shot("keyboard-focus.png");
+    s.tap(h.optionsButton);
+    s.step();
+    s.tap(h.moreButton);
+    s.step();
+    s.shot("options-more.png");
+    s.tap(h.backButton);
+    s.step();
+    // Play on by the hint to a knock by the computer, its lay-offs and the result.
+    const bool laidOff = PlayByHint(s, h, [&] {
+        return h.gameState == 6 && h.closer == 1 && !h.CheckAnimations() &&
+               Visible(h.continueButton);
+    });
+    if (laidOff) {
+        s.step(4);
+        s.shot("layoff.png");
+    } else {
+        std::fprintf(stderr,
+                     "velantra-screens: no knock by the computer (state %d, turn %d, closer %d, "
+                     "continue %d, moving %d)\n",
+                     h.gameState, h.turn, h.closer, Visible(h.continueButton), h.CheckAnimations());
+    }
+    if (PlayByHint(s, h, [&] { return h.gameState == 7 && Visible(h.continueButton); })) {
+        s.step(2);
+        s.shot("result.png");
+    }
+    if (PlayByHint(s, h, [&] { return h.gameState == 8 && Visible(h.continueButton); })) {
+        s.step(2);
+        s.shot("match-over.png");
+    }
+    return 0;
+}
