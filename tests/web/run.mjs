@@ -20,7 +20,9 @@ const seed = 7, speed = 10;
 // A wrong screen (another state, a misplaced card) is far over these.
 // Both are softened before the comparison (velantra-web-compare); the same
 // screen is then within about 2 of the headless frame, another deal about 4.
-const TOLERANCE = {mean: 2.5, over: 0.005};
+// With the table's prompt line, a long line of text, up to 0.6 % of the pixels
+// of a right screen are off; a missing button is 1.5 %.
+const TOLERANCE = {mean: 2.5, over: 0.01};
 // The sound check box of the options panel, in frame pixels.
 const SOUND_BOX = [626, 250, 80, 80];
 
@@ -202,6 +204,10 @@ await check('in portrait the page asks for the phone to be turned, and the game 
   await c.close();
 });
 
+// The plan's first taps: Play, then New Game.
+const playTap = plan.find((s) => s.kind === 'tap' && s.what === 'Play');
+const newGameTap = plan.find((s) => s.kind === 'tap' && s.what === 'New Game');
+
 await check('Rules opens the rules page in a new tab; the back key on the menu closes the game', async () => {
   const c = await phone(browser, storeBefore);
   const p = await c.newPage();
@@ -210,7 +216,7 @@ await check('Rules opens the rules page in a new tab; the back key on the menu c
   await firstFrame(p);
   await p.waitForTimeout(200);
   const opened = c.waitForEvent('page', {timeout: 5000});
-  await tapDesign(p, 568, 268.33 - 124);  // Rules, under Play
+  await tapDesign(p, playTap.x, playTap.y - 124);  // Rules, under Play
   const rules = await opened;
   await rules.waitForLoadState();
   expect(rules.url().endsWith('/assets/rules.html'), `the new tab shows ${rules.url()}`);
@@ -223,9 +229,6 @@ await check('Rules opens the rules page in a new tab; the back key on the menu c
   await c.close();
 });
 
-// The plan's first taps: Play, then New Game.
-const playTap = plan.find((s) => s.kind === 'tap' && s.what === 'Play');
-const newGameTap = plan.find((s) => s.kind === 'tap' && s.what === 'New Game');
 
 await check('a hidden page stops the game until it shows again, and the deal goes on from there', async () => {
   const c = await phone(browser, storeBefore);
@@ -305,7 +308,7 @@ await check('a damaged store reads as the defaults, and the page still starts', 
   p.on('console', (m) => logs.push(m.text()));
   await p.goto(fresh);
   await firstFrame(p);
-  await tapDesign(p, 568, 268.33);
+  await tapDesign(p, playTap.x, playTap.y);
   await p.waitForTimeout(1500);
   expect(logs.some((l) => l.startsWith('settings: ') && l.includes('damaged')),
          `no line about the damaged store: ${logs.join(' | ')}`);
