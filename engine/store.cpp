@@ -150,7 +150,7 @@ void Store::load() {
     entries_ = std::move(parsed);
     index_.clear();
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
-        index_.emplace(it->first, Place{it});
+        index_.emplace(it->first, it);
     textStale_ = true;
 }
 
@@ -198,12 +198,13 @@ void Store::set(const std::string& key, Entry entry) {
     load();
     auto at = index_.find(std::string_view(key));
     if (at != index_.end()) {
-        Entry& held = at->second.entry->second;
+        Entry& held = at->second->second;
         if (held.type == entry.type && held.value == entry.value) return;
         const bool sameType = held.type == entry.type;
-        held = entry;
+        held.type = entry.type;
+        held.value = entry.value;
         if (sameType)
-            patchValue(at->second, entry.value);
+            patchValue(held, entry.value);
         else
             textStale_ = true;
     } else {
@@ -217,41 +218,46 @@ void Store::set(const std::string& key, Entry entry) {
 // A new value of the same width goes straight into the stored text (card
 // codes and counts mostly keep theirs); any other change rebuilds it at the
 // next flush.
-void Store::patchValue(const Place& place, int32_t value) {
+void Store::patchValue(Entry& held, int32_t value) {
     if (textStale_) return;
     char number[16];
     const auto [end, ec] = std::to_chars(number, number + sizeof number, value);
     (void)ec;  // an int32_t always fits
     const auto width = static_cast<std::size_t>(end - number);
-    if (width != place.width) {
+    if (width != held.textWidth) {
         textStale_ = true;
         return;
     }
-    text_.replace(place.offset, width, number, width);
+    text_.replace(held.textOffset, width, number, width);
 }
 
 Store::Entry* Store::find(std::string_view key) {
     auto it = index_.find(key);
-    return it == index_.end() ? nullptr : &it->second.entry->second;
+    return it == index_.end() ? nullptr : &it->second->second;
 }
 
 void Store::add(const std::string& key, Entry entry) {
     auto [it, added] = entries_.emplace(key, entry);
-    if (added) index_.emplace(it->first, Place{it});
+    if (added) index_.emplace(it->first, it);
 }
 
-// The stored text again, noting where each value stands in it.
+// The stored text again (the same text as serialize), noting where each value
+// stands in it.
 void Store::rebuildText() {
-    serializeInto(entries_, text_);
-    std::size_t pos = text_.find('\n') + 1;  // past the header
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        // "<type> <key> <value>\n"
-        const std::size_t valueAt = pos + 2 + it->first.size() + 1;
-        const std::size_t lineEnd = text_.find('\n', valueAt);
-        Place& place = index_.find(std::string_view(it->first))->second;
-        place.offset = valueAt;
-        place.width = lineEnd - valueAt;
-        pos = lineEnd + 1;
+    text_.assign(kHeader);
+    text_ += '\n';
+    char number[16];
+    for (auto& [key, e] : entries_) {
+        text_ += e.type;
+        text_ += ' ';
+        text_ += key;
+        text_ += ' ';
+        const auto [end, ec] = std::to_chars(number, number + sizeof number, e.value);
+        (void)ec;  // an int32_t always fits
+        e.textOffset = text_.size();
+        e.textWidth = static_cast<std::size_t>(end - number);
+        text_.append(number, end);
+        text_ += '\n';
     }
     textStale_ = false;
 }

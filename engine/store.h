@@ -37,6 +37,9 @@ class Store {
     struct Entry {
         char type;  // 'b' or 'i'
         int32_t value;
+        // Where the value stands in the store's own stored text (not part of
+        // what is stored): a new value of the same width is written in place.
+        std::size_t textOffset = 0, textWidth = 0;
     };
     using Entries = std::map<std::string, Entry>;
     // Returns the number of lines that were skipped.
@@ -49,21 +52,16 @@ class Store {
     void load();
     bool readAgain(std::string& error);
     void set(const std::string& key, Entry entry);
-    // Where an entry is held, and where its value stands in the stored text.
-    struct Place {
-        Entries::iterator entry;
-        std::size_t offset = 0, width = 0;
-    };
     Entry* find(std::string_view key);
     void add(const std::string& key, Entry entry);
-    void patchValue(const Place& place, int32_t value);
+    void patchValue(Entry& held, int32_t value);
     void rebuildText();
 
     Backend& backend_;
     Entries entries_;  // in key order, as the file is written
     // The same entries by hash of their key (views of the keys held above),
     // for the many lookups of a table storing its deal at every move.
-    std::unordered_map<std::string_view, Place> index_;
+    std::unordered_map<std::string_view, Entries::iterator> index_;
     bool loaded_ = false;
     bool unreadable_ = false;  // the file exists but could not be read
     bool failing_ = false;     // the last flush failed and said so

@@ -60,17 +60,30 @@ TextureId HeadlessBackend::loadTexture(const std::string& path, int& width, int&
 
 TextureId HeadlessBackend::renderText(const TextStyle& style, const std::string& text, int& width,
                                       int& height, std::string& error) {
-    raster::Image img = text_.render(style.fontPath, text, lookOf(style), error);
-    if (img.empty()) return 0;
-    width = img.width;
-    height = img.height;
+    // Only its size is needed now; the pixels are drawn when a frame first
+    // shows the text (a simulation that draws no frames never draws a text).
+    const raster::TextLook look = lookOf(style);
+    if (!text_.measure(style.fontPath, text, look, width, height, error)) return 0;
     const TextureId id = nextId_++;
-    textures_.emplace(id, std::move(img));
+    pendingTexts_.emplace(id, PendingText{style.fontPath, text, look});
     return id;
+}
+
+const raster::Image* HeadlessBackend::texture(TextureId id) {
+    auto it = textures_.find(id);
+    if (it != textures_.end()) return &it->second;
+    auto pending = pendingTexts_.find(id);
+    if (pending == pendingTexts_.end()) return nullptr;
+    const PendingText& p = pending->second;
+    std::string error;
+    raster::Image img = text_.render(p.fontPath, p.text, p.look, error);
+    pendingTexts_.erase(pending);
+    return &textures_.emplace(id, std::move(img)).first->second;
 }
 
 void HeadlessBackend::destroyTexture(TextureId texture) {
     textures_.erase(texture);
+    pendingTexts_.erase(texture);
 }
 
 void HeadlessBackend::beginFrame(Color4B clear) {
@@ -84,9 +97,10 @@ void HeadlessBackend::beginFrame(Color4B clear) {
 }
 
 void HeadlessBackend::drawQuad(const Quad& q) {
-    auto it = textures_.find(q.texture);
-    if (it == textures_.end() || frame_.empty()) return;
-    const raster::Image& tex = it->second;
+    if (frame_.empty()) return;
+    const raster::Image* found = texture(q.texture);
+    if (!found || found->empty()) return;
+    const raster::Image& tex = *found;
     const Rect& d = q.dest;
     const int x0 = std::max(0, static_cast<int>(std::floor(d.minX())));
     const int y0 = std::max(0, static_cast<int>(std::floor(d.minY())));

@@ -72,7 +72,7 @@ class HeadlessBackend final : public Backend {
     const std::vector<std::string>& logLines() const { return logLines_; }
     void clearLog() { logLines_.clear(); }
     void pushEvent(const InputEvent& event) { events_.push_back(event); }
-    std::size_t textureCount() const { return textures_.size(); }
+    std::size_t textureCount() const { return textures_.size() + pendingTexts_.size(); }
     int framesDrawn() const { return framesDrawn_; }
     // The last frame drawn (after Director::drawScene).
     const raster::Image& frame() const { return frame_; }
@@ -87,6 +87,13 @@ class HeadlessBackend final : public Backend {
 
     Options options_;
     std::unordered_map<TextureId, raster::Image> textures_;
+    // Texts measured but not drawn yet: drawn the first time a frame shows them.
+    struct PendingText {
+        std::string fontPath, text;
+        raster::TextLook look;
+    };
+    std::unordered_map<TextureId, PendingText> pendingTexts_;
+    const raster::Image* texture(TextureId id);
     TextureId nextId_ = 1;
     raster::TextRenderer text_;
     raster::Image frame_;

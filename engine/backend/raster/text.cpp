@@ -34,4 +34,21 @@ Image TextRenderer::render(const std::string& fontPath, const std::string& text,
     return drawn_.emplace(key_, std::move(img)).first->second;
 }
 
+bool TextRenderer::measure(const std::string& fontPath, const std::string& text,
+                           const TextLook& look, int& width, int& height, std::string& error) {
+    width = height = 0;
+    const Font* f = font(fontPath, error);
+    if (!f) return false;
+    keyOf(fontPath, text, look);
+    auto it = measured_.find(key_);
+    if (it == measured_.end()) {
+        f->measure(text, look.pixelSize, look.outlineWidth, width, height);
+        if (measured_.size() >= kTextsKept) measured_.clear();
+        it = measured_.emplace(key_, std::make_pair(width, height)).first;
+    }
+    width = it->second.first;
+    height = it->second.second;
+    return width > 0 && height > 0;
+}
+
 }  // namespace raster

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/backend/raster/font.h"
 #include "engine/backend/raster/image.h"
@@ -26,6 +27,10 @@ class TextRenderer {
     // nothing to draw or the font is missing (`error` says why the first time).
     Image render(const std::string& fontPath, const std::string& text, const TextLook& look,
                  std::string& error);
+    // The size render() would draw it at, without drawing; false when it would
+    // draw nothing.
+    bool measure(const std::string& fontPath, const std::string& text, const TextLook& look,
+                 int& width, int& height, std::string& error);
 
   private:
     const Font* font(const std::string& path, std::string& error);
@@ -34,7 +39,8 @@ class TextRenderer {
     // Texts that change without end (counters) must not grow the cache for ever.
     static constexpr std::size_t kTextsKept = 512;
     std::unordered_map<std::string, std::unique_ptr<Font>> fonts_;
-    std::unordered_map<std::string, Image> drawn_;  // by font, look and text
+    std::unordered_map<std::string, Image> drawn_;                   // by font, look and text
+    std::unordered_map<std::string, std::pair<int, int>> measured_;  // sizes, by the same key
     std::string key_;
 };
 
