@@ -6,7 +6,7 @@
 #include "table/hello_world.h"
 
 void HelloWorld::FixCloserDeadwood() {
-    closerDeadwood = closer == 0 ? player.GetDeadwood() : cpu.GetDeadwood();
+    closerDeadwood = closer == table_side::kHuman ? player.GetDeadwood() : cpu.GetDeadwood();
     closerDeadwoodFixed = true;
 }
 
@@ -26,7 +26,7 @@ void HelloWorld::ShowDeadwoodLabels() {
 
 void HelloWorld::StepHumanCloses() {
     if (CheckAnimations()) return;
-    if (closer == 0) {
+    if (closer == table_side::kHuman) {
         const std::size_t cards = player.playerHand.size();
         if (cards == 10 || (cards == 11 && player.BigGin())) {
             // Closing before drawing, or big gin: the top discard is turned down.
@@ -49,10 +49,10 @@ void HelloWorld::StepHumanCloses() {
         if (continueButton) continueButton->setVisible(true);
         FixCloserDeadwood();
     }
-    if (closeType == 0) {
-        gameState = 6;
+    if (closeType == close_type::kKnock) {
+        gameState = table_state::kLayingOff;
     } else {
-        gameState = 7;
+        gameState = table_state::kDealScored;
         if (continueButton) continueButton->setVisible(false);
         revealPending = true;
     }
@@ -72,7 +72,8 @@ void HelloWorld::StepLayOff() {
         ReorderDrawCards();
         return;
     }
-    if (closer == 1) return;  // the human lays off by touch, then presses Continue
+    if (closer == table_side::kComputer)
+        return;  // the human lays off by touch, then presses Continue
     std::vector<Card*> deadwood;
     for (int index : cpu.GetListIndexOfDeadwoodCards())
         deadwood.push_back(cpu.playerHandAux.at(static_cast<std::size_t>(index)));

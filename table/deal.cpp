@@ -43,7 +43,7 @@ void HelloWorld::StepShuffle() {
     InitTextMsg("Shuffling");
     ShowShuffleAnimation();
     deck.Shuffle();
-    gameState = 2;
+    gameState = table_state::kDeal;
     if (sound) engine::Audio::playEffect("CardsShuffle.wav", false, 1, 0, 1);
 }
 
@@ -58,7 +58,7 @@ void HelloWorld::StepDeal() {
     }
     if (CheckAnimations() || player.playerHand.empty() || cpu.playerHand.empty()) return;
     InitDeal();
-    gameState = 3;
+    gameState = table_state::kUpCardOffer;
     InitTextMsg("Playing");
     turn = humanStarts ? 0 : 1;
     player.FindBestPlay();

@@ -24,7 +24,7 @@ std::string ClosedHow(int closer, CloseKind kind) {
     const char* how = kind == CloseKind::Gin      ? "went gin"
                       : kind == CloseKind::BigGin ? "went big gin"
                                                   : "knocked";
-    return std::string(closer == 0 ? "You " : "The computer ") + how;
+    return std::string(closer == table_side::kHuman ? "You " : "The computer ") + how;
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ void HelloWorld::RecordScoredDeal(int scorer, bool undercut, int points) {
         if (kind == CloseKind::BigGin) ++statistics.bigGins;
         if (kind == CloseKind::Undercut) ++statistics.undercuts;
     }
-    if (closer == 0 && closeType == 0) ++statistics.knocks;
+    if (closer == table_side::kHuman && closeType == close_type::kKnock) ++statistics.knocks;
     SaveMatchHistory();
     SaveStatistics();
     if (resultDetailLabel) resultDetailLabel->setString(DealResultText(scorer, undercut, points));
@@ -93,7 +93,8 @@ std::string HelloWorld::DealResultText(int scorer, bool undercut, int points) {
     const int defender = 1 - closer;
     const CloseKind kind = static_cast<CloseKind>(closeType);
     std::string text = ClosedHow(closer, kind);
-    if (undercut) text += closer == 0 ? ": the computer undercuts" : ": you undercut";
+    if (undercut)
+        text += closer == table_side::kHuman ? ": the computer undercuts" : ": you undercut";
     text += "\n";
     const std::string laidOff = LaidOffNames();
     auto deadwoodLine = [this, &laidOff](int side) {
@@ -145,14 +146,14 @@ std::string HelloWorld::MatchHistoryText() const {
 }
 
 void HelloWorld::TrackLayOffs() {
-    if (gameState <= 2) {
+    if (gameState <= table_state::kDeal) {
         layOffStartCards = -1;
         laidOffCount = 0;
         closeAnnounced = false;
         return;
     }
-    if (gameState != 6) return;
-    const Player& defender = closer == 1 ? static_cast<Player&>(player) : cpu;
+    if (gameState != table_state::kLayingOff) return;
+    const Player& defender = closer == table_side::kComputer ? static_cast<Player&>(player) : cpu;
     const int defenderCards = static_cast<int>(defender.playerHand.size());
     if (layOffStartCards < 0) {
         // The defender's hand as the lay-offs begin: what leaves it is laid off.
@@ -167,7 +168,8 @@ void HelloWorld::TrackLayOffs() {
 std::string HelloWorld::LaidOffNames() const {
     static const char* const ranks[] = {"",  "A", "2", "3",  "4", "5", "6",
                                         "7", "8", "9", "10", "J", "Q", "K"};
-    const Player& defender = closer == 1 ? static_cast<const Player&>(player) : cpu;
+    const Player& defender =
+        closer == table_side::kComputer ? static_cast<const Player&>(player) : cpu;
     std::string names;
     for (int i = 0; i < layOffStartCards; ++i) {
         const Card* c = layOffStart[static_cast<std::size_t>(i)];
@@ -185,9 +187,10 @@ std::string HelloWorld::LaidOffNames() const {
 
 void HelloWorld::AnnounceClose() {
     // A gin or big gin gets its own moment: the result panel waits for the text.
-    if (gameState != 7 || closeAnnounced || closeType == 0) return;
+    if (gameState != table_state::kDealScored || closeAnnounced || closeType == close_type::kKnock)
+        return;
     closeAnnounced = true;
-    InitTextMsg(closeType == 2 ? "BIG GIN!" : "GIN!");
+    InitTextMsg(closeType == close_type::kBigGin ? "BIG GIN!" : "GIN!");
 }
 
 void HelloWorld::ShowResultPanels() {

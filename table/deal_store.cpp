@@ -258,7 +258,7 @@ void HelloWorld::ResumeStoredMatch() {
                 deck.cards.swap(i, static_cast<std::size_t>(deck.cards.indexOf(order[i])));
     }
     s.setIntegerForKey("dealStored", kNothingStored);
-    gameState = 1;
+    gameState = table_state::kShuffle;
     ResetRound();
 }
 
@@ -349,7 +349,7 @@ bool HelloWorld::RestoreDeal(std::string& fault) {
     turnsWithoutStockDraw = pileTurns;
     // A computer's gin or big gin has turned its hand up already; every other
     // closed deal turns it up in its next step.
-    const bool cpuShown = state == 7 && closer == 1;
+    const bool cpuShown = state == 7 && closer == table_side::kComputer;
     revealPending = closed && !cpuShown;
     undercutByCpu = undercutByHuman = false;
     roundBonus = deadwoodDifference = 0;

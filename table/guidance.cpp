@@ -105,13 +105,13 @@ void HelloWorld::BuildGuidanceNodes() {
 }
 
 std::string HelloWorld::PromptText() const {
-    const bool mine = turn == 0 && !discardPending;
+    const bool mine = turn == table_side::kHuman && !discardPending;
     switch (gameState) {
-        case 3:
-            if (turn == 0 && !humanUpcardDecided && !discardPile.empty())
+        case table_state::kUpCardOffer:
+            if (turn == table_side::kHuman && !humanUpcardDecided && !discardPile.empty())
                 return "Take the up-card, " + CardInWords(discardPile.back()) + ", or Pass";
             return "The computer decides on the up-card";
-        case 4: {
+        case table_state::kTurns: {
             if (!mine) return "The computer is playing";
             const bool mayClose = shown(knockButton) || shown(ginButton) || shown(bigGinButton);
             const char* close = shown(bigGinButton) ? "Big Gin"
@@ -130,10 +130,10 @@ std::string HelloWorld::PromptText() const {
             if (mayClose) text += std::string(", or ") + close + " now";
             return text;
         }
-        case 5:
+        case table_state::kHumanCloses:
             return "";
-        case 6:
-            if (closer == 0)
+        case table_state::kLayingOff:
+            if (closer == table_side::kHuman)
                 return shown(continueButton)
                            ? "The computer lays off its cards on your melds: press Continue"
                            : "The computer lays off its cards on your melds";
@@ -195,9 +195,9 @@ void HelloWorld::SaveSeenTaken() {
 }
 
 void HelloWorld::TrackTableMoves() {
-    if (gameState <= 2) {
+    if (gameState <= table_state::kDeal) {
         // A fresh deal: what the computer took in an earlier one is no longer known.
-        if (gameState != 0) pendingTakenMask = 0;
+        if (gameState != table_state::kStartScreen) pendingTakenMask = 0;
         cpuTakenCards.clear();
         drawnCard = nullptr;
         trackedPileTop = nullptr;
@@ -206,7 +206,8 @@ void HelloWorld::TrackTableMoves() {
     }
     // The card the human just drew: the one card of an eleven-card hand that
     // the ten-card hand did not hold (the hand may be sorted already).
-    if (player.playerHand.size() == 11 && trackedHandSize == 10 && gameState == 4) {
+    if (player.playerHand.size() == 11 && trackedHandSize == 10 &&
+        gameState == table_state::kTurns) {
         const auto end = trackedHand.begin() + 10;
         for (Card* c : player.playerHand)
             if (std::find(trackedHand.begin(), end, c) == end) drawnCard = c;
@@ -219,7 +220,7 @@ void HelloWorld::TrackTableMoves() {
         if (i < trackedHand.size()) trackedHand[i++] = c;
     // A pile card that went into the computer's hand is known to the human,
     // until the computer throws it again.
-    if (gameState == 3 || gameState == 4) {
+    if (gameState == table_state::kUpCardOffer || gameState == table_state::kTurns) {
         // A resumed deal: the pile cards the computer was seen to take, as stored.
         if (pendingTakenMask != 0) {
             for (Card* c : cpu.playerHand)
@@ -243,8 +244,9 @@ void HelloWorld::TrackTableMoves() {
 
 void HelloWorld::ShowCpuMelds() {
     std::size_t k = 0;
-    const bool revealed = (gameState == 6 || gameState == 7) && !cpu.playerHand.empty() &&
-                          faceUp(cpu.playerHand[0]) && sortByMelds;
+    const bool revealed =
+        (gameState == table_state::kLayingOff || gameState == table_state::kDealScored) &&
+        !cpu.playerHand.empty() && faceUp(cpu.playerHand[0]) && sortByMelds;
     if (revealed) {
         static const engine::Color3B colours[] = {{0, 204, 0}, {204, 102, 0}, {204, 204, 51}};
         const auto& melds = cpu.bestPlay->meldIndices;
@@ -284,15 +286,15 @@ void HelloWorld::AnswerIgnoredTap(const engine::Vec2& p) {
     const bool onStock = stockSprite && stockSprite->getBoundingBox().containsPoint(p);
     const bool onPile = !discardPile.empty() && discardPile.back()->ContainsPoint(p);
     if (!handCard && !onStock && !onPile) return;
-    const bool mine = turn == 0 && !discardPending;
+    const bool mine = turn == table_side::kHuman && !discardPending;
     switch (gameState) {
-        case 3:
+        case table_state::kUpCardOffer:
             if (mine && !humanUpcardDecided)
                 ShowAnswer("First take the up-card or press Pass");
             else
                 ShowAnswer("Wait: the computer decides on the up-card");
             break;
-        case 4:
+        case table_state::kTurns:
             if (!mine)
                 ShowAnswer("Wait: the computer is playing");
             else if (player.playerHand.size() == 11 && !handCard)
@@ -303,8 +305,8 @@ void HelloWorld::AnswerIgnoredTap(const engine::Vec2& p) {
             else if (player.playerHand.size() == 10 && handCard)
                 ShowAnswer("Draw first: the stock or the top of the pile");
             break;
-        case 6:
-            if (closer == 1 && handCard)
+        case table_state::kLayingOff:
+            if (closer == table_side::kComputer && handCard)
                 ShowAnswer("The " + CardInWords(handCard).substr(4) +
                            " does not fit the computer's melds");
             break;
@@ -319,9 +321,10 @@ int64_t HelloWorld::GuidanceKey() const {
     key = key * 1000 + answerSerial % 1000;
     // The top discard is named: a take and a throw in one step keep the pile's size.
     key = key * 64 + (discardPile.empty() ? 63 : deck.cards.indexOf(discardPile.back()) % 63);
-    const bool flags[] = {humanUpcardDecided,  cpuPassedUpcard,       discardPending,
-                          answerTime > 0,      shown(knockButton),    shown(ginButton),
-                          shown(bigGinButton), shown(continueButton), closer == 1};
+    const bool flags[] = {
+        humanUpcardDecided,  cpuPassedUpcard,       discardPending,
+        answerTime > 0,      shown(knockButton),    shown(ginButton),
+        shown(bigGinButton), shown(continueButton), closer == table_side::kComputer};
     for (bool f : flags)
         key = key * 2 + (f ? 1 : 0);
     return key;
@@ -329,7 +332,7 @@ int64_t HelloWorld::GuidanceKey() const {
 
 void HelloWorld::FindFittingCards() {
     fittingCount = 0;
-    if (gameState != 6 || closer != 1) return;
+    if (gameState != table_state::kLayingOff || closer != table_side::kComputer) return;
     for (int index : player.GetListIndexOfDeadwoodCards()) {
         Card* c = player.playerHandAux.at(static_cast<std::size_t>(index));
         if (fittingCount < fittingCards.size() && cpu.CardCanCombineWithClosePlay(c))
@@ -354,7 +357,7 @@ void HelloWorld::UpdateGuidance(float dt) {
     AnnounceClose();
     ShowResultPanels();
     ShowFocus();
-    const bool panelOpen = gameState == 10;
+    const bool panelOpen = gameState == table_state::kOptionsOpen;
     answerTime = std::max(0.0f, answerTime - dt);
     if (!guidance || panelOpen) {
         HideGuidance();
@@ -379,17 +382,21 @@ void HelloWorld::UpdateGuidance(float dt) {
         promptLabel->setTextColor(answerTime > 0 ? kAnswerColour : kPromptColour);
     }
     // A steady frame, not the piles' pulse: the offer is a question, not a move.
-    show(upcardGlow, gameState == 3 && turn == 0 && !humanUpcardDecided && !CheckAnimations());
-    MarkHandCard(drawnMark, gameState == 4 && turn == 0 ? drawnCard : nullptr);
+    show(upcardGlow, gameState == table_state::kUpCardOffer && turn == table_side::kHuman &&
+                         !humanUpcardDecided && !CheckAnimations());
+    MarkHandCard(drawnMark, gameState == table_state::kTurns && turn == table_side::kHuman
+                                ? drawnCard
+                                : nullptr);
     std::size_t k = 0;
-    if (gameState == 6 && closer == 1 && !CheckAnimations())
+    if (gameState == table_state::kLayingOff && closer == table_side::kComputer &&
+        !CheckAnimations())
         for (; k < fittingCount; ++k)
             MarkHandCard(fitMarks[k], fittingCards[k]);
     for (std::size_t i = k; i < fitMarks.size(); ++i)
         show(fitMarks[i], false);
     // With eleven cards: the deadwood now, and what the best discard would leave.
     if (deadwoodLabelPlayer) {
-        const bool both = gameState == 4 && player.playerHand.size() == 11;
+        const bool both = gameState == table_state::kTurns && player.playerHand.size() == 11;
         if (both)
             deadwoodLabelPlayer->setString(std::to_string(player.GetDeadwood()) + " -> " +
                                            std::to_string(player.DeadwoodAfterLayDown()));

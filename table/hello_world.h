@@ -29,6 +29,7 @@
 #include "table/hint.h"
 #include "table/msg_game.h"
 #include "table/statistics.h"
+#include "table/table_names.h"
 
 namespace engine {
 class Button;
@@ -198,15 +199,15 @@ class HelloWorld : public engine::Scene {
     std::vector<Card*> discardPile;  // the top card is the last
 
     // --- the round record ----------------------------------------------------
-    int gameState = 0;
-    int turn = 0;
+    int gameState = table_state::kStartScreen;
+    int turn = table_side::kHuman;
     bool humanStarts = true;
     bool humanUpcardDecided = false;
     bool cpuPassedUpcard = false;
     bool discardPending = false;
     bool revealPending = false;
-    int closer = 0;
-    int closeType = 0;
+    int closer = table_side::kHuman;
+    int closeType = close_type::kKnock;
     int matchWinner = 0;
     Card* closingCard = nullptr;
     Card* selectedCard = nullptr;
@@ -222,7 +223,7 @@ class HelloWorld : public engine::Scene {
     bool undercutByCpu = false, undercutByHuman = false;
     int gameBonus = 100;
     int roundsBonus = 0, finalScorePlayer = 0, finalScoreCpu = 0;
-    int previousGameState = 0;
+    int previousGameState = table_state::kStartScreen;
     bool continueShownBeforeOptions = false;
     int closerDeadwood = 0;
     bool closerDeadwoodFixed = false;

@@ -78,9 +78,10 @@ bool shown(const engine::Node* n) {
 }  // namespace
 
 bool HelloWorld::HintAvailable() const {
-    if (!guidance || turn != 0 || discardPending) return false;
-    if (gameState == 3) return !humanUpcardDecided;
-    return gameState == 4 && (player.playerHand.size() == 10 || player.playerHand.size() == 11);
+    if (!guidance || turn != table_side::kHuman || discardPending) return false;
+    if (gameState == table_state::kUpCardOffer) return !humanUpcardDecided;
+    return gameState == table_state::kTurns &&
+           (player.playerHand.size() == 10 || player.playerHand.size() == 11);
 }
 
 HintAdvice HelloWorld::ComputeHint() {
@@ -97,7 +98,7 @@ HintAdvice HelloWorld::ComputeHint() {
     view.mayClose = shown(knockButton) || shown(ginButton) || shown(bigGinButton);
     view.pileAllowed =
         !discardPile.empty() && !(discardPile.size() == 1 && humanUpcardDecided && cpuPassedUpcard);
-    if (gameState == 3)
+    if (gameState == table_state::kUpCardOffer)
         view.phase = HintView::Phase::UpcardOffer;
     else
         view.phase =

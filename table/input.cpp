@@ -26,7 +26,7 @@ void hide(engine::Node* node) {
 
 bool HelloWorld::onTouchBegan(engine::Touch* touch) {
     // A touch on the options panel is the panel's, not the table's under it.
-    if (gameState == 10) return true;
+    if (gameState == table_state::kOptionsOpen) return true;
     const engine::Vec2 p = touch->getLocation();
     NoteTapStart();
     // A touch after a cancelled one acts on the card of the cancelled touch.
@@ -44,7 +44,7 @@ bool HelloWorld::onTouchBegan(engine::Touch* touch) {
         }
     }
     if (touchActive) return true;
-    if (turn == 0 && player.playerHand.size() == 10 && !discardPile.empty()) {
+    if (turn == table_side::kHuman && player.playerHand.size() == 10 && !discardPile.empty()) {
         for (Card* card : discardPile) {
             if (busy(card)) continue;
             if (card->ContainsPoint(p)) {
@@ -54,7 +54,8 @@ bool HelloWorld::onTouchBegan(engine::Touch* touch) {
         }
         if (touchActive) return true;
     }
-    if (gameState == 4 && turn == 0 && player.playerHand.size() == 10 && stockSprite &&
+    if (gameState == table_state::kTurns && turn == table_side::kHuman &&
+        player.playerHand.size() == 10 && stockSprite &&
         stockSprite->getBoundingBox().containsPoint(p)) {
         touchActive = touchOnStock = true;
         return true;
@@ -69,7 +70,8 @@ void HelloWorld::onTouchEnded(engine::Touch* touch) {
         HandleClickAndTap(touch->getLocation());
         AutoSortHandPlayer();
         // A card drawn is kept at once: leaving now cannot undo the draw.
-        if (player.playerHand.size() == 11 && before == 10 && gameState == 4) SaveDeal();
+        if (player.playerHand.size() == 11 && before == 10 && gameState == table_state::kTurns)
+            SaveDeal();
     }
     touchActive = touchOnHand = touchOnDiscard = touchOnStock = false;
     selectedCard = nullptr;
@@ -84,13 +86,13 @@ void HelloWorld::onTouchCancelled(engine::Touch*) {
 
 void HelloWorld::HandleClickAndTap(const engine::Vec2& p) {
     switch (gameState) {
-        case 3:
+        case table_state::kUpCardOffer:
             if (touchOnDiscard)
                 HandleInputUsedCards(p);
             else
                 HandleInputButtons(p);
             break;
-        case 4:
+        case table_state::kTurns:
             if (touchOnHand)
                 HandleInputPlayerHand(p);
             else if (touchOnStock)
@@ -100,12 +102,12 @@ void HelloWorld::HandleClickAndTap(const engine::Vec2& p) {
             else
                 HandleInputButtons(p);
             break;
-        case 6:
+        case table_state::kLayingOff:
             HandleInputButtons(p);
             HandleInputPlayerHand(p);
             break;
-        case 7:
-        case 8:
+        case table_state::kDealScored:
+        case table_state::kMatchStatistics:
             HandleInputButtons(p);
             break;
         default:
@@ -115,16 +117,16 @@ void HelloWorld::HandleClickAndTap(const engine::Vec2& p) {
 
 void HelloWorld::HandleInputButtons(const engine::Vec2& p) {
     switch (gameState) {
-        case 3:
-            if (turn == 0 && pressed(passButton, p)) {
-                turn = 1;
+        case table_state::kUpCardOffer:
+            if (turn == table_side::kHuman && pressed(passButton, p)) {
+                turn = table_side::kComputer;
                 humanUpcardDecided = true;
                 // The computer started and has passed already: it draws first.
-                if (!humanStarts) gameState = 4;
+                if (!humanStarts) gameState = table_state::kTurns;
                 SaveDeal();
             }
             break;
-        case 4: {
+        case table_state::kTurns: {
             int type = -1;
             engine::Sprite* button = nullptr;
             if (pressed(knockButton, p)) {
@@ -139,25 +141,25 @@ void HelloWorld::HandleInputButtons(const engine::Vec2& p) {
             }
             if (type >= 0) {
                 hide(button);
-                closer = 0;
-                gameState = 5;
+                closer = table_side::kHuman;
+                gameState = table_state::kHumanCloses;
                 closeType = type;
             }
             break;
         }
-        case 6:
+        case table_state::kLayingOff:
             if (pressed(continueButton, p)) {
                 hide(continueButton);
-                gameState = 7;
+                gameState = table_state::kDealScored;
             }
             break;
-        case 7:
+        case table_state::kDealScored:
             if (pressed(continueButton, p)) ContinueAfterScore();
             break;
-        case 8:
+        case table_state::kMatchStatistics:
             if (pressed(continueButton, p)) ContinueAfterStats();
             break;
-        case 9:
+        case table_state::kMatchesWon:
             if (pressed(continueButton, p)) ContinueAfterTotalWins();
             break;
         default:
@@ -166,7 +168,8 @@ void HelloWorld::HandleInputButtons(const engine::Vec2& p) {
 }
 
 void HelloWorld::HandleInputPlayerHand(const engine::Vec2& p) {
-    if (gameState == 4 && turn == 0 && player.playerHand.size() == 11 && selectedCard) {
+    if (gameState == table_state::kTurns && turn == table_side::kHuman &&
+        player.playerHand.size() == 11 && selectedCard) {
         discardPending = true;
         discardPile.push_back(selectedCard);
         player.playerHand.eraseObject(selectedCard);
@@ -174,7 +177,7 @@ void HelloWorld::HandleInputPlayerHand(const engine::Vec2& p) {
         player.FindBestPlay();
         return;
     }
-    if (gameState != 6 || closer != 1) return;
+    if (gameState != table_state::kLayingOff || closer != table_side::kComputer) return;
     // After the computer knocked, a tap on a deadwood card that extends one of
     // its melds lays the card off onto them. Only the card the player sees under
     // the finger counts: hand cards overlap, and a card half hidden beneath the
@@ -198,8 +201,9 @@ void HelloWorld::HandleInputPlayerHand(const engine::Vec2& p) {
 }
 
 void HelloWorld::HandleInputDeck(const engine::Vec2& p) {
-    if (gameState != 4 || turn != 0 || player.playerHand.size() > 10 || discardPending ||
-        !StockCanBeDrawn() || !stockSprite || !stockSprite->getBoundingBox().containsPoint(p))
+    if (gameState != table_state::kTurns || turn != table_side::kHuman ||
+        player.playerHand.size() > 10 || discardPending || !StockCanBeDrawn() || !stockSprite ||
+        !stockSprite->getBoundingBox().containsPoint(p))
         return;
     Card* card = DrawFromStock();
     card->StartFlipDownToUp();
@@ -208,9 +212,9 @@ void HelloWorld::HandleInputDeck(const engine::Vec2& p) {
 }
 
 void HelloWorld::HandleInputUsedCards(const engine::Vec2&) {
-    if (gameState == 3) {
-        if (turn == 0 && player.playerHand.size() == 10 && !discardPile.empty()) {
-            gameState = 4;
+    if (gameState == table_state::kUpCardOffer) {
+        if (turn == table_side::kHuman && player.playerHand.size() == 10 && !discardPile.empty()) {
+            gameState = table_state::kTurns;
             UsedCardToPlayerHand();
             player.FindBestPlay();
             humanUpcardDecided = true;
@@ -219,8 +223,8 @@ void HelloWorld::HandleInputUsedCards(const engine::Vec2&) {
     }
     // The up-card that both sides passed on cannot be taken on the human's
     // first draw; the rule holds whenever the pile is down to that one card.
-    if (gameState == 4 && turn == 0 && player.playerHand.size() == 10 && !discardPending &&
-        !discardPile.empty() &&
+    if (gameState == table_state::kTurns && turn == table_side::kHuman &&
+        player.playerHand.size() == 10 && !discardPending && !discardPile.empty() &&
         !(discardPile.size() == 1 && humanUpcardDecided && cpuPassedUpcard)) {
         UsedCardToPlayerHand();
         player.FindBestPlay();

@@ -73,7 +73,7 @@ void HelloWorld::ActOnFocus() {
 }
 
 void HelloWorld::HandleKey(int key) {
-    const bool panelOpen = gameState == 10;
+    const bool panelOpen = gameState == table_state::kOptionsOpen;
     if (key == keys::Letter('o')) {
         if (panelOpen)
             PressIfShown(backButton);
@@ -129,7 +129,8 @@ void HelloWorld::ShowFocus() {
         target = discardPile.empty() ? nullptr : discardPile.back();
     else if (focusIndex >= 2)
         target = player.playerHand[static_cast<std::size_t>(focusIndex - 2)];
-    const bool onTable = gameState >= 3 && gameState <= 6;
+    const bool onTable =
+        gameState >= table_state::kUpCardOffer && gameState <= table_state::kLayingOff;
     focusFrame->setVisible(target && onTable);
     if (target) focusFrame->setPosition(target->getPosition());
 }

@@ -121,7 +121,7 @@ bool HelloWorld::init() {
     if (pointsLabelPlayer) pointsLabelPlayer->setString(std::to_string(player.totalPoints));
     if (pointsLabelCpu) pointsLabelCpu->setString(std::to_string(cpu.totalPoints));
     LoadMatchHistory();
-    gameState = 0;
+    gameState = table_state::kStartScreen;
     return true;
 }
 
@@ -218,39 +218,36 @@ void HelloWorld::BuildTableNodes() {
     passButton = AddSprite("Pass.png", centre, 1, false);
     BuildStatusNodes();
 
-    RefPtr<engine::Button> newGame = engine::Button::create("NewGame.png", "NewGameSelected.png");
-    RefPtr<engine::Button> resume = engine::Button::create("Resume.png", "ResumeSelected.png");
-    if (newGame) {
-        newGame->setPosition(568, 320 + newGame->getContentSize().height);
-        newGame->setVisible(false);
-        addChild(newGame.get(), 600);
-        newGameButton = newGame.get();
-        onTap(newGameButton, [this] {
-            if (gameState != 0) return;
-            gameState = 1;
-            ResetGameOver();
-            show(newGameButton, false);
-            show(resumeButton, false);
-        });
-    } else {
-        reportMissing("'NewGame.png'");
-    }
-    if (resume) {
-        resume->setPosition(568, 320 - resume->getContentSize().height);
-        resume->setVisible(false);
-        addChild(resume.get(), 600);
-        resumeButton = resume.get();
-        onTap(resumeButton, [this] {
-            if (gameState != 0) return;
-            if (pointsLabelPlayer) pointsLabelPlayer->setString(std::to_string(player.totalPoints));
-            if (pointsLabelCpu) pointsLabelCpu->setString(std::to_string(cpu.totalPoints));
-            show(newGameButton, false);
-            show(resumeButton, false);
-            ResumeStoredMatch();
-        });
-    } else {
-        reportMissing("'Resume.png'");
-    }
+    // The start screen's two buttons, one above and one below the middle of
+    // the table; shown in the start screen only.
+    auto startButton = [this](const std::string& picture, const std::string& pressed, float side,
+                              std::function<void()> action) -> engine::Button* {
+        RefPtr<engine::Button> b = engine::Button::create(picture, pressed);
+        if (!b) {
+            reportMissing("'" + picture + "'");
+            return nullptr;
+        }
+        b->setPosition(568, 320 + side * b->getContentSize().height);
+        b->setVisible(false);
+        addChild(b.get(), 600);
+        onTap(b.get(), std::move(action));
+        return b.get();
+    };
+    newGameButton = startButton("NewGame.png", "NewGameSelected.png", +1, [this] {
+        if (gameState != table_state::kStartScreen) return;
+        gameState = table_state::kShuffle;
+        ResetGameOver();
+        show(newGameButton, false);
+        show(resumeButton, false);
+    });
+    resumeButton = startButton("Resume.png", "ResumeSelected.png", -1, [this] {
+        if (gameState != table_state::kStartScreen) return;
+        if (pointsLabelPlayer) pointsLabelPlayer->setString(std::to_string(player.totalPoints));
+        if (pointsLabelCpu) pointsLabelCpu->setString(std::to_string(cpu.totalPoints));
+        show(newGameButton, false);
+        show(resumeButton, false);
+        ResumeStoredMatch();
+    });
 }
 
 void HelloWorld::BuildMessageNodes() {
@@ -486,7 +483,7 @@ void HelloWorld::SetMasterOpponent(bool on) {
 // buttons under it too, and the table's own touches wait (onTouchBegan).
 void HelloWorld::OpenOptions() {
     previousGameState = gameState;
-    gameState = 10;  // the deal stands still while the panel is open
+    gameState = table_state::kOptionsOpen;  // the deal stands still while the panel is open
     continueShownBeforeOptions = continueButton && continueButton->isVisible();
     for (engine::Node* node :
          {static_cast<engine::Node*>(continueButton), static_cast<engine::Node*>(message.bubble),

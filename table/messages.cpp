@@ -36,7 +36,9 @@ bool HelloWorld::StatusTextActive() const {
 
 void HelloWorld::ShowCircleMeldCards() {
     const bool shown =
-        sortByMelds && (gameState == 3 || gameState == 4 || gameState == 6 || gameState == 10);
+        sortByMelds &&
+        (gameState == table_state::kUpCardOffer || gameState == table_state::kTurns ||
+         gameState == table_state::kLayingOff || gameState == table_state::kOptionsOpen);
     if (!shown) {
         for (engine::Sprite* m : meldMarkers)
             if (m) m->setVisible(false);

@@ -93,7 +93,8 @@ void HelloWorld::ShowFirstOptionsPage(bool on) {
 }
 
 void HelloWorld::ShowMoreOptions(bool on) {
-    const bool panelOpen = optionsPanel ? optionsPanel->isVisible() : gameState == 10;
+    const bool panelOpen =
+        optionsPanel ? optionsPanel->isVisible() : gameState == table_state::kOptionsOpen;
     morePageShown = on && panelOpen;
     if (panelOpen) HideGuidance();  // at once, before the next frame's step
     ShowFirstOptionsPage(panelOpen && !morePageShown);

@@ -34,7 +34,7 @@ void HelloWorld::StepScore() {
     show(scoreLabel, true);
     ReorderDrawCards();
     // The side that did not close the deal starts the next one.
-    humanStarts = closer == 1;
+    humanStarts = closer == table_side::kComputer;
     StoreScoredDeal();
 }
 
@@ -61,18 +61,18 @@ void HelloWorld::CalculateRoundPoints() {
     const int h = DeadwoodOf(0);
     const int c = DeadwoodOf(1);
     static const int bonuses[] = {0, 20, 31};
-    const bool humanClosed = closer == 0;
+    const bool humanClosed = closer == table_side::kHuman;
     const int closerLeft = humanClosed ? h : c;
     const int defenderLeft = humanClosed ? c : h;
     // A tie of deadwood after a knock is an undercut: the defender scores.
-    const bool undercut = closeType == 0 && closerLeft >= defenderLeft;
+    const bool undercut = closeType == close_type::kKnock && closerLeft >= defenderLeft;
     const bool humanScores = humanClosed != undercut;
     if (undercut) {
         roundBonus = 10;
         deadwoodDifference = closerLeft - defenderLeft;
         (humanClosed ? undercutByCpu : undercutByHuman) = true;
     } else {
-        if (closeType != 0) roundBonus = bonuses[closeType];
+        if (closeType != close_type::kKnock) roundBonus = bonuses[closeType];
         deadwoodDifference = defenderLeft - closerLeft;
     }
     (humanScores ? roundsPlayerWon : roundsCpuWon) += 1;
@@ -84,9 +84,9 @@ void HelloWorld::CalculateRoundPoints() {
     std::string text = std::to_string(loserDeadwood) + " - " + std::to_string(winnerDeadwood);
     if (undercut)
         text += " + Undercut(10)";
-    else if (closeType == 1)
+    else if (closeType == close_type::kGin)
         text += " + Gin(20)";
-    else if (closeType == 2)
+    else if (closeType == close_type::kBigGin)
         text += " + Big Gin(31)";
     text += " = " + std::to_string(points);
     if (scoreLabel) scoreLabel->setString(text);
@@ -101,18 +101,18 @@ void HelloWorld::ContinueAfterScore() {
     show(statsPanel, false);
     // The match won was counted and stored when its last deal was scored.
     if (player.totalPoints > 99) {
-        gameState = 8;
+        gameState = table_state::kMatchStatistics;
         matchWinner = 0;
         ShowAd();
     } else if (cpu.totalPoints > 99) {
-        gameState = 8;
+        gameState = table_state::kMatchStatistics;
         matchWinner = 1;
         ShowAd();
     } else {
-        gameState = 1;
+        gameState = table_state::kShuffle;
         ResetRound();
     }
-    if (gameState == 8) RecordMatchEnd(matchWinner);
+    if (gameState == table_state::kMatchStatistics) RecordMatchEnd(matchWinner);
     show(scorePanel, false);
     show(scoreLabel, false);
 }
@@ -156,7 +156,7 @@ void HelloWorld::SetStatsGameOver() {
 }
 
 void HelloWorld::ContinueAfterStats() {
-    gameState = 9;
+    gameState = table_state::kMatchesWon;
     ResetGameOver();
     for (engine::Label* label : statsLabels)
         show(label, false);
@@ -186,7 +186,7 @@ void HelloWorld::UnshowTotalWins() {
 
 void HelloWorld::ContinueAfterTotalWins() {
     UnshowTotalWins();
-    gameState = 1;  // a new match starts with a shuffle
+    gameState = table_state::kShuffle;  // a new match starts with a shuffle
     show(continueButton, false);
 }
 

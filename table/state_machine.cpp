@@ -29,34 +29,34 @@ void HelloWorld::update(float dt) {
 
 void HelloWorld::PerformStep() {
     switch (gameState) {
-        case 0:
+        case table_state::kStartScreen:
             StepStartScreen();
             break;
-        case 1:
+        case table_state::kShuffle:
             StepShuffle();
             break;
-        case 2:
+        case table_state::kDeal:
             StepDeal();
             break;
-        case 3:
+        case table_state::kUpCardOffer:
             StepUpcard();
             break;
-        case 4:
+        case table_state::kTurns:
             StepTurns();
             break;
-        case 5:
+        case table_state::kHumanCloses:
             StepHumanCloses();
             break;
-        case 6:
+        case table_state::kLayingOff:
             StepLayOff();
             break;
-        case 7:
+        case table_state::kDealScored:
             StepScore();
             break;
-        case 8:
+        case table_state::kMatchStatistics:
             StepStats();
             break;
-        case 9:
+        case table_state::kMatchesWon:
             StepTotalWins();
             break;
         default:
@@ -99,8 +99,9 @@ void HelloWorld::SetVisibilityButtons() {
                                     knockButton, discardHighlight, stockHighlight};
     for (engine::Node* n : hidden)
         show(n, false);
-    if (gameState == 3 && turn == 0 && !humanUpcardDecided) show(passButton, true);
-    if (gameState != 4 || turn != 0) return;
+    if (gameState == table_state::kUpCardOffer && turn == table_side::kHuman && !humanUpcardDecided)
+        show(passButton, true);
+    if (gameState != table_state::kTurns || turn != table_side::kHuman) return;
     // The human may close before drawing too, so this does not ask for 11 cards.
     if (player.BigGin())
         show(bigGinButton, true);

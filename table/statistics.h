@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "table/table_names.h"
+
 namespace engine {
 class Store;
 }
@@ -42,7 +44,7 @@ struct PlayerStatistics {
 // One deal of the match in play, stored as one integer.
 struct DealRecord {
     int scorer = 0;  // 0 the human, 1 the computer
-    int closer = 0;
+    int closer = table_side::kHuman;
     CloseKind kind = CloseKind::Knock;
     int points = 0;
 

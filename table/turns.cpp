@@ -18,7 +18,7 @@ engine::Vec2 HelloWorld::MessagePoint() const {
 void HelloWorld::StepUpcard() {
     ReorderDrawCards();
     if (CheckAnimations()) return;
-    if (turn == 1 && (!humanStarts || humanUpcardDecided)) AIPassCard();
+    if (turn == table_side::kComputer && (!humanStarts || humanUpcardDecided)) AIPassCard();
 }
 
 void HelloWorld::StepTurns() {
@@ -31,7 +31,7 @@ void HelloWorld::StepTurns() {
     }
     // Checked here too for a table put back from the store between turns.
     if (EndDealIfDrawn()) return;
-    if (turn != 1) return;  // the human plays by touch
+    if (turn != table_side::kComputer) return;  // the human plays by touch
     cpu.FindBestPlay();
     if (cpu.CpuCanClose(discardPile, player.totalPoints)) {
         CpuCloseGame();
@@ -60,8 +60,8 @@ void HelloWorld::StepTurns() {
 // the stock in the frame after the discard must find the deal already ended.
 void HelloWorld::PassTurn() {
     discardPending = false;
-    if (turn == 0) ForgetCardTakenBack();
-    turn = 1 - turn;
+    if (turn == table_side::kHuman) ForgetCardTakenBack();
+    turn = 1 - turn;  // the other side
     ++turnsWithoutStockDraw;
     if (EndDealIfDrawn()) return;
     SaveDeal();
@@ -91,7 +91,7 @@ bool HelloWorld::EndDealIfDrawn() {
     InitTextMsg("DRAW GAME");
     WriteNextDeal();
     ResetRound();
-    gameState = 1;
+    gameState = table_state::kShuffle;
     return true;
 }
 
@@ -125,18 +125,18 @@ void HelloWorld::AIPassCard() {
     }
     if (!humanStarts) {
         if (take) {
-            gameState = 4;  // the computer discards in its next step
+            gameState = table_state::kTurns;  // the computer discards in its next step
         } else {
             message.Start("Cpu pass", MessagePoint());
-            turn = 0;  // the human decides next, still on the offer
+            turn = table_side::kHuman;  // the human decides next, still on the offer
         }
         SaveDeal();
         return;
     }
     if (humanUpcardDecided) {
-        gameState = 4;
+        gameState = table_state::kTurns;
         if (!take) {
-            turn = 0;  // the human must now draw from the stock
+            turn = table_side::kHuman;  // the human must now draw from the stock
             message.Start("Cpu pass", MessagePoint());
         }
         SaveDeal();
@@ -188,18 +188,18 @@ void HelloWorld::AIPlay() {
 }
 
 void HelloWorld::CpuCloseGame() {
-    closer = 1;
+    closer = table_side::kComputer;
     revealPending = true;
     if (cpu.BigGin()) {
-        closeType = 2;
+        closeType = close_type::kBigGin;
         if (!discardPile.empty()) discardPile.back()->StartFlipUpToDown();
         message.Start("Big Gin", MessagePoint());
     } else {
         if (cpu.Gin()) {
-            closeType = 1;
+            closeType = close_type::kGin;
             message.Start("Gin", MessagePoint());
         } else {
-            closeType = 0;
+            closeType = close_type::kKnock;
             message.Start("Knock", MessagePoint());
         }
         if (cpu.playerHand.size() == 11) {
@@ -218,8 +218,8 @@ void HelloWorld::CpuCloseGame() {
         }
     }
     FixCloserDeadwood();
-    if (closeType != 0) {
-        gameState = 7;
+    if (closeType != close_type::kKnock) {
+        gameState = table_state::kDealScored;
         if (revealPending) {
             revealPending = false;
             cpu.FindBestPlay();
@@ -230,6 +230,6 @@ void HelloWorld::CpuCloseGame() {
         return;
     }
     InitTextMsg("Lay off");
-    gameState = 6;
+    gameState = table_state::kLayingOff;
     SaveDeal();
 }

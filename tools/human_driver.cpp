@@ -78,24 +78,24 @@ HumanDriver::HumanDriver(HelloWorld& table, int level) : h_(table), level_(level
 HumanDriver::~HumanDriver() = default;
 
 std::optional<Tap> HumanDriver::next() {
-    if (h_.gameState == 6 && h_.closer == 0) {
+    if (h_.gameState == table_state::kLayingOff && h_.closer == table_side::kHuman) {
         if (restingInLayOff_ < kLayOffSeconds) return std::nullopt;
         return centreOf(h_.continueButton, "Continue");
     }
     if (h_.CheckAnimations()) return std::nullopt;
     switch (h_.gameState) {
-        case 0:
+        case table_state::kStartScreen:
             return centreOf(h_.newGameButton, "New Game");
-        case 3:
+        case table_state::kUpCardOffer:
             return upCardOffer();
-        case 4:
+        case table_state::kTurns:
             return turn();
-        case 6:
+        case table_state::kLayingOff:
             if (auto t = layOff()) return t;
             return centreOf(h_.continueButton, "Continue");
-        case 7:
-        case 8:
-        case 9:
+        case table_state::kDealScored:
+        case table_state::kMatchStatistics:
+        case table_state::kMatchesWon:
             return centreOf(h_.continueButton, "Continue");
         default:
             return std::nullopt;
@@ -107,16 +107,17 @@ void HumanDriver::made(const Tap& t) {
 }
 
 void HumanDriver::tick(float dt) {
-    const bool layingOff = h_.gameState == 6 && h_.closer == 0 && !h_.revealPending;
+    const bool layingOff = h_.gameState == table_state::kLayingOff &&
+                           h_.closer == table_side::kHuman && !h_.revealPending;
     restingInLayOff_ = layingOff ? restingInLayOff_ + dt : 0;
-    if (h_.gameState != 6) tried_.clear();
+    if (h_.gameState != table_state::kLayingOff) tried_.clear();
     watchPile();
 }
 
 // A card that leaves the pile and does not come into the human's hand went to
 // the computer, in plain sight; one that comes back onto the pile it no longer holds.
 void HumanDriver::watchPile() {
-    if (h_.gameState <= 2) {
+    if (h_.gameState <= table_state::kDeal) {
         takenByCpu_.clear();
         lastPile_.clear();
         return;
@@ -132,14 +133,15 @@ void HumanDriver::watchPile() {
 }
 
 std::optional<Tap> HumanDriver::upCardOffer() {
-    if (h_.turn != 0 || h_.humanUpcardDecided || h_.discardPile.empty()) return std::nullopt;
+    if (h_.turn != table_side::kHuman || h_.humanUpcardDecided || h_.discardPile.empty())
+        return std::nullopt;
     if (wantsToTake(h_.discardPile.back()))
         return cardTap(h_.discardPile.back(), "take the up-card");
     return centreOf(h_.passButton, "Pass");
 }
 
 std::optional<Tap> HumanDriver::turn() {
-    if (h_.turn != 0 || h_.discardPending) return std::nullopt;
+    if (h_.turn != table_side::kHuman || h_.discardPending) return std::nullopt;
     if (auto t = closeIfShown()) return t;
     if (h_.player.playerHand.size() == 10) return draw();
     if (h_.player.playerHand.size() == 11) return discard();

@@ -50,30 +50,33 @@ std::string CardsAccountedFor(HelloWorld& h, std::vector<int>& seen) {
 }
 
 bool IsStep(int from, int to, int previous) {
-    if (from == to || to == 10) return true;
-    if (from == 10) return to == previous;
+    if (from == to || to == table_state::kOptionsOpen) return true;
+    if (from == table_state::kOptionsOpen) return to == previous;
     switch (from) {
-        case 0:
+        case table_state::kStartScreen:
             // New Game deals; Resume also puts a stored deal back as it stood.
-            return to == 1 || to == 3 || to == 4 || to == 6 || to == 7;
-        case 1:
-            return to == 2;
-        case 2:
-            return to == 3;
-        case 3:
-            return to == 4;
-        case 4:
-            return to == 1 || to == 5 || to == 6 || to == 7;
-        case 5:
-            return to == 6 || to == 7;
-        case 6:
-            return to == 7;
-        case 7:
-            return to == 1 || to == 8;
-        case 8:
-            return to == 9;
-        case 9:
-            return to == 1;
+            return to == table_state::kShuffle || to == table_state::kUpCardOffer ||
+                   to == table_state::kTurns || to == table_state::kLayingOff ||
+                   to == table_state::kDealScored;
+        case table_state::kShuffle:
+            return to == table_state::kDeal;
+        case table_state::kDeal:
+            return to == table_state::kUpCardOffer;
+        case table_state::kUpCardOffer:
+            return to == table_state::kTurns;
+        case table_state::kTurns:
+            return to == table_state::kShuffle || to == table_state::kHumanCloses ||
+                   to == table_state::kLayingOff || to == table_state::kDealScored;
+        case table_state::kHumanCloses:
+            return to == table_state::kLayingOff || to == table_state::kDealScored;
+        case table_state::kLayingOff:
+            return to == table_state::kDealScored;
+        case table_state::kDealScored:
+            return to == table_state::kShuffle || to == table_state::kMatchStatistics;
+        case table_state::kMatchStatistics:
+            return to == table_state::kMatchesWon;
+        case table_state::kMatchesWon:
+            return to == table_state::kShuffle;
         default:
             return false;
     }
@@ -90,8 +93,9 @@ Checker::Checker(HelloWorld& table, engine::HeadlessBackend* backend, bool scrip
 // Between two looks a touch may make one transition and the frame's step the
 // next: states 1 and 5 are left in the same step that enters them.
 bool IsTransition(int from, int to, int previous) {
-    return IsStep(from, to, previous) || (to == 2 && IsStep(from, 1, previous)) ||
-           ((to == 6 || to == 7) && IsStep(from, 5, previous));
+    return IsStep(from, to, previous) || (to == table_state::kDeal && IsStep(from, 1, previous)) ||
+           ((to == table_state::kLayingOff || to == table_state::kDealScored) &&
+            IsStep(from, 5, previous));
 }
 
 std::string Checker::check() {
@@ -106,7 +110,7 @@ std::string Checker::checkState() {
     const int from = lastState_, to = h_.gameState;
     lastState_ = to;
     if (from == to) return "";
-    if (to == 1) turns_ = 0;
+    if (to == table_state::kShuffle) turns_ = 0;
     stillFrames_ = 0;
     if (IsTransition(from, to, h_.previousGameState)) return "";
     return "gameState moved from " + std::to_string(from) + " to " + std::to_string(to) +
@@ -130,7 +134,7 @@ std::string Checker::checkCards() {
 }
 
 std::string Checker::checkProgress() {
-    if (h_.gameState == 4 && h_.turn != lastTurn_) {
+    if (h_.gameState == table_state::kTurns && h_.turn != lastTurn_) {
         ++turns_;
         stillFrames_ = 0;
     }
@@ -142,8 +146,10 @@ std::string Checker::checkProgress() {
     if (shape != lastShape_) stillFrames_ = 0;
     lastShape_ = shape;
     // Waiting for a person's touch is no fault; a scripted human always acts.
-    const bool shouldMove = h_.gameState >= 1 && h_.gameState <= 8 &&
-                            (scriptedHuman_ || (h_.gameState <= 2 || h_.turn == 1));
+    const bool shouldMove =
+        h_.gameState >= table_state::kShuffle && h_.gameState <= table_state::kMatchStatistics &&
+        (scriptedHuman_ ||
+         (h_.gameState <= table_state::kDeal || h_.turn == table_side::kComputer));
     if (!shouldMove) {
         stillFrames_ = 0;
         return "";

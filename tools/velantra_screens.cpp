@@ -75,7 +75,7 @@ bool PlayByHint(Shooter& s, HelloWorld& h, const std::function<bool()>& stop) {
         if (stop()) return true;
         // After the human's knock the computer's lay-offs keep the cards moving:
         // Continue is pressed once they have had their time, as a person would.
-        if (h.gameState == 6 && h.closer == 0) {
+        if (h.gameState == table_state::kLayingOff && h.closer == table_side::kHuman) {
             if (++waited > 64 * 3 && Visible(h.continueButton)) {
                 waited = 0;
                 s.tap(h.continueButton);
@@ -83,7 +83,7 @@ bool PlayByHint(Shooter& s, HelloWorld& h, const std::function<bool()>& stop) {
             continue;
         }
         if (h.CheckAnimations()) continue;
-        if (h.gameState == 6 && h.closer == 1) {
+        if (h.gameState == table_state::kLayingOff && h.closer == table_side::kComputer) {
             bool laid = false;
             for (int index : h.player.GetListIndexOfDeadwoodCards()) {
                 Card* c = h.player.playerHandAux[static_cast<std::size_t>(index)];
@@ -96,7 +96,9 @@ bool PlayByHint(Shooter& s, HelloWorld& h, const std::function<bool()>& stop) {
             if (!laid) s.tap(h.continueButton);
             continue;
         }
-        if (h.gameState == 6 || h.gameState == 7 || h.gameState == 8 || h.gameState == 9) {
+        if (h.gameState == table_state::kLayingOff || h.gameState == table_state::kDealScored ||
+            h.gameState == table_state::kMatchStatistics ||
+            h.gameState == table_state::kMatchesWon) {
             if (Visible(h.continueButton)) s.tap(h.continueButton);
             continue;
         }
@@ -210,7 +212,7 @@ int main(int argc, char** argv) {
     eng.director().replaceScene(table.get());
     s.step();
     s.tap(h.newGameButton);
-    s.runUntil([&] { return h.gameState == 3 && !h.CheckAnimations(); });
+    s.runUntil([&] { return h.gameState == table_state::kUpCardOffer && !h.CheckAnimations(); });
     s.step(8);
     s.shot("offer.png");
     h.RequestHint();
@@ -222,8 +224,8 @@ int main(int argc, char** argv) {
     s.shot("offer-answer.png");
     // On to the human's first draw of a turn.
     PlayByHint(s, h, [&] {
-        return h.gameState == 4 && h.turn == 0 && !h.discardPending &&
-               h.player.playerHand.size() == 10 && !h.CheckAnimations();
+        return h.gameState == table_state::kTurns && h.turn == table_side::kHuman &&
+               !h.discardPending && h.player.playerHand.size() == 10 && !h.CheckAnimations();
     });
     s.step(4);
     s.shot("draw.png");
@@ -260,8 +262,8 @@ int main(int argc, char** argv) {
     s.step();
     // Play on by the hint to a knock by the computer, its lay-offs and the result.
     const bool laidOff = PlayByHint(s, h, [&] {
-        return h.gameState == 6 && h.closer == 1 && !h.CheckAnimations() &&
-               Visible(h.continueButton);
+        return h.gameState == table_state::kLayingOff && h.closer == table_side::kComputer &&
+               !h.CheckAnimations() && Visible(h.continueButton);
     });
     if (laidOff) {
         s.step(4);
@@ -272,11 +274,15 @@ int main(int argc, char** argv) {
                      "continue %d, moving %d)\n",
                      h.gameState, h.turn, h.closer, Visible(h.continueButton), h.CheckAnimations());
     }
-    if (PlayByHint(s, h, [&] { return h.gameState == 7 && Visible(h.continueButton); })) {
+    if (PlayByHint(s, h, [&] {
+            return h.gameState == table_state::kDealScored && Visible(h.continueButton);
+        })) {
         s.step(2);
         s.shot("result.png");
     }
-    if (PlayByHint(s, h, [&] { return h.gameState == 8 && Visible(h.continueButton); })) {
+    if (PlayByHint(s, h, [&] {
+            return h.gameState == table_state::kMatchStatistics && Visible(h.continueButton);
+        })) {
         s.step(2);
         s.shot("match-over.png");
     }

@@ -90,11 +90,13 @@ int main(int argc, char** argv) {
     eng.director().step(kFrame);
     shot("start.png");
     tap(table->newGameButton);
-    runUntil([&] { return table->gameState == 2 && table->statusLabel->isVisible(); });
+    runUntil(
+        [&] { return table->gameState == table_state::kDeal && table->statusLabel->isVisible(); });
     for (int i = 0; i < 20; ++i)
         eng.director().step(kFrame);
     shot("status.png");
-    runUntil([&] { return table->gameState == 3 && !table->CheckAnimations(); });
+    runUntil(
+        [&] { return table->gameState == table_state::kUpCardOffer && !table->CheckAnimations(); });
     shot("dealt.png");
     tap(table->optionsButton);
     eng.director().step(kFrame);

@@ -103,10 +103,11 @@ void BM_WholeMatchWithItsText(benchmark::State& state) {
             human.act();
             b.frame();
             ++frames;
-            if (h.gameState != 9 && h.gameState != 0) seenOtherState = true;
-            if (seenOtherState && h.gameState == 9) break;
+            if (h.gameState != table_state::kMatchesWon && h.gameState != table_state::kStartScreen)
+                seenOtherState = true;
+            if (seenOtherState && h.gameState == table_state::kMatchesWon) break;
         }
-        if (h.gameState != 9) {
+        if (h.gameState != table_state::kMatchesWon) {
             state.SkipWithError("a match did not end");
             return;
         }
@@ -150,21 +151,25 @@ bool ReachTheHumansTurn(Bench& b, benchmark::State& state) {
             }
         }
     }
-    for (int f = 0; f < 60 * 60 && !(h.gameState == 3 && !h.CheckAnimations()); ++f)
+    for (int f = 0;
+         f < 60 * 60 && !(h.gameState == table_state::kUpCardOffer && !h.CheckAnimations()); ++f)
         b.frame();
-    if (h.gameState != 3 || h.turn != 0 || !h.passButton) {
+    if (h.gameState != table_state::kUpCardOffer || h.turn != table_side::kHuman || !h.passButton) {
         state.SkipWithError("the deal did not reach the human's offer");
         return false;
     }
     b.tap(h.passButton);
-    for (int f = 0; f < 60 * 60 && !(h.gameState == 4 && h.turn == 0 && !h.CheckAnimations()); ++f)
+    for (int f = 0; f < 60 * 60 && !(h.gameState == table_state::kTurns &&
+                                     h.turn == table_side::kHuman && !h.CheckAnimations());
+         ++f)
         b.frame();
     int markers = 0;
     for (const engine::Sprite* m : h.meldMarkers)
         markers += m && m->isVisible() ? 1 : 0;
     const std::size_t inPlay = h.stock.size() + h.player.playerHand.size() +
                                h.cpu.playerHand.size() + h.discardPile.size();
-    if (h.gameState != 4 || h.turn != 0 || markers != 9 || inPlay != 52) {
+    if (h.gameState != table_state::kTurns || h.turn != table_side::kHuman || markers != 9 ||
+        inPlay != 52) {
         state.SkipWithError("the human's turn with nine markers and 52 cards was not reached");
         return false;
     }

@@ -190,9 +190,9 @@ TEST(DamagedSettings, AFolderInPlaceOfTheFileStillDealsAndSaysSoOnce) {
     const engine::Vec2 centre(b.minX() + b.size.width / 2, b.minY() + b.size.height / 2);
     t.director().touchBegan(centre);
     t.director().touchEnded(centre);
-    for (int i = 0; i < 64 * 30 && table->gameState != 3; ++i)
+    for (int i = 0; i < 64 * 30 && table->gameState != table_state::kUpCardOffer; ++i)
         t.director().step(kFrame);
-    EXPECT_EQ(table->gameState, 3);
+    EXPECT_EQ(table->gameState, table_state::kUpCardOffer);
     EXPECT_EQ(table->player.playerHand.size(), 10u);
     int said = 0;
     for (const std::string& line : t.backend().logLines())

@@ -142,18 +142,19 @@ int main(int argc, char** argv) {
         return h && !director.isInTransition() && h->newGameButton && h->newGameButton->isVisible();
     });
     HelloWorld& h = *table();
-    auto dealt = [&] { return h.gameState == 3 && !h.CheckAnimations(); };
+    auto dealt = [&] { return h.gameState == table_state::kUpCardOffer && !h.CheckAnimations(); };
     tap(*centreOf(h.newGameButton, "New Game"), dealt);
     shot("dealt");
-    tap(*centreOf(h.optionsButton, "options"), [&] { return h.gameState == 10; });
+    tap(*centreOf(h.optionsButton, "options"),
+        [&] { return h.gameState == table_state::kOptionsOpen; });
     shot("options");
     tap(*centreOf(h.backButton, "Back"), dealt);
 
     Human human(h);
     afterFrame = [&] { human.tick(kFrame); };
     auto scored = [&] {
-        return h.gameState == 7 && h.scorePanel && h.scorePanel->isVisible() &&
-               !h.CheckAnimations();
+        return h.gameState == table_state::kDealScored && h.scorePanel &&
+               h.scorePanel->isVisible() && !h.CheckAnimations();
     };
     int taps = 0;
     while (!scored()) {

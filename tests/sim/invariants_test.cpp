@@ -29,9 +29,11 @@ class DealtTable : public ::testing::Test {
         const engine::Vec2 centre{b.minX() + b.size.width / 2, b.minY() + b.size.height / 2};
         t.director().touchBegan(centre);
         t.director().touchEnded(centre);
-        for (int i = 0; i < 64 * 30 && !(table->gameState == 3 && !table->CheckAnimations()); ++i)
+        for (int i = 0; i < 64 * 30 && !(table->gameState == table_state::kUpCardOffer &&
+                                         !table->CheckAnimations());
+             ++i)
             t.director().step(kFrame);
-        ASSERT_EQ(table->gameState, 3);
+        ASSERT_EQ(table->gameState, table_state::kUpCardOffer);
         checker = std::make_unique<table_invariants::Checker>(*table, &t.backend());
         ASSERT_EQ(checker->check(), "");
     }
@@ -60,7 +62,7 @@ TEST_F(DealtTable, EachSpoiledTableIsReportedWithWhatBroke) {
          [](HelloWorld& h, engine::Engine&) { h.stock.erase(h.stock.begin()); }, "is in 0 places"},
         {"a twelfth card in the human's hand",
          [](HelloWorld& h, engine::Engine&) {
-             h.gameState = 4;
+             h.gameState = table_state::kTurns;
              for (int i = 0; i < 2; ++i) {
                  h.player.playerHand.pushBack(h.stock.front());
                  h.stock.erase(h.stock.begin());
@@ -76,7 +78,8 @@ TEST_F(DealtTable, EachSpoiledTableIsReportedWithWhatBroke) {
          },
          "drawn down to 1"},
         {"a jump from the up-card offer to the score",
-         [](HelloWorld& h, engine::Engine&) { h.gameState = 8; }, "from 3 to 8"},
+         [](HelloWorld& h, engine::Engine&) { h.gameState = table_state::kMatchStatistics; },
+         "from 3 to 8"},
         {"a store that holds other points than the table",
          [](HelloWorld& h, engine::Engine& e) {
              h.player.totalPoints = 12;
@@ -96,7 +99,7 @@ TEST_F(DealtTable, EachSpoiledTableIsReportedWithWhatBroke) {
 }
 
 TEST_F(DealtTable, ADealThatGoesOnWithoutEndIsReported) {
-    table->gameState = 4;
+    table->gameState = table_state::kTurns;
     std::string report;
     for (int turn = 0; turn <= table_invariants::Checker::kMaxTurnsPerDeal && report.empty();
          ++turn) {

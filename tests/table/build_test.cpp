@@ -35,7 +35,7 @@ TEST(TableBuild, FirstStartUsesTheDefaultsAndOffersNoResume) {
     EXPECT_EQ(h.difficultySlider->getPercent(), 1);
     EXPECT_EQ(h.difficultyLabel->getString(), "Easy");
     EXPECT_EQ(h.cardStyleGroup->getSelectedButtonIndex(), 0);
-    EXPECT_EQ(h.gameState, 0);
+    EXPECT_EQ(h.gameState, table_state::kStartScreen);
     t.frame();
     EXPECT_TRUE(h.newGameButton->isVisible());
     EXPECT_FALSE(h.resumeButton->isVisible());
@@ -74,7 +74,7 @@ TEST(TableBuild, StoredOptionsAndAnInterruptedMatchAreLoaded) {
     EXPECT_TRUE(h.resumeButton->isVisible());
     // Resume continues the stored match and shows its points.
     t.tap(h.resumeButton);
-    EXPECT_EQ(h.gameState, 1);
+    EXPECT_EQ(h.gameState, table_state::kShuffle);
     EXPECT_EQ(h.pointsLabelCpu->getString(), "37");
     EXPECT_FALSE(h.resumeButton->isVisible());
     EXPECT_EQ(h.cpu.totalPoints, 37);

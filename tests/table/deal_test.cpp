@@ -20,9 +20,9 @@ TEST(Deal, ShuffleThenTheHumansCardsSortedThenTheComputersThenTheUpCard) {
     HelloWorld& h = *t.table;
     t.frame();
     t.tap(h.newGameButton);
-    EXPECT_EQ(h.gameState, 1);
+    EXPECT_EQ(h.gameState, table_state::kShuffle);
     t.frame();
-    EXPECT_EQ(h.gameState, 2);
+    EXPECT_EQ(h.gameState, table_state::kDeal);
     EXPECT_EQ(h.statusLabel->getString(), "Shuffling");
     EXPECT_TRUE(h.statusLabel->isVisible());
     ASSERT_FALSE(t.t.backend().sounds().empty());
@@ -51,7 +51,7 @@ TEST(Deal, ShuffleThenTheHumansCardsSortedThenTheComputersThenTheUpCard) {
         EXPECT_EQ(h.cpu.playerHand[i]->getPosition(), h.CpuDealingSlot(static_cast<int>(i)));
         EXPECT_EQ(h.cpu.playerHand[i]->getTexture(), h.cpu.playerHand[i]->backTexture);
     }
-    ASSERT_TRUE(t.runUntil([&] { return h.gameState == 3; }, 1));
+    ASSERT_TRUE(t.runUntil([&] { return h.gameState == table_state::kUpCardOffer; }, 1));
     EXPECT_EQ(h.discardPile.size(), 1u);
     EXPECT_EQ(h.stock.size(), 31u);
     EXPECT_EQ(h.statusLabel->getString(), "Playing");
@@ -101,7 +101,7 @@ TEST(Deal, TheComputerStartsWhenTheHumanDidNotLastTime) {
     h.humanStarts = false;
     t.frame();
     t.tap(h.newGameButton);
-    ASSERT_TRUE(t.runUntil([&] { return h.gameState == 3; }));
+    ASSERT_TRUE(t.runUntil([&] { return h.gameState == table_state::kUpCardOffer; }));
     EXPECT_EQ(h.turn, 1);
 }
 

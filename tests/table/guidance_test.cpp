@@ -46,7 +46,7 @@ TEST(Guidance, ThePromptSaysWhatTheHumanMayDoThroughATurn) {
     g.t.tap(h.passButton);
     ASSERT_TRUE(g.humanToPlay());
     g.t.frame();
-    EXPECT_FALSE(Shown(h.hintButton) && h.turn != 0);
+    EXPECT_FALSE(Shown(h.hintButton) && h.turn != table_side::kHuman);
     // Both passed: the up-card may not be taken as the first draw.
     EXPECT_EQ(g.prompt(), "Draw a card from the stock");
     g.t.tap(h.stockSprite);
@@ -105,7 +105,7 @@ TEST(Guidance, TapsThatDoNothingGetAnAnswerThatGoesAway) {
         EXPECT_EQ(g.prompt(), "Take the up-card, the 10 of hearts, or Pass");
         c.tap();
         g.t.frame();
-        EXPECT_EQ(h.gameState, 3);
+        EXPECT_EQ(h.gameState, table_state::kUpCardOffer);
         EXPECT_EQ(g.prompt(), c.answer);
         EXPECT_EQ(h.promptLabel->getTextColor().g, 196) << "an answer stands out";
         g.t.run(2);
@@ -132,10 +132,11 @@ TEST(Guidance, LayOffsMarkTheCardsThatFitAndTheComputersMelds) {
     Guided g(false);
     HelloWorld& h = g.h();
     ASSERT_TRUE(g.deal(table_testing::kKnockHuman, table_testing::kKnockCpu, "9D", {"12H"}));
-    ASSERT_TRUE(g.until([&] { return h.turn == 0; }, "its pass"));
+    ASSERT_TRUE(g.until([&] { return h.turn == table_side::kHuman; }, "its pass"));
     g.t.frame();
     g.t.tap(h.passButton);
-    ASSERT_TRUE(g.until([&] { return h.gameState == 6 && !h.revealPending; }, "the knock"));
+    ASSERT_TRUE(g.until([&] { return h.gameState == table_state::kLayingOff && !h.revealPending; },
+                        "the knock"));
     ASSERT_TRUE(g.still());
     g.t.frame();
     EXPECT_EQ(g.prompt(),

@@ -49,9 +49,11 @@ class Guided {
         t.frame();
         t.tap(h().newGameButton);
         t.frame();
-        if (h().gameState != 2) return testing::AssertionFailure() << "no shuffle";
+        if (h().gameState != table_state::kDeal) return testing::AssertionFailure() << "no shuffle";
         t.arrangeDeck(top);
-        return until([this] { return h().gameState == 3 && !h().CheckAnimations(); }, "the deal");
+        return until(
+            [this] { return h().gameState == table_state::kUpCardOffer && !h().CheckAnimations(); },
+            "the deal");
     }
     template <class Fn>
     testing::AssertionResult until(Fn done, const char* what) {
@@ -65,8 +67,8 @@ class Guided {
     testing::AssertionResult humanToPlay() {
         return until(
             [this] {
-                return h().gameState == 4 && h().turn == 0 && !h().discardPending &&
-                       !h().CheckAnimations();
+                return h().gameState == table_state::kTurns && h().turn == table_side::kHuman &&
+                       !h().discardPending && !h().CheckAnimations();
             },
             "the human's turn");
     }

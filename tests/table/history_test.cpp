@@ -25,15 +25,19 @@ std::string FileBytes(const std::string& path) {
 void PlayTheComputersKnock(Guided& g) {
     HelloWorld& h = g.h();
     ASSERT_TRUE(g.deal(table_testing::kKnockHuman, table_testing::kKnockCpu, "9D", {"12H"}));
-    ASSERT_TRUE(g.until([&] { return h.turn == 0; }, "its pass"));
+    ASSERT_TRUE(g.until([&] { return h.turn == table_side::kHuman; }, "its pass"));
     g.t.frame();
     g.t.tap(h.passButton);
-    ASSERT_TRUE(g.until([&] { return h.gameState == 6 && Shown(h.continueButton); }, "knock"));
+    ASSERT_TRUE(
+        g.until([&] { return h.gameState == table_state::kLayingOff && Shown(h.continueButton); },
+                "knock"));
     ASSERT_TRUE(g.still());
     g.tapCard("2C");  // laid off
     ASSERT_TRUE(g.still());
     g.t.tap(h.continueButton);
-    ASSERT_TRUE(g.until([&] { return h.gameState == 7 && Shown(h.continueButton); }, "score"));
+    ASSERT_TRUE(
+        g.until([&] { return h.gameState == table_state::kDealScored && Shown(h.continueButton); },
+                "score"));
     g.t.frame();
 }
 
@@ -151,7 +155,7 @@ TEST(History, AMatchWonIsCountedAtItsLevelWithItsScoreAndItsDealsListed) {
     // The computer's 73 is made a winning total: Continue ends the match.
     h.cpu.totalPoints = 120;
     g.t.tap(h.continueButton);
-    ASSERT_EQ(h.gameState, 8);
+    ASSERT_EQ(h.gameState, table_state::kMatchStatistics);
     EXPECT_EQ(h.statistics.matchesLost[0], 1);
     EXPECT_EQ(h.statistics.matchesWon[0], 0);
     EXPECT_EQ(h.statistics.scoredMatches, 1);
@@ -228,7 +232,7 @@ TEST(History, AGinIsAnnouncedBeforeTheResult) {
     g.t.frame();
     ASSERT_TRUE(Shown(h.ginButton));
     g.t.tap(h.ginButton);
-    ASSERT_TRUE(g.until([&] { return h.gameState == 7; }, "the close"));
+    ASSERT_TRUE(g.until([&] { return h.gameState == table_state::kDealScored; }, "the close"));
     g.t.frame();
     EXPECT_EQ(h.statusLabel->getString(), "GIN!");
     EXPECT_TRUE(Shown(h.statusLabel));

@@ -39,7 +39,8 @@ std::string Names(const engine::RefVector<Card>& cards) {
 std::string Snapshot(const HelloWorld& h) {
     std::ostringstream s;
     // Whose turn it is means nothing before the deal is dealt.
-    const bool dealt = h.gameState >= 3 && h.gameState <= 7;
+    const bool dealt =
+        h.gameState >= table_state::kUpCardOffer && h.gameState <= table_state::kDealScored;
     s << "state " << h.gameState << " turn " << (dealt ? h.turn : -1) << " | human "
       << Names(h.player.playerHand) << "| cpu " << Names(h.cpu.playerHand) << "| stock "
       << Names(h.stock) << "| pile " << Names(h.discardPile) << "| points " << h.player.totalPoints
@@ -86,7 +87,7 @@ bool PlayOn(Table& t, std::vector<std::string>& trace, Stop stop) {
         t.frame();
         record();
         if (stop()) return true;
-        if (h.gameState == 8) return false;
+        if (h.gameState == table_state::kMatchStatistics) return false;
     }
     ADD_FAILURE() << "the match did not end";
     return false;
@@ -106,16 +107,19 @@ struct Boundaries {
     int count = 0;
     int lastTurn = -1;
     std::size_t lastHand = 0;
-    int lastState = 0;
+    int lastState = table_state::kStartScreen;
     bool lastResult = false;
     bool passed(const HelloWorld& h) {
         bool hit = false;
-        const bool turnPassed =
-            h.gameState == 4 && !h.discardPending && h.turn != lastTurn && lastTurn >= 0;
-        const bool drew =
-            h.gameState == 4 && h.turn == 0 && lastHand == 10 && h.player.playerHand.size() == 11;
-        const bool closed = (h.gameState == 6 || h.gameState == 7) && lastState < 5;
-        const bool result = h.gameState == 7 && h.continueButton->isVisible();
+        const bool turnPassed = h.gameState == table_state::kTurns && !h.discardPending &&
+                                h.turn != lastTurn && lastTurn >= 0;
+        const bool drew = h.gameState == table_state::kTurns && h.turn == table_side::kHuman &&
+                          lastHand == 10 && h.player.playerHand.size() == 11;
+        const bool closed =
+            (h.gameState == table_state::kLayingOff || h.gameState == table_state::kDealScored) &&
+            lastState < table_state::kHumanCloses;
+        const bool result =
+            h.gameState == table_state::kDealScored && h.continueButton->isVisible();
         switch (at) {
             case At::TurnPassed:
                 hit = turnPassed;
@@ -130,10 +134,10 @@ struct Boundaries {
                 hit = result && !lastResult;
                 break;
         }
-        lastTurn = h.gameState == 4 && !h.discardPending ? h.turn : lastTurn;
-        if (h.gameState != 4) lastTurn = -1;
+        lastTurn = h.gameState == table_state::kTurns && !h.discardPending ? h.turn : lastTurn;
+        if (h.gameState != table_state::kTurns) lastTurn = -1;
         lastHand = h.player.playerHand.size();
-        if (h.gameState != 10) lastState = h.gameState;
+        if (h.gameState != table_state::kOptionsOpen) lastState = h.gameState;
         lastResult = result;
         count += hit ? 1 : 0;
         return hit;
@@ -171,7 +175,7 @@ TEST_P(ResumedMatch, PlaysOnExactlyAsTheMatchPlayedWithoutLeaving) {
             while (mark + 1 < whole.size() && whole[mark].rfind("state 1 ", 0) != 0)
                 ++mark;
         ASSERT_GT(mark, 0u) << "the match has fewer boundaries than " << c.boundary;
-        ASSERT_EQ(t->table->gameState, 8);
+        ASSERT_EQ(t->table->gameState, table_state::kMatchStatistics);
     }
     // The same match, left at that boundary and resumed.
     auto t = NewTable(c.level);
@@ -309,8 +313,9 @@ TEST(KeptDeal, ADealThatDoesNotAddUpIsDroppedWithOneLineAndTheMatchPointsKept) {
         EXPECT_EQ(h.pointsLabelPlayer->getString(), "20");
         t.tap(h.resumeButton);
         EXPECT_EQ(SettingsLines(t, "the stored deal does not add up"), 1);
-        EXPECT_EQ(h.gameState, 1);
-        ASSERT_TRUE(t.runUntil([&] { return h.gameState == 3 && !h.CheckAnimations(); }));
+        EXPECT_EQ(h.gameState, table_state::kShuffle);
+        ASSERT_TRUE(t.runUntil(
+            [&] { return h.gameState == table_state::kUpCardOffer && !h.CheckAnimations(); }));
         EXPECT_EQ(h.stock.size(), 31u);
         EXPECT_EQ(h.player.playerHand.size(), 10u);
         EXPECT_EQ(table_testing::cardsAccountedFor(h), "");
@@ -335,7 +340,8 @@ TEST(KeptDeal, AnOlderSettingsFileStillLoadsAndResumesWithANewDeal) {
     ASSERT_TRUE(h.resumeButton->isVisible());
     EXPECT_EQ(h.pointsLabelCpu->getString(), "37");
     t.tap(h.resumeButton);
-    ASSERT_TRUE(t.runUntil([&] { return h.gameState == 3 && !h.CheckAnimations(); }));
+    ASSERT_TRUE(t.runUntil(
+        [&] { return h.gameState == table_state::kUpCardOffer && !h.CheckAnimations(); }));
     EXPECT_EQ(h.stock.size(), 31u);
     EXPECT_EQ(h.cpu.totalPoints, 37);
     EXPECT_EQ(h.cpu.aiLevel, 3);
@@ -354,7 +360,7 @@ TEST(KeptDeal, TheFirstDealOfAMatchIsOfferedForResume) {
     t->frame();
     ASSERT_TRUE(t->table->resumeButton->isVisible());
     t->tap(t->table->resumeButton);
-    EXPECT_EQ(t->table->gameState, 3);
+    EXPECT_EQ(t->table->gameState, table_state::kUpCardOffer);
     EXPECT_EQ(Names(t->table->player.playerHand), human);
 }
 
@@ -379,9 +385,9 @@ TEST(KeptDeal, AScoredDealIsStoredWhenItIsScored) {
             h.cpu.FindBestPlay();
             h.player.totalPoints = c.humanPointsBefore;
             h.roundsPlayerWon = 3;
-            h.closer = 0;
-            h.closeType = 0;
-            h.gameState = 7;
+            h.closer = table_side::kHuman;
+            h.closeType = close_type::kKnock;
+            h.gameState = table_state::kDealScored;
             t->frame();  // scores the deal: the human wins 5
             ASSERT_TRUE(h.continueButton->isVisible());
             EXPECT_EQ(StoredInt(*t, "totalPointsPlayer"),
@@ -392,7 +398,7 @@ TEST(KeptDeal, AScoredDealIsStoredWhenItIsScored) {
             bytes = FileBytes(t->t.storePath());
             if (c.endsMatch) {
                 t->tap(h.continueButton);
-                EXPECT_EQ(h.gameState, 8);
+                EXPECT_EQ(h.gameState, table_state::kMatchStatistics);
                 EXPECT_EQ(h.totalWinMatchesPlayer, 1);
                 EXPECT_EQ(StoredInt(*t, "totalWinMatchesPlayer"), 1);
             }
@@ -407,7 +413,7 @@ TEST(KeptDeal, AScoredDealIsStoredWhenItIsScored) {
         EXPECT_EQ(h.pointsLabelPlayer->getString(), "35");
         t->tap(h.resumeButton);
         EXPECT_FALSE(h.humanStarts);  // the human closed the deal: the computer starts the next
-        ASSERT_TRUE(t->runUntil([&] { return h.gameState == 3; }));
+        ASSERT_TRUE(t->runUntil([&] { return h.gameState == table_state::kUpCardOffer; }));
         EXPECT_EQ(h.turn, 1);
         EXPECT_EQ(h.player.totalPoints, 35);
         EXPECT_EQ(h.roundsPlayerWon, 4);

@@ -40,12 +40,12 @@ TEST(Keyboard, AWholeTurnIsPlayedWithTheKeys) {
     key(keys::Letter('h'));
     EXPECT_EQ(h.hintsUsedInMatch, 1);
     key(keys::Letter('o'));
-    EXPECT_EQ(h.gameState, 10);
+    EXPECT_EQ(h.gameState, table_state::kOptionsOpen);
     EXPECT_FALSE(Shown(h.focusFrame));
     key(keys::kRight);  // the panel takes no arrows
     EXPECT_EQ(h.focusIndex, 11);
     key(keys::Letter('o'));
-    EXPECT_EQ(h.gameState, 3);
+    EXPECT_EQ(h.gameState, table_state::kUpCardOffer);
 
     key(keys::Letter('p'));
     EXPECT_TRUE(h.humanUpcardDecided);
@@ -79,22 +79,24 @@ TEST(Keyboard, LettersPressOnlyTheButtonsThatAreShown) {
     g.t.frame();
     key(keys::Letter('k'));  // no deal yet: nothing to knock
     key(keys::Letter('p'));
-    EXPECT_EQ(h.gameState, 0);
+    EXPECT_EQ(h.gameState, table_state::kStartScreen);
     ASSERT_TRUE(g.deal(table_testing::kKnockHuman, table_testing::kKnockCpu, "9D", {"12H"}));
-    ASSERT_TRUE(g.until([&] { return h.turn == 0; }, "its pass"));
+    ASSERT_TRUE(g.until([&] { return h.turn == table_side::kHuman; }, "its pass"));
     g.t.frame();
     key(keys::Letter('c'));  // no Continue during the offer
-    EXPECT_EQ(h.gameState, 3);
+    EXPECT_EQ(h.gameState, table_state::kUpCardOffer);
     key(keys::Letter('p'));
-    ASSERT_TRUE(g.until([&] { return h.gameState == 6 && Shown(h.continueButton); }, "knock"));
+    ASSERT_TRUE(
+        g.until([&] { return h.gameState == table_state::kLayingOff && Shown(h.continueButton); },
+                "knock"));
     ASSERT_TRUE(g.still());
     key(keys::Letter('k'));
     key(keys::Letter('g'));
-    EXPECT_EQ(h.gameState, 6);
+    EXPECT_EQ(h.gameState, table_state::kLayingOff);
     key(keys::Letter('c'));
-    EXPECT_EQ(h.gameState, 7);
+    EXPECT_EQ(h.gameState, table_state::kDealScored);
     ASSERT_TRUE(g.until([&] { return Shown(h.continueButton); }, "the score"));
     // Without a focus, Enter presses the one button shown.
     g.t.t.director().keyReleased(keys::kReturn);
-    EXPECT_EQ(h.gameState, 1) << "the next deal";
+    EXPECT_EQ(h.gameState, table_state::kShuffle) << "the next deal";
 }

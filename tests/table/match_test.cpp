@@ -37,8 +37,8 @@ TEST_P(FullMatch, PlaysToItsEndWithEveryCardAccountedForInEveryFrame) {
         const std::string fault = table_testing::cardsAccountedFor(h);
         ASSERT_EQ(fault, "") << "frame " << frame << " state " << h.gameState;
         ASSERT_EQ(invariants.check(), "") << "frame " << frame << " state " << h.gameState;
-        if (h.gameState == 7 && previousState != 7) ++deals;
-        finished = h.gameState == 9;
+        if (h.gameState == table_state::kDealScored && previousState != 7) ++deals;
+        finished = h.gameState == table_state::kMatchesWon;
         previousState = h.gameState;
     }
     ASSERT_TRUE(finished) << "the match did not end; deals scored: " << deals;

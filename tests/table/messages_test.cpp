@@ -81,7 +81,7 @@ TEST(Markers, OneColourPerMeldOnTheirCardsCornersAndNowhereElse) {
     Table t;
     ASSERT_TRUE(t.build());
     HelloWorld& h = *t.table;
-    h.gameState = 4;
+    h.gameState = table_state::kTurns;
     // Four melds: three sets and a run.
     giveHand(h, {"2C", "2D", "2H", "5C", "5D", "5H", "9S", "9D", "9H", "11S", "12S", "13S"});
     ASSERT_EQ(h.player.bestPlay->meldIndices.size(), 4u);

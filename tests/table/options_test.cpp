@@ -18,18 +18,18 @@ TEST(Options, OpeningFreezesTheDealAndClosingRestoresItsState) {
     t.frame();
     t.tap(h.newGameButton);
     t.frame();  // shuffling: state 2
-    ASSERT_EQ(h.gameState, 2);
+    ASSERT_EQ(h.gameState, table_state::kDeal);
     t.tap(h.optionsButton);
-    EXPECT_EQ(h.gameState, 10);
+    EXPECT_EQ(h.gameState, table_state::kOptionsOpen);
     EXPECT_TRUE(h.optionsPanel->isVisible());
     EXPECT_FALSE(h.optionsButton->isVisible());
     t.run(10);
     EXPECT_TRUE(h.player.playerHand.empty());  // nothing was dealt while it was open
     t.tap(h.backButton);
-    EXPECT_EQ(h.gameState, 2);
+    EXPECT_EQ(h.gameState, table_state::kDeal);
     EXPECT_FALSE(h.optionsPanel->isVisible());
     EXPECT_TRUE(h.optionsButton->isVisible());
-    ASSERT_TRUE(t.runUntil([&] { return h.gameState == 3; }));
+    ASSERT_TRUE(t.runUntil([&] { return h.gameState == table_state::kUpCardOffer; }));
 }
 
 TEST(Options, GameSpeedSliderChangesTheLabelThroughEveryValueAndTheMoveDuration) {

@@ -82,9 +82,9 @@ class Play {
         t.frame();
         t.tap(h().newGameButton);
         t.frame();  // shuffled; the deal has not begun yet
-        if (h().gameState != 2) return testing::AssertionFailure() << "no shuffle";
+        if (h().gameState != table_state::kDeal) return testing::AssertionFailure() << "no shuffle";
         t.arrangeDeck(top);
-        return until([this] { return h().gameState == 3; }, "the deal");
+        return until([this] { return h().gameState == table_state::kUpCardOffer; }, "the deal");
     }
 
     template <class Fn>
@@ -100,8 +100,8 @@ class Play {
     testing::AssertionResult humanToPlay() {
         return until(
             [this] {
-                return h().gameState == 4 && h().turn == 0 && !h().discardPending &&
-                       !h().CheckAnimations();
+                return h().gameState == table_state::kTurns && h().turn == table_side::kHuman &&
+                       !h().discardPending && !h().CheckAnimations();
             },
             "the human's turn");
     }
@@ -169,12 +169,14 @@ TEST(Play, UpCardOfferInBothOrdersAndTheHumansFirstDraw) {
         if (!c.humanStarts) {
             p.t.frame();
             EXPECT_FALSE(Shown(h.passButton));
-            ASSERT_TRUE(p.until([&] { return h.gameState == 4 || h.turn == 0; }, "its answer"));
+            ASSERT_TRUE(p.until(
+                [&] { return h.gameState == table_state::kTurns || h.turn == table_side::kHuman; },
+                "its answer"));
             EXPECT_EQ(h.cpuPassedUpcard, !c.cpuTakesUp);
             if (c.cpuTakesUp) {
                 EXPECT_EQ(h.turn, 1);  // it discards next
             } else {
-                EXPECT_EQ(h.gameState, 3);
+                EXPECT_EQ(h.gameState, table_state::kUpCardOffer);
                 EXPECT_TRUE(CpuPassShown(h));
             }
         }
@@ -185,7 +187,7 @@ TEST(Play, UpCardOfferInBothOrdersAndTheHumansFirstDraw) {
             EXPECT_TRUE(Shown(h.passButton));
             if (c.humanTakesUp) {
                 p.tapPile();
-                EXPECT_EQ(h.gameState, 4);
+                EXPECT_EQ(h.gameState, table_state::kTurns);
                 EXPECT_EQ(h.turn, 0);
                 EXPECT_EQ(h.player.playerHand.size(), 11u);
                 EXPECT_TRUE(h.discardPile.empty());
@@ -194,13 +196,14 @@ TEST(Play, UpCardOfferInBothOrdersAndTheHumansFirstDraw) {
                 p.t.tap(h.passButton);
                 EXPECT_EQ(h.turn, 1);
                 if (c.humanStarts) {
-                    EXPECT_EQ(h.gameState, 3);  // the computer decides next
-                    ASSERT_TRUE(p.until([&] { return h.gameState == 4; }, "its answer"));
+                    EXPECT_EQ(h.gameState, table_state::kUpCardOffer);  // the computer decides next
+                    ASSERT_TRUE(
+                        p.until([&] { return h.gameState == table_state::kTurns; }, "its answer"));
                     EXPECT_EQ(h.cpuPassedUpcard, !c.cpuTakesUp);
                     EXPECT_EQ(h.turn, c.cpuTakesUp ? 1 : 0);
                     EXPECT_EQ(CpuPassShown(h), !c.cpuTakesUp);
                 } else {
-                    EXPECT_EQ(h.gameState, 4);  // the computer draws first
+                    EXPECT_EQ(h.gameState, table_state::kTurns);  // the computer draws first
                 }
             }
             EXPECT_TRUE(h.humanUpcardDecided);
@@ -220,7 +223,8 @@ TEST(Play, UpCardOfferInBothOrdersAndTheHumansFirstDraw) {
             p.tapCard(c.up);
             EXPECT_TRUE(h.discardPending);
             EXPECT_EQ(Top(h), up);
-            ASSERT_TRUE(p.until([&] { return h.turn == 1; }, "the computer's turn"));
+            ASSERT_TRUE(
+                p.until([&] { return h.turn == table_side::kComputer; }, "the computer's turn"));
             EXPECT_TRUE(h.cpu.opponentTakenCards.empty());
         }
         ASSERT_TRUE(p.humanToPlay());
@@ -280,7 +284,8 @@ TEST(Play, TheComputerTakesADiscardOnlyWhenItMeldsMore) {
         Card* thrown = p.card(c.discard);
         p.tapCard(c.discard);
         ASSERT_EQ(Top(h), thrown);
-        ASSERT_TRUE(p.until([&] { return h.turn == 1; }, "the computer's turn"));
+        ASSERT_TRUE(
+            p.until([&] { return h.turn == table_side::kComputer; }, "the computer's turn"));
         const std::size_t stock = h.stock.size();
         ASSERT_TRUE(p.until([&] { return h.discardPending || h.cpu.playerHand.size() == 11; },
                             "the computer's draw"));
@@ -340,14 +345,15 @@ TEST(Play, TwoCardsLeftInTheStockMakeADrawGame) {
             ASSERT_TRUE(p.still());
             p.tapCard(kStock[0]);
         } else {
-            ASSERT_TRUE(p.until([&] { return h.turn == 0; }, "its pass"));
+            ASSERT_TRUE(p.until([&] { return h.turn == table_side::kHuman; }, "its pass"));
             p.t.frame();
             p.t.tap(h.passButton);  // the computer draws the third-last card
         }
         ASSERT_TRUE(p.until([&] { return h.stock.size() == 2; }, "the draw"));
-        EXPECT_EQ(h.gameState, 4);
-        ASSERT_TRUE(p.until([&] { return h.gameState != 4; }, "the end of the deal"));
-        EXPECT_EQ(h.gameState, 1);
+        EXPECT_EQ(h.gameState, table_state::kTurns);
+        ASSERT_TRUE(
+            p.until([&] { return h.gameState != table_state::kTurns; }, "the end of the deal"));
+        EXPECT_EQ(h.gameState, table_state::kShuffle);
         EXPECT_EQ(h.statusLabel->getString(), "DRAW GAME");
         EXPECT_TRUE(Shown(h.statusLabel));
         EXPECT_FALSE(Shown(h.scorePanel));
@@ -361,7 +367,8 @@ TEST(Play, TwoCardsLeftInTheStockMakeADrawGame) {
         EXPECT_EQ(disk.getIntegerForKey("totalPointsPlayer", 0), 30);
         EXPECT_EQ(disk.getIntegerForKey("totalPointsCpu", 0), 40);
         // The next deal is shuffled and dealt, and the same side starts it.
-        ASSERT_TRUE(p.until([&] { return h.gameState == 3; }, "the next deal"));
+        ASSERT_TRUE(
+            p.until([&] { return h.gameState == table_state::kUpCardOffer; }, "the next deal"));
         EXPECT_EQ(h.turn, humanStarts ? 0 : 1);
         EXPECT_EQ(h.stock.size(), 31u);
     }
@@ -382,7 +389,7 @@ TEST(Play, TheDrawRuleIsDecidedTheMomentTheTurnPasses) {
         for (Card* c : gone)
             c->setPosition(h.DiscardPoint());
         h.discardPile.insert(h.discardPile.begin(), gone.begin(), gone.end());
-        ASSERT_TRUE(p.until([&] { return h.turn == 0; }, "its pass"));
+        ASSERT_TRUE(p.until([&] { return h.turn == table_side::kHuman; }, "its pass"));
         p.t.frame();
         p.t.tap(h.passButton);  // the computer draws the third-last card
         ASSERT_TRUE(p.until([&] { return h.discardPending; }, "its discard"));
@@ -393,11 +400,12 @@ TEST(Play, TheDrawRuleIsDecidedTheMomentTheTurnPasses) {
             p.tapStock();
         else
             p.tapPile();
-        EXPECT_EQ(h.gameState, 1);
+        EXPECT_EQ(h.gameState, table_state::kShuffle);
         EXPECT_EQ(h.statusLabel->getString(), "DRAW GAME");
         EXPECT_TRUE(h.player.playerHand.empty());
         EXPECT_TRUE(h.stock.empty());
-        ASSERT_TRUE(p.until([&] { return h.gameState == 3; }, "the next deal"));
+        ASSERT_TRUE(
+            p.until([&] { return h.gameState == table_state::kUpCardOffer; }, "the next deal"));
         EXPECT_EQ(h.stock.size(), 31u);
     }
 }
@@ -443,11 +451,12 @@ TEST(Play, TheComputerDrawsFromTheStockWhenThePileIsEmpty) {
     ASSERT_TRUE(p.deal({kHuman, kCpu, "12H", kStock}));
     h.stock.insert(h.stock.begin() + 3, h.discardPile.back());
     h.discardPile.clear();
-    h.gameState = 4;
-    h.turn = 1;
+    h.gameState = table_state::kTurns;
+    h.turn = table_side::kComputer;
     ASSERT_TRUE(p.until([&] { return h.cpu.playerHand.size() == 11; }, "its draw"));
     EXPECT_TRUE(Holds(h.cpu.playerHand, kStock[0]));
-    ASSERT_TRUE(p.until([&] { return h.turn == 0 && !h.discardPending; }, "its discard"));
+    ASSERT_TRUE(
+        p.until([&] { return h.turn == table_side::kHuman && !h.discardPending; }, "its discard"));
     EXPECT_EQ(h.discardPile.size(), 1u);
 }
 
@@ -470,7 +479,7 @@ TEST(Play, TheHumanClosesAndTheComputerLaysOff) {
         bool takeUp = false;     // the human takes the up-card, else both pass
         bool drawStock = false;  // after both passed, the human draws from the stock
         Button button = &HelloWorld::knockButton;
-        int closeType = 0;
+        int closeType = close_type::kKnock;
         const char* closing = "";    // the closing card, "" for none
         bool closingOnPile = false;  // it is (still) the top card of the discard pile
         bool continueEarly = false;
@@ -508,7 +517,7 @@ TEST(Play, TheHumanClosesAndTheComputerLaysOff) {
          .up = "9H",
          .takeUp = true,
          .button = &HelloWorld::ginButton,
-         .closeType = 1,
+         .closeType = close_type::kGin,
          .closing = "3S",
          .score = "17 - 0 + Gin(20) = 37"},
         {.name = "big gin from the stock",
@@ -517,7 +526,7 @@ TEST(Play, TheHumanClosesAndTheComputerLaysOff) {
          .stock = {"5C"},
          .drawStock = true,
          .button = &HelloWorld::bigGinButton,
-         .closeType = 2,
+         .closeType = close_type::kBigGin,
          .closing = "12H",
          .closingOnPile = true,
          .score = "17 - 0 + Big Gin(31) = 48"},
@@ -527,7 +536,7 @@ TEST(Play, TheHumanClosesAndTheComputerLaysOff) {
          .up = "5C",
          .takeUp = true,
          .button = &HelloWorld::bigGinButton,
-         .closeType = 2,
+         .closeType = close_type::kBigGin,
          .score = "17 - 0 + Big Gin(31) = 48"},
     };
     for (const Case& c : cases) {
@@ -552,14 +561,15 @@ TEST(Play, TheHumanClosesAndTheComputerLaysOff) {
             EXPECT_EQ(Shown(h.*b), b == c.button);
         EXPECT_FALSE(Shown(h.continueButton));
         p.t.tap(h.*c.button);
-        EXPECT_EQ(h.gameState, 5);
+        EXPECT_EQ(h.gameState, table_state::kHumanCloses);
         EXPECT_EQ(h.closer, 0);
         EXPECT_EQ(h.closeType, c.closeType);
         const Names pileBefore = NamesOf(h.discardPile);
         p.t.frame();
-        ASSERT_EQ(h.gameState, c.closeType == 0 ? 6 : 7);
+        ASSERT_EQ(h.gameState, c.closeType == close_type::kKnock ? table_state::kLayingOff
+                                                                 : table_state::kDealScored);
         EXPECT_TRUE(h.revealPending);
-        EXPECT_EQ(Shown(h.continueButton), c.closeType == 0);
+        EXPECT_EQ(Shown(h.continueButton), c.closeType == close_type::kKnock);
         EXPECT_EQ(NamesOf(h.discardPile), pileBefore);  // the human's closing card is not pushed
         if (*c.closing == '\0') {
             EXPECT_EQ(h.closingCard, nullptr);
@@ -576,7 +586,7 @@ TEST(Play, TheHumanClosesAndTheComputerLaysOff) {
         EXPECT_EQ(h.player.playerHand.size(), cards - (laidDown ? 1 : 0));
         EXPECT_EQ(table_testing::cardsAccountedFor(h), "");
         if (c.continueEarly) p.t.tap(h.continueButton);
-        if (h.gameState == 6) {
+        if (h.gameState == table_state::kLayingOff) {
             // The first step turns the computer's hand up and shows both deadwoods.
             ASSERT_TRUE(p.until([&] { return !h.revealPending; }, "the reveal"));
             EXPECT_EQ(h.deadwoodLabelPlayer->getString(), "3");
@@ -595,10 +605,10 @@ TEST(Play, TheHumanClosesAndTheComputerLaysOff) {
             const std::size_t left = h.cpu.playerHand.size();
             p.t.run(3);
             EXPECT_EQ(h.cpu.playerHand.size(), left);
-            EXPECT_EQ(h.gameState, 6);
+            EXPECT_EQ(h.gameState, table_state::kLayingOff);
             p.t.tap(h.continueButton);
         }
-        EXPECT_EQ(h.gameState, 7);
+        EXPECT_EQ(h.gameState, table_state::kDealScored);
         ASSERT_TRUE(p.until([&] { return Shown(h.continueButton); }, "the score"));
         EXPECT_EQ(h.scoreLabel->getString(), c.score);
         EXPECT_TRUE(Shown(h.scorePanel));
@@ -631,12 +641,12 @@ TEST(Play, TheComputerKnocksAndTheHumanLaysOffByTouch) {
     const Names cpu = {"3C", "4C", "5C", "7D", "7H", "7S", "12C", "12D", "13S", "1S"};
     const Names human = {"2C", "4D", "6C", "7C", "8H", "9S", "10H", "11H", "11S", "13D"};
     ASSERT_TRUE(p.deal({human, cpu, "9D", {"12H"}}));
-    ASSERT_TRUE(p.until([&] { return h.turn == 0; }, "its pass"));
+    ASSERT_TRUE(p.until([&] { return h.turn == table_side::kHuman; }, "its pass"));
     EXPECT_TRUE(CpuPassShown(h));
     p.t.frame();
     p.t.tap(h.passButton);
-    ASSERT_TRUE(p.until([&] { return h.gameState != 4; }, "the knock"));
-    EXPECT_EQ(h.gameState, 6);
+    ASSERT_TRUE(p.until([&] { return h.gameState != table_state::kTurns; }, "the knock"));
+    EXPECT_EQ(h.gameState, table_state::kLayingOff);
     EXPECT_EQ(h.closer, 1);
     EXPECT_EQ(h.closeType, 0);
     EXPECT_EQ(h.message.label->getString(), "Knock");
@@ -683,11 +693,11 @@ TEST(Play, TheComputerKnocksAndTheHumanLaysOffByTouch) {
         }
         EXPECT_EQ(h.deadwoodLabelPlayer->getString(), tap.deadwood);
         EXPECT_EQ(h.deadwoodLabelCpu->getString(), "1");
-        EXPECT_EQ(h.gameState, 6);
+        EXPECT_EQ(h.gameState, table_state::kLayingOff);
     }
     ASSERT_TRUE(p.still());
     p.t.tap(h.continueButton);
-    EXPECT_EQ(h.gameState, 7);
+    EXPECT_EQ(h.gameState, table_state::kDealScored);
     ASSERT_TRUE(p.until([&] { return Shown(h.continueButton); }, "the score"));
     EXPECT_EQ(h.scoreLabel->getString(), "61 - 1 = 60");
     EXPECT_EQ(h.cpu.totalPoints, 60);
@@ -712,7 +722,7 @@ TEST(Play, ATouchAfterACancelledOneActsOnTheCancelledTouchsCard) {
     EXPECT_EQ(h.selectedCard, up);
     EXPECT_TRUE(h.touchOnDiscard);
     p.t.tap(h.passButton);
-    EXPECT_EQ(h.gameState, 4);
+    EXPECT_EQ(h.gameState, table_state::kTurns);
     EXPECT_TRUE(h.player.playerHand.contains(up));
     EXPECT_EQ(h.turn, 0);  // taken, not passed
     EXPECT_EQ(h.selectedCard, nullptr);
@@ -746,15 +756,15 @@ TEST(Play, AComputerWithNothingToThrowClosesInstead) {
     p.card("12H")->rank = 30;
     p.card("11C")->rank = 40;
     h.cpu.FindBestPlay();
-    ASSERT_TRUE(p.until([&] { return h.turn == 0; }, "its pass"));
+    ASSERT_TRUE(p.until([&] { return h.turn == table_side::kHuman; }, "its pass"));
     p.t.frame();
     p.t.tap(h.passButton);
     // It draws the third one: eight cards melded, 30 points loose.
     ASSERT_TRUE(p.until([&] { return h.cpu.playerHand.size() == 11; }, "its draw"));
     ASSERT_FALSE(h.cpu.CpuCanClose());
     ASSERT_EQ(h.cpu.ThrowCard(h.discardPile, h.player.totalPoints), nullptr);
-    ASSERT_TRUE(p.until([&] { return h.gameState != 4; }, "the close"));
-    EXPECT_EQ(h.gameState, 6);
+    ASSERT_TRUE(p.until([&] { return h.gameState != table_state::kTurns; }, "the close"));
+    EXPECT_EQ(h.gameState, table_state::kLayingOff);
     EXPECT_EQ(h.closer, 1);
     EXPECT_EQ(h.closeType, 0);
     EXPECT_EQ(h.message.label->getString(), "Knock");

@@ -56,8 +56,8 @@ TEST(Scoring, EveryRowOfTheTable) {
         EXPECT_EQ(h.roundsPlayerWon, r.humanScores ? 1 : 0) << r.text;
         EXPECT_EQ(h.roundsCpuWon, r.humanScores ? 0 : 1) << r.text;
         const bool undercut = std::string(r.text).find("Undercut") != std::string::npos;
-        EXPECT_EQ(h.undercutByCpu, undercut && r.closer == 0) << r.text;
-        EXPECT_EQ(h.undercutByHuman, undercut && r.closer == 1) << r.text;
+        EXPECT_EQ(h.undercutByCpu, undercut && r.closer == table_side::kHuman) << r.text;
+        EXPECT_EQ(h.undercutByHuman, undercut && r.closer == table_side::kComputer) << r.text;
         EXPECT_EQ(h.pointsLabelPlayer->getString(), std::to_string(h.player.totalPoints));
     }
 }
@@ -69,8 +69,8 @@ TEST(Scoring, TheClosersDeadwoodStaysWhatItWasWhenTheDealClosed) {
     // The computer knocked with 4S 5S 6S and 8S loose among its melds.
     giveHand(t, h.cpu, {"4S", "5S", "6S", "8S", "2C", "2D", "2H", "9C", "9D", "9H"});
     giveHand(t, h.player, {"7S", "13C", "13D", "1C", "3H", "5C", "7D", "9S", "11H", "12C"});
-    h.closer = 1;
-    h.closeType = 0;
+    h.closer = table_side::kComputer;
+    h.closeType = close_type::kKnock;
     h.FixCloserDeadwood();
     ASSERT_EQ(h.DeadwoodOf(1), 8);
     // The human lays 7S off onto the run; the computer's analysis would now meld 8S too.
@@ -96,19 +96,19 @@ TEST(Scoring, AMatchEndsPastNinetyNineNotAt) {
         giveHand(t, h.player, {"1C"});
         giveHand(t, h.cpu, {"6D"});
         h.player.totalPoints = start;
-        h.closer = 0;
-        h.closeType = 0;
-        h.gameState = 7;
+        h.closer = table_side::kHuman;
+        h.closeType = close_type::kKnock;
+        h.gameState = table_state::kDealScored;
         t.frame();  // scores the deal (1 - 6: the human wins 5)
         ASSERT_TRUE(h.continueButton->isVisible());
         t.tap(h.continueButton);
         if (start + 5 > 99) {
-            EXPECT_EQ(h.gameState, 8) << start;
+            EXPECT_EQ(h.gameState, table_state::kMatchStatistics) << start;
             EXPECT_EQ(h.totalWinMatchesPlayer, 1);
             engine::Store disk(t.t.backend());
             EXPECT_EQ(disk.getIntegerForKey("totalWinMatchesPlayer", 0), 1);
         } else {
-            EXPECT_EQ(h.gameState, 1) << start;
+            EXPECT_EQ(h.gameState, table_state::kShuffle) << start;
             EXPECT_EQ(h.totalWinMatchesPlayer, 0);
         }
     }

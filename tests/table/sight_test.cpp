@@ -61,7 +61,8 @@ TEST(Sight, TheHumansDeadwoodShowsFromTheMomentTheHandIsDealt) {
     HelloWorld& h = s.h();
     s.t.dealArranged(Deck({"1H", "3D", "5S", "6H", "7S", "10D", "11C", "12S", "13D", "4C"}, kCpu,
                           "12H", kStock));
-    ASSERT_EQ(h.gameState, 3);  // the up-card offer is decided on this number
+    ASSERT_EQ(h.gameState,
+              table_state::kUpCardOffer);  // the up-card offer is decided on this number
     EXPECT_EQ(h.player.GetDeadwood(), 66);
     EXPECT_EQ(h.deadwoodLabelPlayer->getString(), "66");
 }
@@ -81,7 +82,8 @@ TEST(Sight, SortBySuitPutsTheMeldsFirstThenTheLooseCardsBySuitAndRank) {
     EXPECT_EQ(NamesOf(h.player.playerHand), "5D 5H 5S 1C 3C 7C 10C 13C 3D 12D");
     s.t.frame();
     s.t.tap(h.passButton);
-    ASSERT_TRUE(s.t.runUntil([&] { return h.gameState == 4 && h.turn == 0; }));
+    ASSERT_TRUE(s.t.runUntil(
+        [&] { return h.gameState == table_state::kTurns && h.turn == table_side::kHuman; }));
     s.t.tap(h.stockSprite);
     EXPECT_EQ(NamesOf(h.player.playerHand), "5D 5H 5S 1C 3C 6C 7C 10C 13C 3D 12D");
 }
@@ -95,15 +97,18 @@ TEST(Sight, NothingOfTheTableIsDrawnOverTheOpenOptionsPanelOrTakesItsTouches) {
     s.t.dealArranged(Deck(kKnocker, kCpu, "12H", kStock));
     s.t.frame();
     s.t.tap(h.passButton);
-    ASSERT_TRUE(s.t.runUntil([&] { return h.gameState == 4 && h.turn == 0; }));
+    ASSERT_TRUE(s.t.runUntil(
+        [&] { return h.gameState == table_state::kTurns && h.turn == table_side::kHuman; }));
     ASSERT_TRUE(h.knockButton->isVisible());
     s.t.tap(h.knockButton);
-    ASSERT_TRUE(s.t.runUntil([&] { return h.continueButton->isVisible() && h.gameState == 6; }));
+    ASSERT_TRUE(s.t.runUntil(
+        [&] { return h.continueButton->isVisible() && h.gameState == table_state::kLayingOff; }));
     s.t.tap(h.continueButton);
-    ASSERT_TRUE(s.t.runUntil([&] { return h.gameState == 7 && h.continueButton->isVisible(); }));
+    ASSERT_TRUE(s.t.runUntil(
+        [&] { return h.gameState == table_state::kDealScored && h.continueButton->isVisible(); }));
     const std::string result = h.scoreLabel->getString();
     s.t.tap(h.optionsButton);
-    ASSERT_EQ(h.gameState, 10);
+    ASSERT_EQ(h.gameState, table_state::kOptionsOpen);
     s.t.frame();
     const int panelLayer = h.optionsPanel->getLocalZOrder();
     for (const auto& child : h.getChildren())
@@ -117,14 +122,14 @@ TEST(Sight, NothingOfTheTableIsDrawnOverTheOpenOptionsPanelOrTakesItsTouches) {
         for (float y = c.minY() + 2; y < c.maxY(); y += 8)
             if (!back.containsPoint({x, y})) s.t.tapAt({x, y});
     s.t.tap(h.player.playerHand[0]);
-    EXPECT_EQ(h.gameState, 10);
+    EXPECT_EQ(h.gameState, table_state::kOptionsOpen);
     EXPECT_EQ(h.selectedCard, nullptr);
     s.t.tap(h.backButton);
-    EXPECT_EQ(h.gameState, 7);
+    EXPECT_EQ(h.gameState, table_state::kDealScored);
     EXPECT_TRUE(h.continueButton->isVisible());
     EXPECT_EQ(h.scoreLabel->getString(), result);
     s.t.tap(h.continueButton);
-    EXPECT_EQ(h.gameState, 1);
+    EXPECT_EQ(h.gameState, table_state::kShuffle);
 }
 
 // The turn begins inside a frame's step (the computer passes on the up-card,
@@ -138,9 +143,12 @@ TEST(Sight, TheKnockButtonShowsInTheFrameTheHumansTurnBegins) {
     s.t.tap(h.passButton);
     auto humanTurnBegins = [&] {
         for (int f = 0; f < 64 * 20; ++f) {
-            const bool before = h.gameState == 4 && h.turn == 0 && !h.discardPending;
+            const bool before = h.gameState == table_state::kTurns &&
+                                h.turn == table_side::kHuman && !h.discardPending;
             s.t.frame();
-            if (!before && h.gameState == 4 && h.turn == 0 && !h.discardPending) return true;
+            if (!before && h.gameState == table_state::kTurns && h.turn == table_side::kHuman &&
+                !h.discardPending)
+                return true;
         }
         return false;
     };

@@ -78,8 +78,9 @@ class Table {
     void dealNewMatch() {
         frame();
         tap(table->newGameButton);
-        ASSERT_TRUE(
-            runUntil([this] { return table->gameState == 3 && !table->CheckAnimations(); }));
+        ASSERT_TRUE(runUntil([this] {
+            return table->gameState == table_state::kUpCardOffer && !table->CheckAnimations();
+        }));
     }
 
     // Card by name.
@@ -105,10 +106,11 @@ class Table {
         frame();
         tap(table->newGameButton);
         frame();  // shuffled: the deal has not begun yet
-        ASSERT_EQ(table->gameState, 2);
+        ASSERT_EQ(table->gameState, table_state::kDeal);
         arrangeDeck(top);
-        ASSERT_TRUE(
-            runUntil([this] { return table->gameState == 3 && !table->CheckAnimations(); }));
+        ASSERT_TRUE(runUntil([this] {
+            return table->gameState == table_state::kUpCardOffer && !table->CheckAnimations();
+        }));
     }
 
     bool logged(const std::string& line) {

@@ -182,10 +182,13 @@ int main(int argc, char** argv) {
     });
     {
         HelloWorld& h = *p.table();
-        auto dealt = [&] { return h.gameState == 3 && !h.CheckAnimations(); };
+        auto dealt = [&] {
+            return h.gameState == table_state::kUpCardOffer && !h.CheckAnimations();
+        };
         p.tap(tap_plan::centreOf(h.newGameButton, "New Game"), dealt);
         p.shot("dealt");
-        p.tap(tap_plan::centreOf(h.optionsButton, "options"), [&] { return h.gameState == 10; });
+        p.tap(tap_plan::centreOf(h.optionsButton, "options"),
+              [&] { return h.gameState == table_state::kOptionsOpen; });
         p.shot("options");
         p.tap(worldCentre(h.soundCheckBox, "sound off"), p.frames(8));
         if (h.soundCheckBox->isSelected()) p.fail("the sound box did not switch off");
@@ -195,8 +198,8 @@ int main(int argc, char** argv) {
         tap_plan::Human human(h);
         p.afterFrame = [&] { human.tick(kFrame); };
         auto scored = [&] {
-            return h.gameState == 7 && h.scorePanel && h.scorePanel->isVisible() &&
-                   !h.CheckAnimations();
+            return h.gameState == table_state::kDealScored && h.scorePanel &&
+                   h.scorePanel->isVisible() && !h.CheckAnimations();
         };
         int taps = 0;
         while (!scored()) {
@@ -233,13 +236,16 @@ int main(int argc, char** argv) {
     {
         HelloWorld& h = *p.table();
         p.shot("resume-offered");
-        auto dealt = [&] { return h.gameState == 3 && !h.CheckAnimations(); };
+        auto dealt = [&] {
+            return h.gameState == table_state::kUpCardOffer && !h.CheckAnimations();
+        };
         // A resumed up-card offer is on the table at once; its Pass button comes
         // with the table's next step.
         auto offered = [&] { return dealt() && h.passButton && h.passButton->isVisible(); };
         p.tap(tap_plan::centreOf(h.resumeButton, "Resume"), offered);
         p.shot("resumed");
-        p.tap(tap_plan::centreOf(h.optionsButton, "options"), [&] { return h.gameState == 10; });
+        p.tap(tap_plan::centreOf(h.optionsButton, "options"),
+              [&] { return h.gameState == table_state::kOptionsOpen; });
         p.shot("options-after-reload");
         p.tap(tap_plan::centreOf(h.backButton, "Back"), dealt);
     }

@@ -32,9 +32,10 @@ struct Answers {
 
 // The computer decides in the coming frame.
 bool computerDecidesNow(HelloWorld& h) {
-    if (h.turn != 1 || h.CheckAnimations() || h.discardPile.empty()) return false;
-    if (h.gameState == 3) return !h.humanStarts || h.humanUpcardDecided;
-    return h.gameState == 4 && !h.discardPending && h.stock.size() > 2;
+    if (h.turn != table_side::kComputer || h.CheckAnimations() || h.discardPile.empty())
+        return false;
+    if (h.gameState == table_state::kUpCardOffer) return !h.humanStarts || h.humanUpcardDecided;
+    return h.gameState == table_state::kTurns && !h.discardPending && h.stock.size() > 2;
 }
 
 // The computer's memory as it was before a question: asking must not change
@@ -68,7 +69,7 @@ Answers ask(HelloWorld& h, const Leak& leak) {
     Card* top = h.discardPile.back();
     if (cpu.playerHand.size() == 10) {
         a.take = cpu.IsValidCard(top, h.discardPile);
-        if (a.take && h.gameState == 4) {
+        if (a.take && h.gameState == table_state::kTurns) {
             cpu.playerHand.pushBack(top);
             cpu.FindBestPlay();
             const Card* t = cpu.ThrowCard(h.discardPile, h.player.totalPoints);

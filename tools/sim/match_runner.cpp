@@ -38,7 +38,7 @@ class Tally {
 
   private:
     void countTurn() {
-        if (h_.gameState == 4 && h_.turn != lastTurn_) ++r_.turns;
+        if (h_.gameState == table_state::kTurns && h_.turn != lastTurn_) ++r_.turns;
         lastTurn_ = h_.turn;
     }
     void countScoredDeal() {
@@ -46,12 +46,12 @@ class Tally {
         if (human + cpu > humanDeals_ + cpuDeals_) {
             const bool humanWon = human > humanDeals_;
             SideTally& winner = humanWon ? r_.human : r_.cpu;
-            SideTally& closer = h_.closer == 0 ? r_.human : r_.cpu;
+            SideTally& closer = h_.closer == table_side::kHuman ? r_.human : r_.cpu;
             ++winner.dealsWon;
             winner.pointsWon += humanWon ? h_.player.roundPoints : h_.cpu.roundPoints;
-            if (h_.closeType == 0) ++closer.knocks;
-            if (h_.closeType == 1) ++closer.gins;
-            if (h_.closeType == 2) ++closer.bigGins;
+            if (h_.closeType == close_type::kKnock) ++closer.knocks;
+            if (h_.closeType == close_type::kGin) ++closer.gins;
+            if (h_.closeType == close_type::kBigGin) ++closer.bigGins;
             if (h_.undercutByHuman) ++r_.human.undercuts;
             if (h_.undercutByCpu) ++r_.cpu.undercuts;
             ++r_.deals;
@@ -60,7 +60,9 @@ class Tally {
         cpuDeals_ = cpu;
     }
     void countDrawnDeal() {
-        if (lastState_ == 4 && (h_.gameState == 1 || h_.gameState == 2)) ++r_.drawnDeals;
+        if (lastState_ == 4 &&
+            (h_.gameState == table_state::kShuffle || h_.gameState == table_state::kDeal))
+            ++r_.drawnDeals;
     }
     void countMatchEnd() {
         const long long human = h_.totalWinMatchesPlayer, cpu = h_.totalWinMatchesCpu;
@@ -145,7 +147,7 @@ MatchResult Runner::PlayMatch(const MatchSetup& setup, const FrameHook& beforeFr
     // Named so that a folder lists them in the order they were taken.
     auto shoot = [&] {
         if (setup.shotsDir.empty() || h.gameState == shotState) return;
-        if (h.gameState == 2) ++deal;
+        if (h.gameState == table_state::kDeal) ++deal;
         shotState = h.gameState;
         director.drawScene();
         char name[96];
@@ -157,7 +159,8 @@ MatchResult Runner::PlayMatch(const MatchSetup& setup, const FrameHook& beforeFr
     };
     const float dt = 1.0f / static_cast<float>(setup.framesPerSecond);
     const long maxFrames = kMaxSecondsPerMatch * setup.framesPerSecond;
-    for (; r.frames < maxFrames && h.gameState != 9 && r.fault.empty(); ++r.frames) {
+    for (; r.frames < maxFrames && h.gameState != table_state::kMatchesWon && r.fault.empty();
+         ++r.frames) {
         if (const auto tap = human.next()) {
             director.touchBegan(tap->point);
             director.touchEnded(tap->point);
@@ -178,7 +181,7 @@ MatchResult Runner::PlayMatch(const MatchSetup& setup, const FrameHook& beforeFr
         }
         shoot();
     }
-    if (r.fault.empty() && h.gameState != 9 && r.frames >= maxFrames)
+    if (r.fault.empty() && h.gameState != table_state::kMatchesWon && r.frames >= maxFrames)
         fail("the match did not end within an hour of table time");
     director.releaseScenes();
     return r;

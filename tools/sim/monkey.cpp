@@ -151,7 +151,7 @@ MonkeyResult RunMonkey(long frames, uint64_t seed, int cpuLevel, bool jokers) {
         if (!invariants) return std::string();
         return invariants->check();
     };
-    int lastState = 0;
+    int lastState = table_state::kStartScreen;
     for (; result.frames < frames && result.fault.empty(); ++result.frames) {
         result.touches += monkey.act();
         std::string broke = look();
@@ -159,8 +159,11 @@ MonkeyResult RunMonkey(long frames, uint64_t seed, int cpuLevel, bool jokers) {
             director.step(kFrame);
             broke = look();
         }
-        if (table && table->gameState == 3 && lastState == 2) ++result.deals;
-        if (table && table->gameState >= 0 && table->gameState <= 10)
+        if (table && table->gameState == table_state::kUpCardOffer &&
+            lastState == table_state::kDeal)
+            ++result.deals;
+        if (table && table->gameState >= table_state::kStartScreen &&
+            table->gameState <= table_state::kOptionsOpen)
             ++result.framesInState[table->gameState];
         lastState = table ? table->gameState : 0;
         if (!broke.empty()) {
