@@ -243,28 +243,10 @@ void HelloWorld::TrackTableMoves() {
 }
 
 void HelloWorld::ShowCpuMelds() {
-    std::size_t k = 0;
     const bool revealed =
         (gameState == table_state::kLayingOff || gameState == table_state::kDealScored) &&
         !cpu.playerHand.empty() && faceUp(cpu.playerHand[0]) && sortByMelds;
-    if (revealed) {
-        static const engine::Color3B colours[] = {{0, 204, 0}, {204, 102, 0}, {204, 204, 51}};
-        const auto& melds = cpu.bestPlay->meldIndices;
-        for (std::size_t m = 0; m < melds.size(); ++m) {
-            for (Card* card : cpu.groups.at(static_cast<std::size_t>(melds[m]))) {
-                if (k >= cpuMeldMarkers.size()) break;
-                engine::Sprite* marker = cpuMeldMarkers[k++];
-                if (!marker) continue;
-                const engine::Rect box = card->getBoundingBox();
-                const engine::Vec2 p = card->getPosition();
-                marker->setPosition(p.x + box.size.width / -2.7f, p.y + box.size.height / 3.1f);
-                marker->setColor(colours[m < 2 ? m : 2]);
-                marker->setVisible(true);
-            }
-        }
-    }
-    for (std::size_t i = k; i < cpuMeldMarkers.size(); ++i)
-        show(cpuMeldMarkers[i], false);
+    PlaceMeldMarkers(cpu, cpuMeldMarkers, revealed);
 }
 
 void HelloWorld::NoteTapStart() {

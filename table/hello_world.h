@@ -186,6 +186,7 @@ class HelloWorld : public engine::Scene {
     // --- messages and meld markers (messages.cpp) ----------------------------
     void InitTextMsg(const std::string& text);
     void ShowCircleMeldCards();
+    void PlaceMeldMarkers(const Player& hand, std::array<engine::Sprite*, 11>& markers, bool shown);
     bool StatusTextActive() const;
 
     // --- objects the table owns ----------------------------------------------

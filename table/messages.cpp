@@ -39,19 +39,22 @@ void HelloWorld::ShowCircleMeldCards() {
         sortByMelds &&
         (gameState == table_state::kUpCardOffer || gameState == table_state::kTurns ||
          gameState == table_state::kLayingOff || gameState == table_state::kOptionsOpen);
-    if (!shown) {
-        for (engine::Sprite* m : meldMarkers)
-            if (m) m->setVisible(false);
-        return;
-    }
+    PlaceMeldMarkers(player, meldMarkers, shown);
+}
+
+// One marker on each melded card of `hand`, coloured by its meld; every marker
+// not used this frame is hidden, also those at or above the hand size: after a
+// fully melded eleven-card hand discards, marker 10 would otherwise stay behind
+// where the eleventh card was.
+void HelloWorld::PlaceMeldMarkers(const Player& hand, std::array<engine::Sprite*, 11>& markers,
+                                  bool shown) {
     static const engine::Color3B colours[] = {{0, 204, 0}, {204, 102, 0}, {204, 204, 51}};
     std::size_t k = 0;
-    const auto& melds = player.bestPlay->meldIndices;
-    for (std::size_t m = 0; m < melds.size(); ++m) {
-        const auto& group = player.groups.at(static_cast<std::size_t>(melds[m]));
-        for (Card* card : group) {
-            if (k >= meldMarkers.size()) break;
-            engine::Sprite* marker = meldMarkers[k++];
+    const auto& melds = hand.bestPlay->meldIndices;
+    for (std::size_t m = 0; shown && m < melds.size(); ++m) {
+        for (Card* card : hand.groups.at(static_cast<std::size_t>(melds[m]))) {
+            if (k >= markers.size()) break;
+            engine::Sprite* marker = markers[k++];
             if (!marker) continue;
             // Cards stand on their centre: the marker goes near the top-left corner.
             const engine::Rect box = card->getBoundingBox();
@@ -61,9 +64,6 @@ void HelloWorld::ShowCircleMeldCards() {
             marker->setVisible(true);
         }
     }
-    // Every marker not used this frame is hidden, also those at or above the
-    // hand size: after a fully melded eleven-card hand discards, marker 10
-    // would otherwise stay behind where the eleventh card was.
-    for (std::size_t i = k; i < meldMarkers.size(); ++i)
-        if (meldMarkers[i]) meldMarkers[i]->setVisible(false);
+    for (std::size_t i = k; i < markers.size(); ++i)
+        if (markers[i]) markers[i]->setVisible(false);
 }

@@ -18,6 +18,7 @@
 #include "engine/ui/button.h"
 #include "table/hello_world.h"
 #include "table/keys.h"
+#include "tools/shot_arguments.h"
 
 namespace {
 
@@ -132,30 +133,20 @@ bool PlayByHint(Shooter& s, HelloWorld& h, const std::function<bool()>& stop) {
     return stop();
 }
 
-int usage(FILE* to) {
-    std::fputs(
-        "usage: velantra-screens OUT_FOLDER [--seed N]\n"
-        "Writes menu.png, rules.png, rules-scrolled.png, statistics.png,\n"
-        "statistics-reset.png and the table's guidance frames into OUT_FOLDER.\n",
-        to);
-    return to == stderr ? 2 : 0;
-}
+constexpr const char* kUsage =
+    "usage: velantra-screens OUT_FOLDER [--seed N]\n"
+    "Writes menu.png, rules.png, rules-scrolled.png, statistics.png,\n"
+    "statistics-reset.png and the table's guidance frames into OUT_FOLDER.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out;
-    uint32_t seed = 7;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--help")) return usage(stdout);
-        if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) {
-            seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
-            continue;
-        }
-        if (argv[i][0] == '-' || !out.empty()) return usage(stderr);
-        out = argv[i];
-    }
-    if (out.empty()) return usage(stderr);
+    shot_arguments::Arguments args;
+    if (const int status = shot_arguments::Read(argc, argv, "velantra-screens", kUsage, args);
+        status >= 0)
+        return status;
+    const std::string& out = args.out;
+    const uint32_t seed = args.seed;
 
     engine::HeadlessBackend::Options options;
     options.memoryStore = true;

@@ -13,45 +13,26 @@
 #include "engine/label.h"
 #include "engine/ui/button.h"
 #include "table/hello_world.h"
+#include "tools/shot_arguments.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 64;
 
-int usage(FILE* to) {
-    std::fputs(
-        "usage: velantra-shots OUT_FOLDER [--seed N]\n"
-        "Plays the start of a seeded deal headless and writes start.png, dealt.png,\n"
-        "status.png and options.png into OUT_FOLDER (which must exist).\n",
-        to);
-    return to == stderr ? 2 : 0;
-}
+constexpr const char* kUsage =
+    "usage: velantra-shots OUT_FOLDER [--seed N]\n"
+    "Plays the start of a seeded deal headless and writes start.png, dealt.png,\n"
+    "status.png and options.png into OUT_FOLDER (which must exist).\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out;
-    uint32_t seed = 7;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--help")) return usage(stdout);
-        if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) {
-            char* end = nullptr;
-            const unsigned long v = std::strtoul(argv[++i], &end, 10);
-            if (!end || *end) {
-                std::fprintf(stderr, "velantra-shots: --seed wants a number, not '%s'\n", argv[i]);
-                return 2;
-            }
-            seed = static_cast<uint32_t>(v);
-            continue;
-        }
-        if (argv[i][0] == '-' || !out.empty()) {
-            std::fprintf(stderr, "velantra-shots: unexpected argument '%s' (try --help)\n",
-                         argv[i]);
-            return 2;
-        }
-        out = argv[i];
-    }
-    if (out.empty()) return usage(stderr);
+    shot_arguments::Arguments args;
+    if (const int status = shot_arguments::Read(argc, argv, "velantra-shots", kUsage, args);
+        status >= 0)
+        return status;
+    const std::string& out = args.out;
+    const uint32_t seed = args.seed;
 
     engine::HeadlessBackend::Options options;
     options.memoryStore = true;  // a fresh first start, whatever is stored on this machine

@@ -1,0 +1,48 @@
+#pragma once
+// The command line the two picture tools share: OUT_FOLDER [--seed N] [--help].
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace shot_arguments {
+
+struct Arguments {
+    std::string out;
+    uint32_t seed = 7;
+};
+
+// Reads the arguments of `tool`. Returns -1 to go on, else the exit status:
+// 0 after --help (usage on standard output), 2 after a bad argument (one line
+// naming it) or a missing folder (usage on standard error).
+inline int Read(int argc, char** argv, const char* tool, const char* usage, Arguments& a) {
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--help")) {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+        if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) {
+            char* end = nullptr;
+            const unsigned long v = std::strtoul(argv[++i], &end, 10);
+            if (!end || *end) {
+                std::fprintf(stderr, "%s: --seed wants a number, not '%s'\n", tool, argv[i]);
+                return 2;
+            }
+            a.seed = static_cast<uint32_t>(v);
+            continue;
+        }
+        if (argv[i][0] == '-' || !a.out.empty()) {
+            std::fprintf(stderr, "%s: unexpected argument '%s' (try --help)\n", tool, argv[i]);
+            return 2;
+        }
+        a.out = argv[i];
+    }
+    if (a.out.empty()) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    return -1;
+}
+
+}  // namespace shot_arguments
