@@ -10,11 +10,6 @@
 
 namespace {
 
-constexpr float kLargeScale = 1.15f;
-// The large row: the first card's left edge clear of the avatars' labels, the
-// last card's right edge inside the table, the top clear of the piles.
-constexpr float kLargeLeft = 140, kLargeRight = 1130, kLargeBottom = 2;
-
 std::string frontFile(const Card& card, bool alternative, bool fourColour) {
     std::string name = fourColour ? "four/" : "";
     if (alternative) name += "res/";
@@ -60,15 +55,16 @@ void HelloWorld::SetLargeCards(bool on) {
 
 void HelloWorld::ApplyCardScales() {
     for (Card* card : deck.cards) {
-        const float base = card->isAlternative ? 0.95f : 1.0f;
+        const float base = card->isAlternative ? layout::kAlternativeCardScale : 1.0f;
         const bool inHand = largeCards && player.playerHand.contains(card);
-        card->setScale(inHand ? base * kLargeScale : base);
+        card->setScale(inHand ? base * layout::kLargeCardScale : base);
     }
 }
 
 engine::Vec2 HelloWorld::LargeHumanSlot(int i) const {
-    const float w = static_cast<float>(constants.cardWidth) * kLargeScale;
-    const float h = static_cast<float>(constants.cardHeight) * kLargeScale;
-    const float first = kLargeLeft + w / 2, last = kLargeRight - w / 2;
-    return {first + (last - first) * static_cast<float>(i) / 10, kLargeBottom + h / 2};
+    using namespace layout;
+    const float w = static_cast<float>(constants.cardWidth) * kLargeCardScale;
+    const float h = static_cast<float>(constants.cardHeight) * kLargeCardScale;
+    const float first = kLargeRowLeft + w / 2, last = kLargeRowRight - w / 2;
+    return {first + (last - first) * static_cast<float>(i) / 10, kLargeRowBottom + h / 2};
 }

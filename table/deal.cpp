@@ -22,20 +22,24 @@ float slotX(double x) {
 Vec2 HelloWorld::HumanSlot(int i) const {
     if (largeCards) return LargeHumanSlot(i);
     const int half = constants.cardWidth / 2;
-    return {slotX(constants.handMarginX + 10 + half + 0.65 * constants.cardWidth * i),
+    return {slotX(constants.handMarginX + layout::kHandSlotShift + half +
+                  layout::kHumanCardStep * constants.cardWidth * i),
             static_cast<float>(constants.handMarginY + constants.cardHeight / 2)};
 }
 
 Vec2 HelloWorld::CpuSlot(int i) const {
     const int half = constants.cardWidth / 2;
-    return {slotX(constants.handMarginX + 10 + half + 0.6 * constants.cardWidth * i),
-            static_cast<float>(constants.screenHeight - (constants.cardHeight / 2 + 10))};
+    return {slotX(constants.handMarginX + layout::kHandSlotShift + half +
+                  layout::kCpuCardStep * constants.cardWidth * i),
+            static_cast<float>(constants.screenHeight -
+                               (constants.cardHeight / 2 + layout::kCpuHandTopMargin))};
 }
 
-// While being dealt, the computer's cards stop 10 points short of their slots.
+// While being dealt, the computer's cards stop kHandSlotShift points short of their slots.
 Vec2 HelloWorld::CpuDealingSlot(int i) const {
     const int half = constants.cardWidth / 2;
-    return {slotX(constants.handMarginX + half + 0.6 * constants.cardWidth * i), CpuSlot(i).y};
+    return {slotX(constants.handMarginX + half + layout::kCpuCardStep * constants.cardWidth * i),
+            CpuSlot(i).y};
 }
 
 void HelloWorld::StepShuffle() {
@@ -74,17 +78,17 @@ void HelloWorld::StepDeal() {
 void HelloWorld::ShowShuffleAnimation() {
     const float y = static_cast<float>(constants.pilesPositionY);
     const float stockX = static_cast<float>(constants.stockPositionX);
-    auto heapA = engine::MoveTo::create(0.5f, {stockX + 100, y});
-    auto heapB = engine::MoveTo::create(0.5f, {stockX + 300, y});
+    auto heapA = engine::MoveTo::create(0.5f, {stockX + layout::kShuffleHeapAOffsetX, y});
+    auto heapB = engine::MoveTo::create(0.5f, {stockX + layout::kShuffleHeapBOffsetX, y});
     for (int i = 0; i < 52 && i < static_cast<int>(deck.cards.size()); ++i) {
         Card* card = deck.cards[static_cast<std::size_t>(i)];
-        card->setLocalZOrder(53 - i);                         // the first card lies on top
+        card->setLocalZOrder(layer::kShuffledDeckTop - i);    // the first card lies on top
         if (card->getNumberOfRunningActions() > 0) continue;  // keeps the move it has
         const float d = 0.025f * static_cast<float>(i);
         card->runAction(engine::Sequence::create(
             {(i % 2 == 0 ? heapA : heapB)->clone(), engine::DelayTime::create(1.3f - d),
-             engine::MoveTo::create(0.5f, {stockX + 200, y}), engine::DelayTime::create(d),
-             engine::MoveTo::create(0.5f, {stockX, y})}));
+             engine::MoveTo::create(0.5f, {stockX + layout::kShuffleMiddleOffsetX, y}),
+             engine::DelayTime::create(d), engine::MoveTo::create(0.5f, {stockX, y})}));
     }
 }
 

@@ -200,10 +200,10 @@ void HelloWorld::ShowResultPanels() {
         resultPanel->setVisible(true);
         const engine::Vec2 c = resultPanel->getPosition();
         if (resultDetailLabel) {
-            resultDetailLabel->setPosition(c.x, c.y + 30);
+            resultDetailLabel->setPosition(c.x, c.y + layout::kResultDetailRise);
             resultDetailLabel->setVisible(true);
         }
-        if (scoreLabel) scoreLabel->setPosition(c.x, c.y - 150);
+        if (scoreLabel) scoreLabel->setPosition(c.x, c.y - layout::kResultScoreDrop);
     } else if (resultPanel && resultPanel->isVisible()) {
         resultPanel->setVisible(false);
         if (resultDetailLabel) resultDetailLabel->setVisible(false);
@@ -217,7 +217,6 @@ void HelloWorld::ShowResultPanels() {
 }
 
 void HelloWorld::BuildResultNodes() {
-    const char* const font = "fonts/arial.ttf";
     const engine::Vec2 centre(static_cast<float>(constants.screenWidth / 2),
                               static_cast<float>(constants.screenHeight / 2));
     auto add = [this](const char* file, engine::Vec2 at) -> engine::Sprite* {
@@ -228,24 +227,26 @@ void HelloWorld::BuildResultNodes() {
         }
         s->setPosition(at);
         s->setVisible(false);
-        addChild(s.get(), 600);
+        addChild(s.get(), layer::kPanels);
         return s.get();
     };
     resultPanel = add("ResultPanel.png", centre);
-    historyPanel = add("HistoryPanel.png", {134, centre.y});
-    auto label = [this, font](engine::Vec2 at, int size) -> engine::Label* {
+    historyPanel = add("HistoryPanel.png", {layout::kHistoryX, centre.y});
+    auto label = [this](engine::Vec2 at, int size) -> engine::Label* {
         engine::RefPtr<engine::Label> l = engine::Label::createWithTTF(
-            "", font, static_cast<float>(size), {}, engine::TextHAlignment::Center);
+            "", layout::kFont, static_cast<float>(size), {}, engine::TextHAlignment::Center);
         if (!l) return nullptr;
         l->setPosition(at);
         l->setVisible(false);
-        addChild(l.get(), 602);
+        addChild(l.get(), layer::kPanelText);
         return l.get();
     };
-    resultDetailLabel = label(centre, 24);
-    if (scoreLabel) scoreLabel->setLocalZOrder(602);
+    resultDetailLabel = label(centre, layout::kResultDetailTextSize);
+    if (scoreLabel) scoreLabel->setLocalZOrder(layer::kPanelText);
     // The list hangs from under the panel's title, however many deals it holds.
-    const float listTop = historyPanel ? historyPanel->getBoundingBox().maxY() - 66 : 520;
-    historyLabel = label({134, listTop}, 18);
+    const float listTop = historyPanel
+                              ? historyPanel->getBoundingBox().maxY() - layout::kHistoryTitleHeight
+                              : layout::kHistoryTopWithoutPanel;
+    historyLabel = label({layout::kHistoryX, listTop}, layout::kHistoryTextSize);
     if (historyLabel) historyLabel->setAnchorPoint({0.5f, 1});
 }

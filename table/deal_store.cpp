@@ -386,7 +386,8 @@ void HelloWorld::LayOutRestoredTable() {
     int z = static_cast<int>(stock.size()) + 1;
     for (Card* card : stock)
         card->setLocalZOrder(z--);
-    if (closingCard && !Contains(discardPile, closingCard)) closingCard->setLocalZOrder(250);
+    if (closingCard && !Contains(discardPile, closingCard))
+        closingCard->setLocalZOrder(layer::kClosingCard);
     ReorderDrawCards();
     if (deadwoodLabelPlayer) deadwoodLabelPlayer->setString(std::to_string(DeadwoodOf(0)));
     if (deadwoodLabelCpu) deadwoodLabelCpu->setString("?");

@@ -16,10 +16,7 @@
 
 namespace {
 
-const char* const kFont = "fonts/arial.ttf";
-constexpr float kPromptY = 424;  // between the computer's hand and the piles
 constexpr float kAnswerSeconds = 1.6f;
-constexpr float kPairScale = 0.72f;
 const engine::Color4B kPromptColour{255, 255, 255, 255};
 const engine::Color4B kAnswerColour{255, 196, 64, 255};
 
@@ -66,35 +63,37 @@ std::string CardInWords(const Card* card) {
 
 void HelloWorld::BuildGuidanceNodes() {
     const float x = static_cast<float>(constants.screenWidth) / 2;
-    promptPlate = addHidden(this, "PromptPlate.png", 700);
-    if (promptPlate) promptPlate->setPosition(x, kPromptY);
-    engine::RefPtr<engine::Label> label = engine::Label::createWithTTF("", kFont, 20);
+    promptPlate = addHidden(this, "PromptPlate.png", layer::kGuidance);
+    if (promptPlate) promptPlate->setPosition(x, layout::kPromptY);
+    engine::RefPtr<engine::Label> label =
+        engine::Label::createWithTTF("", layout::kFont, layout::kPromptTextSize);
     if (label) {
         label->setTextColor(kPromptColour);
-        label->setPosition(x, kPromptY);
+        label->setPosition(x, layout::kPromptY);
         label->setVisible(false);
-        addChild(label.get(), 701);
+        addChild(label.get(), layer::kGuidanceText);
         promptLabel = label.get();
     }
-    drawnMark = addHidden(this, "DrawnMark.png", 700);
-    hintMark = addHidden(this, "HintMark.png", 701);
+    drawnMark = addHidden(this, "DrawnMark.png", layer::kGuidance);
+    hintMark = addHidden(this, "HintMark.png", layer::kGuidanceText);
     for (auto& mark : fitMarks)
-        mark = addHidden(this, "FitMark.png", 700);
+        mark = addHidden(this, "FitMark.png", layer::kGuidance);
     for (auto& marker : cpuMeldMarkers)
-        marker = addHidden(this, "cuadrado.png", 500);
-    upcardGlow = addHidden(this, "Selected.png", 0);
+        marker = addHidden(this, "cuadrado.png", layer::kMeldMarkers);
+    upcardGlow = addHidden(this, "Selected.png", layer::kBackground);
     if (upcardGlow) {
         upcardGlow->setPosition(DiscardPoint());
         upcardGlow->setColor({120, 232, 254});
     }
-    hintGlow = addHidden(this, "Selected.png", 950);
+    hintGlow = addHidden(this, "Selected.png", layer::kHintGlow);
     if (hintGlow) hintGlow->setColor({255, 176, 32});
     if (engine::RefPtr<engine::Button> b = engine::Button::create("Hint.png", "HintSelected.png")) {
         // Between the two deadwood icons, right of the prompt line: it covers no
         // card, also when the hand holds eleven.
-        b->setPosition(static_cast<float>(constants.screenWidth) - 60, 349);
+        b->setPosition(static_cast<float>(constants.screenWidth) - layout::kIconInset,
+                       layout::kHintButtonY);
         b->setVisible(false);
-        addChild(b.get(), 790);
+        addChild(b.get(), layer::kHintButton);
         hintButton = b.get();
         hintButton->addTouchEventListener([this](engine::Ref*, engine::TouchEventType type) {
             if (type == engine::TouchEventType::Ended) RequestHint();
@@ -156,8 +155,9 @@ void HelloWorld::MarkHandCard(engine::Sprite* mark, const Card* card) {
     }
     const engine::Rect box = card->getBoundingBox();
     // Over the left strip of the card, which the next card leaves uncovered.
-    const float strip = std::min(box.size.width, 76.0f);
-    mark->setPosition(box.minX() + strip / 2 + 2, box.maxY() + 6);
+    const float strip = std::min(box.size.width, layout::kMarkStripWidth);
+    mark->setPosition(box.minX() + strip / 2 + layout::kMarkOffsetX,
+                      box.maxY() + layout::kMarkOffsetY);
     mark->setVisible(true);
 }
 
@@ -383,7 +383,7 @@ void HelloWorld::UpdateGuidance(float dt) {
             deadwoodLabelPlayer->setString(std::to_string(player.GetDeadwood()) + " -> " +
                                            std::to_string(player.DeadwoodAfterLayDown()));
         // Smaller, so that both numbers stay inside the label's plate.
-        deadwoodLabelPlayer->setScale(both ? kPairScale : 1.0f);
+        deadwoodLabelPlayer->setScale(both ? layout::kDeadwoodPairScale : 1.0f);
     }
     show(hintButton, HintAvailable());
     ShowHint();

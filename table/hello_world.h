@@ -27,6 +27,7 @@
 #include "engine/scene.h"
 #include "hand/player.h"
 #include "table/hint.h"
+#include "table/layout_names.h"
 #include "table/msg_game.h"
 #include "table/statistics.h"
 #include "table/table_names.h"

@@ -157,7 +157,7 @@ void HelloWorld::ShowHint() {
     const engine::Size own = hintGlow->getContentSize();
     if (own.width <= 0 || own.height <= 0) return;
     hintGlow->setPosition(box.minX() + box.size.width / 2, box.minY() + box.size.height / 2);
-    hintGlow->setScaleX((box.size.width + 14) / own.width);
-    hintGlow->setScaleY((box.size.height + 14) / own.height);
+    hintGlow->setScaleX((box.size.width + layout::kHintGlowMargin) / own.width);
+    hintGlow->setScaleY((box.size.height + layout::kHintGlowMargin) / own.height);
     hintGlow->setVisible(true);
 }

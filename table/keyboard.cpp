@@ -27,7 +27,7 @@ void HelloWorld::BuildKeyboard() {
     engine::eventDispatcher().addKeyListener(listener.get(), this);
     if (engine::RefPtr<engine::Sprite> f = engine::Sprite::create("FocusFrame.png")) {
         f->setVisible(false);
-        addChild(f.get(), 960);
+        addChild(f.get(), layer::kFocusFrame);
         focusFrame = f.get();
     }
 }
@@ -66,7 +66,7 @@ void HelloWorld::ActOnFocus() {
         if (i >= player.playerHand.size()) return;
         // The left strip of a hand card is the part no other card covers.
         const engine::Rect b = player.playerHand[i]->getBoundingBox();
-        p = {b.minX() + 12, b.minY() + b.size.height / 2};
+        p = {b.minX() + layout::kHandCardTapInset, b.minY() + b.size.height / 2};
     }
     d.touchBegan(p);
     d.touchEnded(p);

@@ -15,11 +15,9 @@
 using engine::RefPtr;
 using engine::TouchEventType;
 using engine::Vec2;
+using layout::kFont;
 
 namespace {
-
-const char* const kFont = "fonts/arial.ttf";
-constexpr float kBackButtonY = 48;
 
 void reportMissing(const std::string& files) {
     engine::Engine* e = engine::Engine::current();
@@ -143,7 +141,7 @@ void HelloWorld::BuildHomeButton() {
     }
     auto menu = engine::Menu::create(items);
     menu->setPosition(0, 0);
-    addChild(menu.get(), 1);
+    addChild(menu.get(), layer::kCards);
     homeMenu = menu.get();
 }
 
@@ -152,7 +150,7 @@ void HelloWorld::BuildCards() {
         Card* card = deck.GetCard();
         if (!card) break;
         card->SetActive(true);
-        addChild(card, 1);
+        addChild(card, layer::kCards);
     }
     deck.nextCardIndex = 0;
     engine::TextureCache& cache = engine::Engine::current()->textures();
@@ -170,11 +168,14 @@ void HelloWorld::BuildTableNodes() {
     const float pileY = static_cast<float>(constants.pilesPositionY);
     const Vec2 centre(sw / 2, sh / 2);
 
-    tableBackground = AddSprite("TapeteVelantra.jpg", {w / 2, h / 2}, 0, true);
-    stockHighlight = AddSprite("Selected.png",
-                               {static_cast<float>(constants.stockPositionX + 1), pileY}, 0, true);
+    tableBackground = AddSprite("TapeteVelantra.jpg", {w / 2, h / 2}, layer::kBackground, true);
+    stockHighlight = AddSprite(
+        "Selected.png",
+        {static_cast<float>(constants.stockPositionX + layout::kStockHighlightOffsetX), pileY},
+        layer::kBackground, true);
     discardHighlight =
-        AddSprite("Selected.png", {static_cast<float>(constants.discardPositionX), pileY}, 0, true);
+        AddSprite("Selected.png", {static_cast<float>(constants.discardPositionX), pileY},
+                  layer::kBackground, true);
     // The highlights pulse between a light blue and white for as long as the table lives.
     auto pulse = engine::RepeatForever::create(
         engine::Sequence::create({engine::TintTo::create(1.0f, 120, 232, 254),
@@ -182,24 +183,35 @@ void HelloWorld::BuildTableNodes() {
     if (stockHighlight) stockHighlight->runAction(pulse->clone());
     if (discardHighlight) discardHighlight->runAction(pulse->clone());
 
-    knockButton = AddSprite("Knock.png", {ox + w / 2, h / 2}, 900, false);
-    ginButton = AddSprite("Gin.png", {w / 1.25f, oy + h / 2}, 900, true);
-    bigGinButton = AddSprite("BigGin.png", {ox + w / 2, oy + h / 2}, 900, false);
-    continueButton = AddSprite("Continue.png", {w / 2, sh / 12}, 900, false);
-    playerIcon = AddSprite("PlayerIcon.png", {60, oy + h / 3}, 2, true);
-    cpuIcon = AddSprite("CpuIcon.png", {60, oy + h / 1.5f}, 2, true);
-    deadwoodIconPlayer = AddSprite("Deadwood.png", {w - 60, oy + h / 2.5f}, 2, true);
-    deadwoodIconCpu = AddSprite("Deadwood.png", {w - 60, oy + h / 1.5f}, 2, true);
-    statsPanel = AddSprite("stats.png", centre, 600, false);
+    using namespace layout;
+    knockButton = AddSprite("Knock.png", {ox + w / 2, h / 2}, layer::kButtons, false);
+    ginButton = AddSprite("Gin.png", {w / kGinButtonXDivisor, oy + h / 2}, layer::kButtons, true);
+    bigGinButton = AddSprite("BigGin.png", {ox + w / 2, oy + h / 2}, layer::kButtons, false);
+    continueButton =
+        AddSprite("Continue.png", {w / 2, sh / kContinueButtonYDivisor}, layer::kButtons, false);
+    const Vec2 playerIconAt(kIconInset, oy + h / kHumanIconYDivisor);
+    const Vec2 cpuIconAt(kIconInset, oy + h / kCpuIconYDivisor);
+    const Vec2 deadwoodPlayerAt(w - kIconInset, oy + h / kHumanDeadwoodIconYDivisor);
+    const Vec2 deadwoodCpuAt(w - kIconInset, oy + h / kCpuIconYDivisor);
+    playerIcon = AddSprite("PlayerIcon.png", playerIconAt, layer::kIcons, true);
+    cpuIcon = AddSprite("CpuIcon.png", cpuIconAt, layer::kIcons, true);
+    deadwoodIconPlayer = AddSprite("Deadwood.png", deadwoodPlayerAt, layer::kIcons, true);
+    deadwoodIconCpu = AddSprite("Deadwood.png", deadwoodCpuAt, layer::kIcons, true);
+    statsPanel = AddSprite("stats.png", centre, layer::kPanels, false);
     for (auto& label : statsLabels)
-        label = AddLabel("0", 32, centre, 600, true, false);
+        label = AddLabel("0", kPanelTextSize, centre, layer::kPanels, true, false);
     BuildMessageNodes();
-    scorePanel = AddSprite("Score.png", centre, 600, false);
-    totalWinsPanel = AddSprite("TotalWinsPlayers.png", centre, 600, false);
-    scoreLabel = AddLabel("", 32, {centre.x, centre.y - 10}, 600, true, false);
+    scorePanel = AddSprite("Score.png", centre, layer::kPanels, false);
+    totalWinsPanel = AddSprite("TotalWinsPlayers.png", centre, layer::kPanels, false);
+    scoreLabel = AddLabel("", kPanelTextSize, {centre.x, centre.y - kScoreLabelDrop},
+                          layer::kPanels, true, false);
     const Vec2 wins = totalWinsPanel ? totalWinsPanel->getPosition() : centre;
-    winsLabelPlayer = AddLabel("", 32, {wins.x - 120, wins.y - 106}, 600, true, false);
-    winsLabelCpu = AddLabel("", 32, {wins.x + 120, wins.y - 106}, 600, true, false);
+    winsLabelPlayer =
+        AddLabel("", kPanelTextSize, {wins.x - kWinsLabelOffsetX, wins.y - kWinsLabelDrop},
+                 layer::kPanels, true, false);
+    winsLabelCpu =
+        AddLabel("", kPanelTextSize, {wins.x + kWinsLabelOffsetX, wins.y - kWinsLabelDrop},
+                 layer::kPanels, true, false);
 
     // The labels stand under their icons; without an icon they take its place.
     auto under = [](engine::Sprite* icon, Vec2 fallback, float part) {
@@ -207,15 +219,21 @@ void HelloWorld::BuildTableNodes() {
         return Vec2(icon->getPositionX(),
                     icon->getPositionY() - icon->getBoundingBox().size.height / part);
     };
-    pointsLabelPlayer = AddLabel("0", 24, under(playerIcon, {60, oy + h / 3}, 3), 2, true, true);
-    pointsLabelCpu = AddLabel("0", 24, under(cpuIcon, {60, oy + h / 1.5f}, 3), 2, true, true);
-    deadwoodLabelPlayer =
-        AddLabel("0", 24, under(deadwoodIconPlayer, {w - 60, oy + h / 2.5f}, 5), 2, true, true);
-    deadwoodLabelCpu =
-        AddLabel("?", 24, under(deadwoodIconCpu, {w - 60, oy + h / 1.5f}, 5), 2, true, true);
-    stockSprite =
-        AddSprite("CoverBlue.png", {static_cast<float>(constants.stockPositionX), pileY}, 1, false);
-    passButton = AddSprite("Pass.png", centre, 1, false);
+    pointsLabelPlayer =
+        AddLabel("0", kIconTextSize, under(playerIcon, playerIconAt, kPointsLabelDropDivisor),
+                 layer::kIcons, true, true);
+    pointsLabelCpu =
+        AddLabel("0", kIconTextSize, under(cpuIcon, cpuIconAt, kPointsLabelDropDivisor),
+                 layer::kIcons, true, true);
+    deadwoodLabelPlayer = AddLabel(
+        "0", kIconTextSize, under(deadwoodIconPlayer, deadwoodPlayerAt, kDeadwoodLabelDropDivisor),
+        layer::kIcons, true, true);
+    deadwoodLabelCpu = AddLabel("?", kIconTextSize,
+                                under(deadwoodIconCpu, deadwoodCpuAt, kDeadwoodLabelDropDivisor),
+                                layer::kIcons, true, true);
+    stockSprite = AddSprite("CoverBlue.png", {static_cast<float>(constants.stockPositionX), pileY},
+                            layer::kCards, false);
+    passButton = AddSprite("Pass.png", centre, layer::kCards, false);
     BuildStatusNodes();
 
     // The start screen's two buttons, one above and one below the middle of
@@ -227,9 +245,10 @@ void HelloWorld::BuildTableNodes() {
             reportMissing("'" + picture + "'");
             return nullptr;
         }
-        b->setPosition(568, 320 + side * b->getContentSize().height);
+        b->setPosition(layout::kTableCentre.x,
+                       layout::kTableCentre.y + side * b->getContentSize().height);
         b->setVisible(false);
-        addChild(b.get(), 600);
+        addChild(b.get(), layer::kPanels);
         onTap(b.get(), std::move(action));
         return b.get();
     };
@@ -253,17 +272,18 @@ void HelloWorld::BuildTableNodes() {
 void HelloWorld::BuildMessageNodes() {
     RefPtr<engine::Sprite> bubble = engine::Sprite::create("bocadillo.png");
     if (bubble) {
-        addChild(bubble.get(), 900);
+        addChild(bubble.get(), layer::kButtons);
         bubble->setFlippedY(true);
         message.bubble = bubble.get();
     } else {
         reportMissing("'bocadillo.png'");
     }
-    RefPtr<engine::Label> label = engine::Label::createWithTTF(
-        "0", kFont, 32, {}, engine::TextHAlignment::Left, engine::TextVAlignment::Top);
+    RefPtr<engine::Label> label =
+        engine::Label::createWithTTF("0", kFont, layout::kMessageTextSize, {},
+                                     engine::TextHAlignment::Left, engine::TextVAlignment::Top);
     if (label) {
         label->setTextColor({255, 255, 255, 255});
-        addChild(label.get(), 900);
+        addChild(label.get(), layer::kButtons);
         message.label = label.get();
     }
     show(message.bubble, false);
@@ -271,14 +291,15 @@ void HelloWorld::BuildMessageNodes() {
 }
 
 void HelloWorld::BuildStatusNodes() {
-    statusPanel = AddSprite("MsgPanel.png", {0, 0}, 900, false);
-    RefPtr<engine::Label> label = engine::Label::createWithTTF(
-        "", kFont, 72, {}, engine::TextHAlignment::Left, engine::TextVAlignment::Top);
+    statusPanel = AddSprite("MsgPanel.png", {0, 0}, layer::kButtons, false);
+    RefPtr<engine::Label> label =
+        engine::Label::createWithTTF("", kFont, layout::kStatusTextSize, {},
+                                     engine::TextHAlignment::Left, engine::TextVAlignment::Top);
     if (!label) return;
     label->setTextColor({255, 255, 0, 255});
-    label->enableOutline({0, 0, 0, 255}, 4);
+    label->enableOutline({0, 0, 0, 255}, layout::kStatusOutline);
     label->setSmoothGlyphs(true);
-    addChild(label.get(), 900);
+    addChild(label.get(), layer::kButtons);
     label->setVisible(false);
     statusLabel = label.get();
 }
@@ -291,41 +312,45 @@ void HelloWorld::BuildMeldMarkers() {
             continue;
         }
         m->setVisible(false);
-        addChild(m.get(), 500);
+        addChild(m.get(), layer::kMeldMarkers);
         marker = m.get();
     }
 }
 
 void HelloWorld::BuildOptionsPanel() {
+    using namespace layout;
     const auto at = [this](int x, int y) { return constants.ChangeCoord(x, y); };
-    optionsPanel = AddSprite("Panel.png", {568, 320}, 800, false);
-    if (optionsPanel) optionsPanel->setScale(1.15f);
+    optionsPanel = AddSprite("Panel.png", kTableCentre, layer::kOptionsPanel, false);
+    if (optionsPanel) optionsPanel->setScale(kOptionsPanelScale);
     for (int i = 0; i < 8; ++i) {
-        const Vec2 p = i < 6 ? at(400, 150 + 70 * i) : at(200 * i - 640, 120);
+        const Vec2 p = i < 6 ? at(kOptionsCaptionX, kOptionsFirstRow + kOptionsRowStep * i)
+                             : at(kSortWordFirstX + kSortWordStep * (i - 6), kSortWordsRow);
         optionCaptions[static_cast<std::size_t>(i)] =
-            AddLabel(optionCaptionTexts[static_cast<std::size_t>(i)], 24, p, 800, false, false);
+            AddLabel(optionCaptionTexts[static_cast<std::size_t>(i)], kOptionsTextSize, p,
+                     layer::kOptionsPanel, false, false);
     }
     gameSpeedLabel =
-        AddLabel(std::to_string(percentSliderGameSpeed), 24, at(666, 330), 800, false, false);
-    difficultyLabel = AddLabel(DifficultyText(), 24, at(666, 400), 800, false, false);
-    masterCaption = AddLabel("Master opponent", 18, at(900, 398), 800, false, false);
+        AddLabel(std::to_string(percentSliderGameSpeed), kOptionsTextSize,
+                 at(kOptionsControlX, kGameSpeedLabelRow), layer::kOptionsPanel, false, false);
+    difficultyLabel =
+        AddLabel(DifficultyText(), kOptionsTextSize, at(kOptionsControlX, kDifficultyLabelRow),
+                 layer::kOptionsPanel, false, false);
+    masterCaption = AddLabel("Master opponent", kOptionsNoteTextSize,
+                             at(kMasterX, kMasterCaptionRow), layer::kOptionsPanel, false, false);
 
     if (RefPtr<engine::Button> b = engine::Button::create("Options.png")) {
         b->setPosition(static_cast<float>(constants.screenWidth) - b->getContentSize().width / 2,
                        static_cast<float>(constants.screenHeight) - b->getContentSize().height / 2);
-        addChild(b.get(), 800);
+        addChild(b.get(), layer::kOptionsPanel);
         optionsButton = b.get();
         onTap(optionsButton, [this] { OpenOptions(); });
     } else {
         reportMissing("'Options.png'");
     }
     if (RefPtr<engine::Button> b = engine::Button::create("Back.png")) {
-        // Below the card-style row: at a sixth of the height the button would lie
-        // under the first card-style picture, and a tap on Back could switch the
-        // card design instead of closing the panel.
-        b->setPosition(static_cast<float>(constants.screenWidth / 2), kBackButtonY);
+        b->setPosition(static_cast<float>(constants.screenWidth / 2), kOptionsBottomY);
         b->setVisible(false);
-        addChild(b.get(), 800);
+        addChild(b.get(), layer::kOptionsPanel);
         backButton = b.get();
         onTap(backButton, [this] { CloseOptions(); });
     } else {
@@ -343,12 +368,13 @@ void HelloWorld::BuildOptionsPanel() {
         s->setPercent(value);
         s->setPosition(p);
         s->setVisible(false);
-        addChild(s.get(), 800);
+        addChild(s.get(), layer::kOptionsPanel);
         return s.get();
     };
-    sortSlider = makeSlider(at(666, 150), 1, sortBySuit ? 1 : 0);
-    gameSpeedSlider = makeSlider(at(666, 360), 10, percentSliderGameSpeed);
-    difficultySlider = makeSlider(at(666, 430), 4, percentAI);
+    sortSlider = makeSlider(at(kOptionsControlX, kSortRow), 1, sortBySuit ? 1 : 0);
+    gameSpeedSlider =
+        makeSlider(at(kOptionsControlX, kGameSpeedSliderRow), 10, percentSliderGameSpeed);
+    difficultySlider = makeSlider(at(kOptionsControlX, kDifficultySliderRow), 4, percentAI);
 
     auto makeCheckBox = [this](const Vec2& p, bool ticked) -> engine::CheckBox* {
         RefPtr<engine::CheckBox> c = engine::CheckBox::create(
@@ -361,15 +387,15 @@ void HelloWorld::BuildOptionsPanel() {
         c->setSelected(ticked);
         c->setPosition(p);
         c->setVisible(false);
-        addChild(c.get(), 800);
+        addChild(c.get(), layer::kOptionsPanel);
         return c.get();
     };
-    soundCheckBox = makeCheckBox(at(666, 290), sound);
-    separateMeldsCheckBox = makeCheckBox(at(666, 220), sortByMelds);
-    masterCheckBox = makeCheckBox(at(900, 430), masterOpponent);
+    soundCheckBox = makeCheckBox(at(kOptionsControlX, kSoundRow), sound);
+    separateMeldsCheckBox = makeCheckBox(at(kOptionsControlX, kSeparateMeldsRow), sortByMelds);
+    masterCheckBox = makeCheckBox(at(kMasterX, kMasterCheckBoxRow), masterOpponent);
 
     RefPtr<engine::RadioButtonGroup> group = engine::RadioButtonGroup::create();
-    addChild(group.get(), 800);
+    addChild(group.get(), layer::kOptionsPanel);
     cardStyleGroup = group.get();
     auto makeRadio = [this](const char* off, const char* on,
                             const Vec2& p) -> engine::RadioButton* {
@@ -378,15 +404,17 @@ void HelloWorld::BuildOptionsPanel() {
             reportMissing(std::string("'") + off + "'");
             return nullptr;
         }
-        r->setScale(1.2f);
+        r->setScale(kCardStyleScale);
         r->setPosition(p);
         r->setVisible(false);
-        addChild(r.get(), 800);
+        addChild(r.get(), layer::kOptionsPanel);
         cardStyleGroup->addRadioButton(r.get());
         return r.get();
     };
-    cardStyleAButton = makeRadio("CardIconAOff.png", "CardIconAOn.png", at(600, 500));
-    cardStyleBButton = makeRadio("CardIconBOff.png", "CardIconBOn.png", at(750, 500));
+    cardStyleAButton =
+        makeRadio("CardIconAOff.png", "CardIconAOn.png", at(kCardStyleAX, kCardStyleRow));
+    cardStyleBButton =
+        makeRadio("CardIconBOff.png", "CardIconBOn.png", at(kCardStyleBX, kCardStyleRow));
     if (engine::RadioButton* selected = alternativeCards ? cardStyleBButton : cardStyleAButton)
         cardStyleGroup->setSelectedButton(selected);
 

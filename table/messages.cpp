@@ -59,7 +59,8 @@ void HelloWorld::PlaceMeldMarkers(const Player& hand, std::array<engine::Sprite*
             // Cards stand on their centre: the marker goes near the top-left corner.
             const engine::Rect box = card->getBoundingBox();
             const engine::Vec2 p = card->getPosition();
-            marker->setPosition(p.x + box.size.width / -2.7f, p.y + box.size.height / 3.1f);
+            marker->setPosition(p.x + box.size.width / layout::kMeldMarkerXDivisor,
+                                p.y + box.size.height / layout::kMeldMarkerYDivisor);
             marker->setColor(colours[m < 2 ? m : 2]);
             marker->setVisible(true);
         }

@@ -11,8 +11,6 @@
 
 namespace {
 
-const char* const kFont = "fonts/arial.ttf";
-
 void show(engine::Node* node, bool visible) {
     if (node) node->setVisible(visible);
 }
@@ -29,11 +27,12 @@ void HelloWorld::BuildMoreOptions() {
         }
         b->setPosition(p);
         b->setVisible(false);
-        addChild(b.get(), 800);
+        addChild(b.get(), layer::kOptionsPanel);
         return b.get();
     };
-    moreButton = button("More.png", {840, 48});
-    firstPageButton = button("FirstPage.png", {840, 48});
+    const engine::Vec2 pageButtonAt(layout::kPageButtonX, layout::kOptionsBottomY);
+    moreButton = button("More.png", pageButtonAt);
+    firstPageButton = button("FirstPage.png", pageButtonAt);
     if (moreButton)
         moreButton->addTouchEventListener([this](engine::Ref*, engine::TouchEventType type) {
             if (type == engine::TouchEventType::Ended) ShowMoreOptions(true);
@@ -44,16 +43,18 @@ void HelloWorld::BuildMoreOptions() {
         });
     static const char* const captions[] = {"Guidance", "Prompt line, marks and the Hint button",
                                            "Four-colour deck", "Large cards"};
-    static const int rows[] = {150, 180, 250, 350};
+    static const int rows[] = {layout::kGuidanceRow, layout::kGuidanceNoteRow,
+                               layout::kFourColourRow, layout::kLargeCardsRow};
     for (std::size_t i = 0; i < moreCaptions.size(); ++i) {
         const bool note = i == 1;
+        const int size = note ? layout::kOptionsNoteTextSize : layout::kOptionsTextSize;
         engine::RefPtr<engine::Label> l = engine::Label::createWithTTF(
-            captions[i], kFont, note ? 18.0f : 24.0f, {}, engine::TextHAlignment::Left);
+            captions[i], layout::kFont, static_cast<float>(size), {}, engine::TextHAlignment::Left);
         if (!l) continue;
-        l->setPosition(at(400, rows[i]));
+        l->setPosition(at(layout::kOptionsCaptionX, rows[i]));
         if (note) l->setTextColor({200, 210, 225, 255});
         l->setVisible(false);
-        addChild(l.get(), 800);
+        addChild(l.get(), layer::kOptionsPanel);
         moreCaptions[i] = l.get();
     }
     auto checkBox = [this, &at](int y, bool ticked) -> engine::CheckBox* {
@@ -62,9 +63,9 @@ void HelloWorld::BuildMoreOptions() {
             "CheckBox_Disable.png", "CheckBoxNode_Disable.png");
         if (!c) return nullptr;
         c->setSelected(ticked);
-        c->setPosition(at(666, y));
+        c->setPosition(at(layout::kOptionsControlX, y));
         c->setVisible(false);
-        addChild(c.get(), 800);
+        addChild(c.get(), layer::kOptionsPanel);
         return c.get();
     };
     auto onTick = [](engine::CheckBox* box, auto fn) {
@@ -73,9 +74,9 @@ void HelloWorld::BuildMoreOptions() {
             if (type == engine::TouchEventType::Ended) fn(box->isSelected());
         });
     };
-    guidanceCheckBox = checkBox(150, guidance);
-    fourColourCheckBox = checkBox(250, fourColourCards);
-    largeCardsCheckBox = checkBox(350, largeCards);
+    guidanceCheckBox = checkBox(layout::kGuidanceRow, guidance);
+    fourColourCheckBox = checkBox(layout::kFourColourRow, fourColourCards);
+    largeCardsCheckBox = checkBox(layout::kLargeCardsRow, largeCards);
     onTick(guidanceCheckBox, [this](bool on) { guidance = on; });
     onTick(fourColourCheckBox, [this](bool on) { SetFourColourCards(on); });
     onTick(largeCardsCheckBox, [this](bool on) { SetLargeCards(on); });

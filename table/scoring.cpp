@@ -132,8 +132,10 @@ void HelloWorld::SetStatsGameOver() {
     for (int k = 0; k < 10; ++k) {
         engine::Label* label = statsLabels[static_cast<std::size_t>(k)];
         if (!label) continue;
-        const int x = static_cast<int>(panel.x + (k < 5 ? 40 : 164));
-        const int y = static_cast<int>(panel.y - 100 + 50 * (k % 5));
+        const float column = k < 5 ? layout::kStatsHumanColumnX : layout::kStatsCpuColumnX;
+        const int x = static_cast<int>(panel.x + column);
+        const int y = static_cast<int>(panel.y - layout::kStatsFirstRowRise +
+                                       layout::kStatsRowStep * (k % 5));
         label->setPosition(constants.ChangeCoord(x, y));
         label->setVisible(true);
     }

@@ -120,16 +120,16 @@ void HelloWorld::ReorderDrawCards() {
     int i = 0;
     for (Card* card : player.playerHand) {
         if (!card) break;
-        card->setLocalZOrder(400 + i++);
+        card->setLocalZOrder(layer::kHumanHand + i++);
     }
     i = 0;
     for (Card* card : discardPile) {
         if (!card) break;
-        card->setLocalZOrder(200 + i++);
+        card->setLocalZOrder(layer::kDiscardPile + i++);
     }
     i = 0;
     for (Card* card : cpu.playerHand) {
         if (!card) break;
-        card->setLocalZOrder(300 + i++);
+        card->setLocalZOrder(layer::kCpuHand + i++);
     }
 }

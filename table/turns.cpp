@@ -12,7 +12,7 @@ engine::Vec2 HelloWorld::DiscardPoint() const {
 
 engine::Vec2 HelloWorld::MessagePoint() const {
     return {static_cast<float>(constants.screenWidth / 2),
-            static_cast<float>(constants.screenHeight) / 1.5f};
+            static_cast<float>(constants.screenHeight) / layout::kMessageYDivisor};
 }
 
 void HelloWorld::StepUpcard() {
@@ -113,9 +113,10 @@ void HelloWorld::AIPassCard() {
     const bool take = cpu.IsValidCard(c, discardPile);
     if (take) {
         c->StartFlipUpToDown();
-        const float x =
-            static_cast<float>(150 + 0.6 * 125 * (static_cast<double>(cpu.playerHand.size()) + 1));
-        c->runAction(engine::MoveTo::create(moveDuration, {x, 543}));
+        const float x = static_cast<float>(constants.handMarginX +
+                                           layout::kCpuCardStep * constants.cardWidth *
+                                               (static_cast<double>(cpu.playerHand.size()) + 1));
+        c->runAction(engine::MoveTo::create(moveDuration, {x, CpuSlot(0).y}));
         cpu.playerHand.pushBack(c);
         discardPile.pop_back();
         cpu.FindBestPlay();

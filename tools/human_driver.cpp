@@ -36,7 +36,8 @@ std::optional<Tap> centreOf(const engine::Node* node, const char* what, bool whe
 // The visible part of a hand card: the left strip the next card does not cover.
 Tap cardTap(const Card* card, const std::string& what) {
     const engine::Rect b = card->getBoundingBox();
-    return Tap{{b.minX() + 12, b.minY() + b.size.height / 2}, what + " " + card->name};
+    return Tap{{b.minX() + layout::kHandCardTapInset, b.minY() + b.size.height / 2},
+               what + " " + card->name};
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ struct Shooter {
     }
     void tapCard(const Card* c) {
         const engine::Rect b = c->getBoundingBox();
-        tapAt({b.minX() + 12, b.minY() + b.size.height / 2});
+        tapAt({b.minX() + layout::kHandCardTapInset, b.minY() + b.size.height / 2});
     }
 };
 

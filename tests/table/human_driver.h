@@ -26,7 +26,7 @@ class HumanDriver {
     // Taps the visible part of a hand card: the left strip, which the next card does not cover.
     void tapCard(const Card* card) {
         const engine::Rect b = card->getBoundingBox();
-        t_.tapAt({b.minX() + 12, b.minY() + b.size.height / 2});
+        t_.tapAt({b.minX() + layout::kHandCardTapInset, b.minY() + b.size.height / 2});
     }
 
   private:

@@ -115,7 +115,7 @@ class Play {
     // A tap on the left edge of a hand card, where the previous card lies under it.
     void tapLeftEdge(const std::string& name) {
         const engine::Rect b = t.card(name)->getBoundingBox();
-        t.tapAt({b.minX() + 12, b.minY() + b.size.height / 2});
+        t.tapAt({b.minX() + layout::kHandCardTapInset, b.minY() + b.size.height / 2});
     }
     void tapPile() { t.tapAt(h().DiscardPoint()); }
     void tapStock() { t.tap(h().stockSprite); }

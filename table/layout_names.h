@@ -1,0 +1,159 @@
+#pragma once
+// Where the table draws what, named once: the drawing layers of its nodes and
+// the places, offsets and sizes of its layout in the 1136 x 640 design area.
+// The card rows and the piles start from the numbers of `Constants`; these are
+// the rest. Positions are engine points (origin bottom left) unless a name says
+// "row", which is a layout y (origin top left) that goes through ChangeCoord.
+#include "engine/geometry.h"
+
+// The drawing order among the table's children (the z of addChild and
+// setLocalZOrder): a higher layer is drawn over a lower one.
+namespace layer {
+inline constexpr int kBackground = 0;     // the cloth and the piles' highlights
+inline constexpr int kCards = 1;          // cards as created, the stock picture, Pass, home
+inline constexpr int kIcons = 2;          // the avatars, the deadwood icons and their labels
+inline constexpr int kDiscardPile = 200;  // + the card's place in the pile
+inline constexpr int kClosingCard = 250;  // the closer's face-down card, over the pile
+inline constexpr int kCpuHand = 300;      // + the card's place in the hand
+inline constexpr int kHumanHand = 400;    // + the card's place in the hand
+inline constexpr int kMeldMarkers = 500;
+inline constexpr int kPanels = 600;          // score and statistics panels, the start buttons
+inline constexpr int kPanelText = 602;       // the result's texts, over the panels
+inline constexpr int kGuidance = 700;        // the prompt plate and the marks on cards
+inline constexpr int kGuidanceText = 701;    // the prompt line and the hint mark
+inline constexpr int kHintButton = 790;      // under the options panel
+inline constexpr int kOptionsPanel = 800;    // the panel, its controls and the gear
+inline constexpr int kButtons = 900;         // action buttons and messages
+inline constexpr int kHintGlow = 950;        // over the action button it points at
+inline constexpr int kFocusFrame = 960;      // the keyboard's focus, over everything
+inline constexpr int kShuffledDeckTop = 53;  // - the card's place in the deck while shuffling
+}  // namespace layer
+
+namespace layout {
+// The font of every text on the table.
+inline constexpr const char* kFont = "fonts/arial.ttf";
+
+// The middle of the design area, where the panels and the start buttons stand.
+inline constexpr engine::Vec2 kTableCentre{568, 320};
+
+// The avatars stand at the left edge, the deadwood icons at the right one, at
+// a part of the visible height: y = height / divisor.
+inline constexpr float kIconInset = 60;  // from the left or the right edge
+inline constexpr float kHumanIconYDivisor = 3;
+inline constexpr float kCpuIconYDivisor = 1.5f;
+inline constexpr float kHumanDeadwoodIconYDivisor = 2.5f;
+// Their labels stand under them, lower by the icon's height / divisor.
+inline constexpr float kPointsLabelDropDivisor = 3;
+inline constexpr float kDeadwoodLabelDropDivisor = 5;
+inline constexpr int kIconTextSize = 24;
+
+// The action buttons: Knock and Big Gin in the middle, Gin right of it at
+// width / 1.25, Continue low on the table at height / 12.
+inline constexpr float kGinButtonXDivisor = 1.25f;
+inline constexpr float kContinueButtonYDivisor = 12;
+// The Hint button stands between the two deadwood icons (x = width - kIconInset).
+inline constexpr float kHintButtonY = 349;
+// How far the hint's glow reaches past the edges of what it points at, in all.
+inline constexpr float kHintGlowMargin = 14;
+
+// The piles: the stock's highlight stands one point right of the stock.
+inline constexpr int kStockHighlightOffsetX = 1;
+// The shuffle: two heaps right of the stock, gathered between them.
+inline constexpr float kShuffleHeapAOffsetX = 100;
+inline constexpr float kShuffleHeapBOffsetX = 300;
+inline constexpr float kShuffleMiddleOffsetX = 200;
+
+// The hands: both start this far right of `handMarginX`; the human's cards
+// overlap by 35 % of a card, the computer's by 40 %, and the computer's row
+// stands this far below the top edge. Its cards are dealt to the margin itself.
+inline constexpr int kHandSlotShift = 10;
+inline constexpr double kHumanCardStep = 0.65;  // of a card's width
+inline constexpr double kCpuCardStep = 0.6;
+inline constexpr int kCpuHandTopMargin = 10;
+// Large cards: the row's first card's left edge clear of the avatars' labels,
+// the last card's right edge inside the table, the top clear of the piles.
+inline constexpr float kLargeCardScale = 1.15f;
+inline constexpr float kLargeRowLeft = 140, kLargeRowRight = 1130, kLargeRowBottom = 2;
+// The alternative card pictures are drawn at 95 % of their size.
+inline constexpr float kAlternativeCardScale = 0.95f;
+// A tap on a hand card lands this far inside its left edge: the strip no other card covers.
+inline constexpr float kHandCardTapInset = 12;
+// A mark on a hand card stands over the card's left strip (at most this wide),
+// a little right of its edge and above its top.
+inline constexpr float kMarkStripWidth = 76;
+inline constexpr float kMarkOffsetX = 2, kMarkOffsetY = 6;
+// A meld marker stands near the card's top-left corner: the card's centre
+// moved by its width / -2.7 and its height / 3.1.
+inline constexpr float kMeldMarkerXDivisor = -2.7f;
+inline constexpr float kMeldMarkerYDivisor = 3.1f;
+
+// The floating message stands at height / 1.5, over the middle of the table.
+inline constexpr float kMessageYDivisor = 1.5f;
+inline constexpr float kMessageTextSize = 32;
+inline constexpr float kStatusTextSize = 72;
+inline constexpr int kStatusOutline = 4;
+// The prompt line, between the computer's hand and the piles.
+inline constexpr float kPromptY = 424;
+inline constexpr float kPromptTextSize = 20;
+// The deadwood label holds two numbers at this scale, inside its plate.
+inline constexpr float kDeadwoodPairScale = 0.72f;
+
+// The panels' texts.
+inline constexpr int kPanelTextSize = 32;
+inline constexpr float kScoreLabelDrop = 10;  // below the score panel's centre
+// The matches won, each side's count this far left and right of the panel's
+// centre and this far below it.
+inline constexpr float kWinsLabelOffsetX = 120, kWinsLabelDrop = 106;
+// The match statistics: two columns of five rows, from the panel's centre.
+inline constexpr float kStatsHumanColumnX = 40, kStatsCpuColumnX = 164;
+inline constexpr float kStatsFirstRowRise = 100;
+inline constexpr int kStatsRowStep = 50;
+// The deal's result: its details above the panel's centre, the score below it.
+inline constexpr float kResultDetailRise = 30, kResultScoreDrop = 150;
+inline constexpr int kResultDetailTextSize = 24;
+// The match history hangs at the left, from under its panel's title.
+inline constexpr float kHistoryX = 134;
+inline constexpr float kHistoryTitleHeight = 66;
+inline constexpr float kHistoryTopWithoutPanel = 520;
+inline constexpr int kHistoryTextSize = 18;
+
+// The options panel, drawn larger than its picture, over the middle.
+inline constexpr float kOptionsPanelScale = 1.15f;
+inline constexpr int kOptionsCaptionX = 400;  // the captions' column
+inline constexpr int kOptionsControlX = 666;  // the controls' column
+inline constexpr int kOptionsFirstRow = 150;  // the first six captions, one row each
+inline constexpr int kOptionsRowStep = 70;
+inline constexpr int kOptionsTextSize = 24;
+inline constexpr int kOptionsNoteTextSize = 18;
+// The rows of the first page's controls.
+inline constexpr int kSortRow = 150;
+inline constexpr int kSeparateMeldsRow = 220;
+inline constexpr int kSoundRow = 290;
+inline constexpr int kGameSpeedLabelRow = 330;
+inline constexpr int kGameSpeedSliderRow = 360;
+inline constexpr int kDifficultyLabelRow = 400;
+inline constexpr int kDifficultySliderRow = 430;
+// "Rank" and "Suit", the sort slider's two ends, side by side above it.
+inline constexpr int kSortWordsRow = 120;
+inline constexpr int kSortWordFirstX = 560, kSortWordStep = 200;
+// The Master opponent, right of the difficulty slider.
+inline constexpr int kMasterX = 900;
+inline constexpr int kMasterCaptionRow = 398;
+inline constexpr int kMasterCheckBoxRow = 430;
+// The two card designs.
+inline constexpr int kCardStyleRow = 500;
+inline constexpr int kCardStyleAX = 600, kCardStyleBX = 750;
+inline constexpr float kCardStyleScale = 1.2f;
+// The bottom row: Back in the middle, More or Page 1 to its right. Back stands
+// below the card-style row: at a sixth of the height it would lie under the
+// first card-style picture, and a tap on Back could switch the card design
+// instead of closing the panel.
+inline constexpr float kOptionsBottomY = 48;
+inline constexpr float kPageButtonX = 840;
+// The second page's rows: the guidance with its note, the four-colour deck and
+// large cards.
+inline constexpr int kGuidanceRow = 150;
+inline constexpr int kGuidanceNoteRow = 180;
+inline constexpr int kFourColourRow = 250;
+inline constexpr int kLargeCardsRow = 350;
+}  // namespace layout
