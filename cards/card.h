@@ -41,6 +41,8 @@ class Card : public engine::Sprite {
     bool HandleInput(const engine::Vec2& point);
     bool ContainsPoint(const engine::Vec2& point) const;
 
+    // Kept for the record: the game calls none of these accessors and nothing
+    // reads `vector` or `touch`; they are the card's plain accessors for its owner.
     engine::Vec2 getNextPosition() const { return nextPosition; }
     void setNextPosition(const engine::Vec2& point) { nextPosition = point; }
     engine::Vec2 getVector() const { return vector; }

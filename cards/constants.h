@@ -21,7 +21,9 @@ class Constants {
     int screenHeight = 640;
     int stockPositionX = 200;  // engine coordinates
     int pilesPositionY = 305;  // engine coordinates, stock and discard pile
-    int unused7 = 130;         // the unread rows keep their place in the record
+    // Kept for the record: the rows below named unusedN are read nowhere; they
+    // keep their place and value in the table's record of layout numbers.
+    int unused7 = 130;
     int unused8 = 185;
     int handMarginX = 150;
     int unused10 = 150;

@@ -148,21 +148,17 @@ std::string HelloWorld::MatchHistoryText() const {
 void HelloWorld::TrackLayOffs() {
     if (gameState <= table_state::kDeal) {
         layOffStartCards = -1;
-        laidOffCount = 0;
         closeAnnounced = false;
         return;
     }
     if (gameState != table_state::kLayingOff) return;
+    if (layOffStartCards >= 0) return;
+    // The defender's hand as the lay-offs begin: what leaves it is laid off.
     const Player& defender = closer == table_side::kComputer ? static_cast<Player&>(player) : cpu;
-    const int defenderCards = static_cast<int>(defender.playerHand.size());
-    if (layOffStartCards < 0) {
-        // The defender's hand as the lay-offs begin: what leaves it is laid off.
-        layOffStartCards = 0;
-        for (Card* c : defender.playerHand)
-            if (layOffStartCards < static_cast<int>(layOffStart.size()))
-                layOffStart[static_cast<std::size_t>(layOffStartCards++)] = c;
-    }
-    laidOffCount = std::max(0, layOffStartCards - defenderCards);
+    layOffStartCards = 0;
+    for (Card* c : defender.playerHand)
+        if (layOffStartCards < static_cast<int>(layOffStart.size()))
+            layOffStart[static_cast<std::size_t>(layOffStartCards++)] = c;
 }
 
 std::string HelloWorld::LaidOffNames() const {

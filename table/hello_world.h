@@ -100,6 +100,7 @@ class HelloWorld : public engine::Scene {
     void HandleInputButtons(const engine::Vec2& point);
     void HandleInputPlayerHand(const engine::Vec2& point);
     void HandleInputDeck(const engine::Vec2& point);
+    // Kept for the record: `point` is not read; the touch began on the pile (touchOnDiscard).
     void HandleInputUsedCards(const engine::Vec2& point);
     void UsedCardToPlayerHand();
 
@@ -234,6 +235,7 @@ class HelloWorld : public engine::Scene {
 
     // --- nodes (children of the table; null when their picture is missing) ---
     engine::Menu* homeMenu = nullptr;
+    // Kept for the record: the cloth is drawn once and never changed, so nothing reads it.
     engine::Sprite* tableBackground = nullptr;
     engine::Sprite* stockHighlight = nullptr;
     engine::Sprite* discardHighlight = nullptr;
@@ -386,7 +388,6 @@ class HelloWorld : public engine::Scene {
     bool closeAnnounced = false;
     int layOffStartCards = -1;
     std::array<Card*, 24> layOffStart{};  // the defender's hand as lay-offs begin
-    int laidOffCount = 0;
     // Options, page two.
     engine::Button* moreButton = nullptr;
     engine::Button* firstPageButton = nullptr;
