@@ -41,12 +41,6 @@ void Label::enableOutline(const Color4B& color, int width) {
     rerender();
 }
 
-void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
-    hAlign_ = h;
-    vAlign_ = v;
-    markChanged();
-}
-
 void Label::setSmoothGlyphs(bool smooth) {
     if (smooth != smooth_) markChanged();
     smooth_ = smooth;

@@ -27,11 +27,6 @@ class Label : public Node {
     const Color4B& getTextColor() const { return style_.color; }
     void enableOutline(const Color4B& color, int width);
     int getOutlineWidth() const { return style_.outlineWidth; }
-    const Color4B& getOutlineColor() const { return style_.outlineColor; }
-    void setAlignment(TextHAlignment h, TextVAlignment v);
-    TextHAlignment getHorizontalAlignment() const { return hAlign_; }
-    TextVAlignment getVerticalAlignment() const { return vAlign_; }
-    float getFontSize() const { return static_cast<float>(style_.size); }
     // Linear filtering of the rendered glyphs when the label is scaled.
     void setSmoothGlyphs(bool smooth);
     bool hasSmoothGlyphs() const { return smooth_; }

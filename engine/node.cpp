@@ -177,12 +177,6 @@ void Node::scheduleUpdate() {
     scheduler().add(this);
 }
 
-void Node::unscheduleUpdate() {
-    if (!updateScheduled_) return;
-    updateScheduled_ = false;
-    scheduler().remove(this);
-}
-
 void Node::update(float) {}
 
 void Node::draw(Renderer&, const Affine&) {}

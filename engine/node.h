@@ -40,11 +40,9 @@ class Node : public Ref {
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     const Vec2& getPosition() const { return position_; }
     void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
-    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
     void setAnchorPoint(const Vec2& anchor) { change(anchor_, anchor); }
-    const Vec2& getAnchorPoint() const { return anchor_; }
     void setScale(float s) {
         change(scaleX_, s);
         change(scaleY_, s);
@@ -77,11 +75,6 @@ class Node : public Ref {
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
 
-    void setTag(int tag) { tag_ = tag; }
-    int getTag() const { return tag_; }
-    void setName(std::string name) { name_ = std::move(name); }
-    const std::string& getName() const { return name_; }
-
     // --- timed actions -------------------------------------------------------
     // The node keeps the action until it is done or stopped. Returns the action.
     Action* runAction(Action* action);
@@ -94,7 +87,6 @@ class Node : public Ref {
 
     // --- per-frame update ----------------------------------------------------
     void scheduleUpdate();
-    void unscheduleUpdate();
     bool isUpdateScheduled() const { return updateScheduled_; }
     virtual void update(float dt);
 
@@ -135,8 +127,6 @@ class Node : public Ref {
     Color3B color_;
     uint8_t opacity_ = 255;
     bool flippedX_ = false, flippedY_ = false;
-    int tag_ = -1;
-    std::string name_;
 
     std::vector<RefPtr<Action>> actions_;
     bool steppingActions_ = false;

@@ -64,11 +64,6 @@ class RefPtr {
     T* p_ = nullptr;
 };
 
-template <class T, class... Args>
-RefPtr<T> makeRef(Args&&... args) {
-    return RefPtr<T>(new T(std::forward<Args>(args)...));
-}
-
 // The ordered reference-counted object array: holds a reference to each element.
 template <class T>
 class RefVector {

@@ -65,15 +65,6 @@ void EventDispatcher::removeListenersFor(Node* node) {
     }
 }
 
-void EventDispatcher::removeListener(Ref* listener) {
-    std::erase_if(touch_, [listener](const TouchEntry& e) { return e.listener.get() == listener; });
-    std::erase_if(keys_, [listener](const KeyEntry& e) { return e.listener.get() == listener; });
-    if (claimed_.get() == listener) {
-        claimed_.reset();
-        claimedNode_ = nullptr;
-    }
-}
-
 namespace {
 
 // Numbers every node of the scene in drawing order: children of negative order
@@ -114,7 +105,7 @@ void EventDispatcher::touchBegan(Node* scene, Vec2 point) {
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.rank > b.rank; });
-    touchState_ = {++nextTouchId_, point, point, point};
+    touchState_ = {point};
     for (auto& c : candidates) {
         // A listener removed by an earlier callback of this touch is no longer asked.
         const bool stillThere =
@@ -137,7 +128,6 @@ void EventDispatcher::touchBegan(Node* scene, Vec2 point) {
 
 void EventDispatcher::touchMoved(Vec2 point) {
     if (!claimed_) return;
-    touchState_.previousLocation = touchState_.location;
     touchState_.location = point;
     RefPtr<TouchListener> l = claimed_;
     if (l->onTouchMoved) l->onTouchMoved(&touchState_);
@@ -155,7 +145,6 @@ void EventDispatcher::finishTouch(Vec2 point, bool cancelled) {
     if (!claimed_) return;
     RefPtr<TouchListener> l = std::move(claimed_);
     claimedNode_ = nullptr;
-    touchState_.previousLocation = touchState_.location;
     touchState_.location = point;
     auto& fn = cancelled ? l->onTouchCancelled : l->onTouchEnded;
     if (fn) fn(&touchState_);

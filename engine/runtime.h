@@ -56,12 +56,8 @@ class Scheduler : public NodeRegistry {
 
 // One finger on the screen, in design coordinates.
 struct Touch {
-    int id = 0;
     Vec2 location;
-    Vec2 startLocation;
-    Vec2 previousLocation;
     Vec2 getLocation() const { return location; }
-    Vec2 getStartLocation() const { return startLocation; }
 };
 
 // A single-touch listener: the first listener whose `onTouchBegan` answers true
@@ -95,7 +91,6 @@ class EventDispatcher {
     void addTouchListener(TouchListener* listener, Node* node);
     void addKeyListener(KeyListener* listener, Node* node);
     void removeListenersFor(Node* node);
-    void removeListener(Ref* listener);
 
     // `scene` is the running scene; listeners of nodes outside it, or hidden, are skipped.
     void touchBegan(Node* scene, Vec2 point);
@@ -121,7 +116,6 @@ class EventDispatcher {
     RefPtr<TouchListener> claimed_;
     Node* claimedNode_ = nullptr;
     Touch touchState_;
-    int nextTouchId_ = 0;
 };
 
 ActionManager& actionManager();

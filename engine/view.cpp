@@ -4,9 +4,8 @@
 
 namespace engine {
 
-void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+void View::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
     design_ = {width, height};
-    policy_ = policy;
 }
 
 Affine View::designToFrame() const {

@@ -28,12 +28,14 @@ class View {
     }
     const std::string& getTitle() const { return title_; }
     void setFrameSize(const Size& size) { frame_ = size; }
-    const Size& getFrameSize() const { return frame_; }
+    // Kept for the record: `policy` is not read; show-all is the one policy there is.
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     const Size& getDesignResolutionSize() const { return design_; }
     // With show-all the whole design area is visible: size = design size, origin (0, 0).
     Size getVisibleSize() const { return design_; }
     Vec2 getVisibleOrigin() const { return {0, 0}; }
+    // Kept for the record: the launch sets the drawing surface's attributes, and
+    // no backend reads them (each makes its own surface).
     static void setSurfaceAttributes(const SurfaceAttributes& a) { surface_ = a; }
     static const SurfaceAttributes& getSurfaceAttributes() { return surface_; }
 
@@ -46,7 +48,6 @@ class View {
     std::function<void(const std::string&)> titleSink_;
     Size frame_{1136, 640};
     Size design_{1136, 640};
-    ResolutionPolicy policy_ = ResolutionPolicy::ShowAll;
     static inline SurfaceAttributes surface_{};
 };
 

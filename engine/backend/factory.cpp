@@ -12,18 +12,6 @@
 
 namespace engine {
 
-bool backendBuilt(BackendKind kind) {
-    switch (kind) {
-        case BackendKind::Headless:
-            return VELANTRA_HAVE_HEADLESS != 0;
-        case BackendKind::Desktop:
-            return VELANTRA_HAVE_SDL != 0;
-        case BackendKind::Browser:
-            return VELANTRA_HAVE_WEB != 0;
-    }
-    return false;
-}
-
 std::unique_ptr<Backend> createBackend(BackendKind kind, const std::string& title,
                                        std::string& error) {
     (void)title;  // only a window has a title

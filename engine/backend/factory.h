@@ -9,10 +9,6 @@ namespace engine {
 
 enum class BackendKind { Headless, Desktop, Browser };
 
-// Whether this build holds that backend (the browser build has no desktop
-// window, a desktop build no browser page).
-bool backendBuilt(BackendKind kind);
-
 // Null, with `error` set to one line, when that backend cannot start here
 // (not built, or no window can be opened). `title` names the window.
 std::unique_ptr<Backend> createBackend(BackendKind kind, const std::string& title,
