@@ -73,14 +73,6 @@ Image trimmed(const Image& img) {
     return crop(img, b.x0, b.y0, b.width(), b.height());
 }
 
-Image flippedVertically(const Image& img) {
-    Image out(img.width, img.height);
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x)
-            out.set(x, img.height - 1 - y, img.get(x, y));
-    return out;
-}
-
 void recolour(Image& img, Rgba top, Rgba bottom) {
     const Bounds b = inkBounds(img);
     for (int y = 0; y < img.height; ++y) {

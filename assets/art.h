@@ -56,7 +56,6 @@ struct Bounds {
 Bounds inkBounds(const Image& img);
 Image crop(const Image& img, int x, int y, int w, int h);
 Image trimmed(const Image& img);
-Image flippedVertically(const Image& img);
 // Keeps alpha and replaces the colour with a vertical gradient over the image's own height.
 void recolour(Image& img, Rgba top, Rgba bottom);
 

@@ -23,7 +23,6 @@ class MeldPacking {
     void Start(std::span<const int32_t> values);
     // Appends a candidate meld; its index is the number of candidates before it.
     void AddCandidate(std::uint64_t positions);
-    std::size_t candidateCount() const { return masks_.size(); }
     std::uint64_t candidate(std::size_t index) const { return masks_[index]; }
 
     // Value of the cards at the positions of `positions`.
@@ -44,7 +43,6 @@ class MeldPacking {
 
     // Results of the last Search.
     bool foundLess() const { return foundLess_; }
-    int32_t leastDeadwood() const { return leastDeadwood_; }
     // The candidates of the recorded least-deadwood set, ascending.
     std::span<const int> leastSet() const { return {leastSet_.data(), leastCount_}; }
     bool foundClosing() const { return foundClosing_; }

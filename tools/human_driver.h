@@ -61,8 +61,6 @@ class HumanDriver {
 
     // The level it plays at, or -1 for the plain strategy.
     int level() const { return level_; }
-    // The cards it has seen the computer take from the pile and still hold.
-    const std::vector<Card*>& cardsTakenByComputer() const { return takenByCpu_; }
 
   private:
     std::optional<Tap> upCardOffer();

@@ -45,8 +45,6 @@ class Checker {
     // Checks everything; returns what broke, or "". Call after each frame and
     // after each touch.
     std::string check();
-    // Turns of the deal in play.
-    int turnsThisDeal() const { return turns_; }
 
   private:
     std::string checkState();

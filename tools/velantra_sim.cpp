@@ -238,7 +238,6 @@ class Progress {
     void finish() {
         if (shown_ && tty_) std::fputc('\n', stderr);
     }
-    double seconds() const { return std::chrono::duration<double>(clock::now() - start_).count(); }
 
   private:
     using clock = std::chrono::steady_clock;
