@@ -317,8 +317,7 @@ void stopWorkers(std::vector<Worker>& workers) {
 }
 
 // Plays the jobs; returns the first fault's record in `fault` (empty when none).
-bool playAll(const Options& o, const std::vector<Job>& jobs, std::vector<sim::PairSummary>& pairs,
-             auto&& summaryOf, Record& fault) {
+bool playAll(const Options& o, const std::vector<Job>& jobs, auto&& summaryOf, Record& fault) {
     Progress progress(static_cast<long>(jobs.size()));
     long done = 0;
     auto take = [&](const Record& rec) {
@@ -359,7 +358,6 @@ bool playAll(const Options& o, const std::vector<Job>& jobs, std::vector<sim::Pa
     }
     stopWorkers(workers);
     progress.finish();
-    (void)pairs;
     if (ok && done < static_cast<long>(jobs.size())) {
         std::snprintf(fault.fault, sizeof fault.fault,
                       "a worker ended before its matches were done");
@@ -458,7 +456,7 @@ int main(int argc, char** argv) {
     };
     Record fault{};
     const auto start = std::chrono::steady_clock::now();
-    if (!playAll(o, jobs, pairs, summaryOf, fault)) {
+    if (!playAll(o, jobs, summaryOf, fault)) {
         if (fault.job < 0) {
             std::fprintf(stderr, "velantra-sim: %s\n", fault.fault);
             return 1;
