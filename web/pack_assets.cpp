@@ -1,9 +1,9 @@
 // velantra-web-pack: the generated asset folder made ready for the browser.
 //
 // Every file of the game keeps its name for the game; what is served is chosen
-// for the download. The two felts (the menu's, a large opaque PNG, and the
-// table's, the generator's JPEG) are served as JPEG or as lossy WebP at the
-// quality they have, whichever is smaller; every other picture
+// for the download. A large opaque picture (the menu's felt) is served as a
+// JPEG or a lossy WebP at one quality, whichever is smaller, and the
+// generator's own JPEG (the table's felt) as it is; every other picture
 // is served as the smallest of lossless WebP, a recompressed PNG and the
 // generated PNG, so the browser draws exactly the generated pixels. A picture
 // whose pixels equal an earlier one's (the four-colour deck's hearts and
@@ -35,8 +35,6 @@ namespace {
 // Above this many bytes an opaque PNG is served with lossy compression.
 constexpr std::uintmax_t kLossyFromBytes = 100 * 1024;
 constexpr int kLossyQuality = 88;
-// The generator writes its JPEGs (the table's felt) at this quality.
-constexpr int kGeneratedJpegQuality = 90;
 // Lossless WebP at its highest quality with the fourth of its six efforts: on
 // the game's pictures within 2 % of the slowest setting, at a tenth of its time.
 constexpr int kLosslessMethod = 4;
@@ -146,22 +144,21 @@ struct Encoding {
     Bytes bytes;
 };
 
-// The ways a picture may be served; the smallest is. A photograph-like
-// picture (the generator's JPEG, a large opaque PNG) is lossy at the quality
-// it has: JPEG or WebP. Every other picture is lossless: WebP, or PNG when
-// that is smaller. `scratch` is a file the JPEG writer may use.
+// The ways a picture may be served; the smallest is. A large opaque PNG (the
+// menu's felt) is lossy at the quality it was served with before: JPEG or
+// WebP. Every other picture is lossless: WebP, or PNG when that is smaller.
+// `scratch` is a file the JPEG writer may use.
 bool encodePicture(const raster::Image& img, const fs::path& source, const fs::path& scratch,
                    std::vector<Encoding>& out, std::string& error) {
     out.clear();
     error = source.string() + ": cannot encode the picture";
     Encoding webp{".webp", {}};
     if (source.extension() == ".jpg") {
+        // The generator's JPEG (the table's felt) as it is: encoded again, as
+        // WebP too, it would drift further from the pixels the desktop draws.
         Encoding jpeg{".jpg", {}};
-        if (!readFile(source, jpeg.bytes) ||
-            !encodeLossyWebp(img, kGeneratedJpegQuality, webp.bytes))
-            return false;
+        if (!readFile(source, jpeg.bytes)) return false;
         out.push_back(std::move(jpeg));
-        out.push_back(std::move(webp));
         return true;
     }
     if (opaque(img) && fs::file_size(source) > kLossyFromBytes) {

@@ -1,5 +1,6 @@
 // What the browser draws: every picture the game asks for by name, decoded
-// from the file the packed site serves for it, against the generated picture.
+// from the file the packed site serves for it, against the generated picture
+// (the JPEG of the table's felt as it decodes).
 // The packer runs once on the generated assets; each check reads its list.
 #include <gtest/gtest.h>
 #include <webp/decode.h>
@@ -88,13 +89,14 @@ class ServedPictures : public ::testing::Test {
 bool ServedPictures::packed_ = false;
 std::map<std::string, std::string> ServedPictures::served_;
 
-bool isFelt(const std::string& name) {
-    return name == "assets/Background.png" || name == "assets/TapeteVelantra.jpg";
+// The one picture served lossy; the table's felt is a JPEG already and served as it is.
+bool isMenuFelt(const std::string& name) {
+    return name == "assets/Background.png";
 }
 
 }  // namespace
 
-TEST_F(ServedPictures, EveryPictureDecodesToTheGeneratedPixelsAndTheFeltsCloseToThem) {
+TEST_F(ServedPictures, EveryPictureDecodesToTheGeneratedPixelsAndTheMenuFeltCloseToThem) {
     int pictures = 0;
     for (const auto& e : fs::recursive_directory_iterator(kAssets)) {
         const fs::path rel = fs::relative(e.path(), kAssets);
@@ -111,7 +113,7 @@ TEST_F(ServedPictures, EveryPictureDecodesToTheGeneratedPixelsAndTheFeltsCloseTo
         const raster::Image shown = decodeServed(kSite / served);
         ASSERT_EQ(shown.width, generated.width) << served;
         ASSERT_EQ(shown.height, generated.height) << served;
-        if (isFelt(name)) {
+        if (isMenuFelt(name)) {
             // Lossy at the quality it had: as close as the menu's JPEG used to be.
             EXPECT_GT(psnr(shown, generated), 38.0) << served;
         } else {
