@@ -1,12 +1,18 @@
 // velantra-web-pack: the generated asset folder made ready for the browser.
 //
 // Every file of the game keeps its name for the game; what is served is chosen
-// for the download: a large opaque picture (the menu's felt) becomes a JPEG,
-// the other pictures are written again as the smallest PNG libpng makes (no
-// alpha channel when they have none). The page learns the served file of every
-// game file from "asset-list.json", with its size for the progress bar. The home
-// screen icons are drawn here too, from the game's own card pictures.
+// for the download. A large opaque picture (the menu's felt) is served as a
+// JPEG or a lossy WebP at one quality, whichever is smaller, and the
+// generator's own JPEG (the table's felt) as it is; every other picture
+// is served as the smallest of lossless WebP, a recompressed PNG and the
+// generated PNG, so the browser draws exactly the generated pixels. A picture
+// whose pixels equal an earlier one's (the four-colour deck's hearts and
+// spades are the normal deck's) is not served again: both names point at one
+// file. The page learns the served file of every game file from
+// "asset-list.json", with its size for the progress bar. The home screen icons
+// are the generator's.
 #include <png.h>
+#include <webp/encode.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +20,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/backend/raster/image.h"
@@ -23,9 +32,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Above this many bytes an opaque PNG is served as a JPEG.
-constexpr std::uintmax_t kJpegFromBytes = 100 * 1024;
-constexpr int kJpegQuality = 88;
+// Above this many bytes an opaque PNG is served with lossy compression.
+constexpr std::uintmax_t kLossyFromBytes = 100 * 1024;
+constexpr int kLossyQuality = 88;
+// Lossless WebP at its highest quality with the fourth of its six efforts: on
+// the game's pictures within 2 % of the slowest setting, at a tenth of its time.
+constexpr int kLosslessMethod = 4;
+
+using Bytes = std::vector<uint8_t>;
 
 bool opaque(const raster::Image& img) {
     for (std::size_t i = 3; i < img.pixels.size(); i += 4)
@@ -34,23 +48,21 @@ bool opaque(const raster::Image& img) {
 }
 
 void collectBytes(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
     out->insert(out->end(), data, data + length);
 }
 
 // The smallest PNG of the picture that libpng writes: best compression, every
 // filter tried per row, three channels when the picture is opaque.
-bool writeSmallPng(const std::string& path, const raster::Image& img, std::string& error) {
+bool encodeSmallPng(const raster::Image& img, Bytes& bytes) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        error = path + ": out of memory";
         return false;
     }
-    std::vector<uint8_t> bytes;
     const bool rgb = opaque(img);
-    std::vector<uint8_t> rows;
+    Bytes rows;
     const std::size_t channels = rgb ? 3 : 4;
     rows.reserve(static_cast<std::size_t>(img.width) * img.height * channels);
     for (std::size_t i = 0; i < img.pixels.size(); i += 4)
@@ -58,7 +70,6 @@ bool writeSmallPng(const std::string& path, const raster::Image& img, std::strin
                     img.pixels.begin() + static_cast<long>(i + channels));
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        error = path + ": cannot encode the PNG";
         return false;
     }
     png_set_write_fn(png, &bytes, collectBytes, nullptr);
@@ -73,12 +84,101 @@ bool writeSmallPng(const std::string& path, const raster::Image& img, std::strin
         png_write_row(png, &rows[static_cast<std::size_t>(y) * img.width * channels]);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+// Writes an encoded picture into `bytes`.
+bool encodeWebp(const raster::Image& img, const WebPConfig& config, Bytes& bytes) {
+    WebPPicture picture;
+    if (!WebPPictureInit(&picture)) return false;
+    picture.use_argb = config.lossless;
+    picture.width = img.width;
+    picture.height = img.height;
+    WebPMemoryWriter writer;
+    WebPMemoryWriterInit(&writer);
+    picture.writer = WebPMemoryWrite;
+    picture.custom_ptr = &writer;
+    const bool ok = WebPPictureImportRGBA(&picture, img.pixels.data(), img.width * 4) &&
+                    WebPEncode(&config, &picture);
+    if (ok) bytes.assign(writer.mem, writer.mem + writer.size);
+    WebPPictureFree(&picture);
+    WebPMemoryWriterClear(&writer);
+    return ok;
+}
+
+// Every pixel kept, the colour under a transparent one too (`exact`): the page
+// draws the pictures with straight alpha and smooth scaling, where those
+// colours show at the edges.
+bool encodeLosslessWebp(const raster::Image& img, Bytes& bytes) {
+    WebPConfig config;
+    if (!WebPConfigInit(&config)) return false;
+    config.lossless = 1;
+    config.quality = 100;
+    config.method = kLosslessMethod;
+    config.exact = 1;
+    return encodeWebp(img, config, bytes);
+}
+
+bool encodeLossyWebp(const raster::Image& img, int quality, Bytes& bytes) {
+    WebPConfig config;
+    if (!WebPConfigPreset(&config, WEBP_PRESET_PHOTO, static_cast<float>(quality))) return false;
+    config.method = 6;
+    return encodeWebp(img, config, bytes);
+}
+
+bool readFile(const fs::path& path, Bytes& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool writeFile(const fs::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
-    if (!out) {
-        error = path + ": cannot write";
-        return false;
+    return static_cast<bool>(out);
+}
+
+// One way of serving a picture: the file's extension and its bytes.
+struct Encoding {
+    const char* extension;
+    Bytes bytes;
+};
+
+// The ways a picture may be served; the smallest is. A large opaque PNG (the
+// menu's felt) is lossy at the quality it was served with before: JPEG or
+// WebP. Every other picture is lossless: WebP, or PNG when that is smaller.
+// `scratch` is a file the JPEG writer may use.
+bool encodePicture(const raster::Image& img, const fs::path& source, const fs::path& scratch,
+                   std::vector<Encoding>& out, std::string& error) {
+    out.clear();
+    error = source.string() + ": cannot encode the picture";
+    Encoding webp{".webp", {}};
+    if (source.extension() == ".jpg") {
+        // The generator's JPEG (the table's felt) as it is: encoded again, as
+        // WebP too, it would drift further from the pixels the desktop draws.
+        Encoding jpeg{".jpg", {}};
+        if (!readFile(source, jpeg.bytes)) return false;
+        out.push_back(std::move(jpeg));
+        return true;
     }
+    if (opaque(img) && fs::file_size(source) > kLossyFromBytes) {
+        Encoding jpeg{".jpg", {}};
+        const bool jpegOk = raster::saveJpeg(scratch.string(), img, kLossyQuality, &error) &&
+                            readFile(scratch, jpeg.bytes);
+        std::error_code ec;
+        fs::remove(scratch, ec);
+        if (!jpegOk || !encodeLossyWebp(img, kLossyQuality, webp.bytes)) return false;
+        out.push_back(std::move(jpeg));
+        out.push_back(std::move(webp));
+        return true;
+    }
+    Encoding png{".png", {}}, generated{".png", {}};
+    if (!encodeLosslessWebp(img, webp.bytes) || !encodeSmallPng(img, png.bytes) ||
+        !readFile(source, generated.bytes))
+        return false;
+    out.push_back(std::move(webp));
+    out.push_back(std::move(png));
+    out.push_back(std::move(generated));
     return true;
 }
 
@@ -95,6 +195,38 @@ struct Entry {
     std::string name;    // as the game asks for it, relative to the page
     std::string served;  // the file the page fetches
     std::uintmax_t bytes = 0;
+};
+
+// The pictures already served, by their pixels.
+class ServedPictures {
+  public:
+    // The file already serving these pixels, or empty.
+    std::string find(const raster::Image& img) const {
+        auto [first, last] = byHash_.equal_range(hash(img));
+        for (auto it = first; it != last; ++it) {
+            const Served& s = served_[it->second];
+            if (s.width == img.width && s.height == img.height && s.pixels == img.pixels)
+                return s.file;
+        }
+        return {};
+    }
+    void add(const raster::Image& img, const std::string& file) {
+        byHash_.emplace(hash(img), served_.size());
+        served_.push_back({img.width, img.height, img.pixels, file});
+    }
+
+  private:
+    struct Served {
+        int width, height;
+        Bytes pixels;
+        std::string file;
+    };
+    static std::size_t hash(const raster::Image& img) {
+        return std::hash<std::string_view>()(
+            std::string_view(reinterpret_cast<const char*>(img.pixels.data()), img.pixels.size()));
+    }
+    std::vector<Served> served_;
+    std::unordered_multimap<std::size_t, std::size_t> byHash_;
 };
 
 int fail(const std::string& line) {
@@ -119,6 +251,9 @@ int main(int argc, char** argv) {
     const fs::path assets(assetArg), out(outArg);
     std::error_code ec;
     if (!fs::is_directory(assets, ec)) return fail(assetArg + ": no such folder");
+    // Written anew: a file an earlier pack served and this one does not would
+    // otherwise stay in the site and in the offline copy.
+    fs::remove_all(out / "assets", ec);
     fs::create_directories(out / "assets", ec);
     fs::create_directories(out / "icons", ec);
     if (ec) return fail(outArg + ": " + ec.message());
@@ -129,32 +264,43 @@ int main(int argc, char** argv) {
     for (const auto& e : fs::recursive_directory_iterator(assets))
         if (e.is_regular_file() && fs::relative(e.path(), assets).begin()->string() != "icons")
             files.push_back(fs::relative(e.path(), assets));
-    std::sort(files.begin(), files.end());
+    // Fewer folders first: of two equal pictures the one served is the normal
+    // deck's ("H1.png"), not the four-colour deck's ("four/H1.png").
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        const auto depthA = std::distance(a.begin(), a.end());
+        const auto depthB = std::distance(b.begin(), b.end());
+        return depthA != depthB ? depthA < depthB : a < b;
+    });
 
     std::vector<Entry> pictures, sounds, fonts, pages;
+    ServedPictures served;
+    std::vector<Encoding> encodings;
     std::string error;
     for (const fs::path& rel : files) {
         const std::string ext = rel.extension().string();
         const fs::path source = assets / rel;
-        fs::create_directories((out / "assets" / rel).parent_path(), ec);
         Entry entry{"assets/" + rel.generic_string(), "assets/" + rel.generic_string(), 0};
-        if (ext == ".png") {
+        if (ext == ".png" || ext == ".jpg") {
             raster::Image img;
             if (!raster::loadImage(source.string(), img, &error)) return fail(error);
-            if (opaque(img) && fs::file_size(source) > kJpegFromBytes) {
-                fs::path jpeg = rel;
-                jpeg.replace_extension(".jpg");
-                entry.served = "assets/" + jpeg.generic_string();
-                if (!raster::saveJpeg((out / "assets" / jpeg).string(), img, kJpegQuality, &error))
+            entry.served = served.find(img);
+            if (entry.served.empty()) {
+                if (!encodePicture(img, source, out / "scratch.jpg", encodings, error))
                     return fail(error);
-            } else if (!writeSmallPng((out / "assets" / rel).string(), img, error)) {
-                return fail(error);
+                const Encoding& best = *std::min_element(encodings.begin(), encodings.end(),
+                                                         [](const Encoding& a, const Encoding& b) {
+                                                             return a.bytes.size() < b.bytes.size();
+                                                         });
+                fs::path file = rel;
+                file.replace_extension(best.extension);
+                entry.served = "assets/" + file.generic_string();
+                fs::create_directories((out / entry.served).parent_path(), ec);
+                if (ec || !writeFile(out / entry.served, best.bytes))
+                    return fail((out / entry.served).string() + ": cannot write");
+                served.add(img, entry.served);
             }
-            // Whichever is smaller: some PNGs are already as small as they get.
-            if (entry.served == entry.name &&
-                fs::file_size(out / "assets" / rel) > fs::file_size(source))
-                fs::copy_file(source, out / "assets" / rel, fs::copy_options::overwrite_existing);
         } else {
+            fs::create_directories((out / "assets" / rel).parent_path(), ec);
             fs::copy_file(source, out / "assets" / rel, fs::copy_options::overwrite_existing, ec);
             if (ec) return fail(source.string() + ": " + ec.message());
         }

@@ -35,9 +35,14 @@
   function preload() {
     var assets = {pictures: new Map(), sounds: new Map(), fonts: new Map(), failed: new Map()};
     return fetchOk('asset-list.json').then(function(r) { return r.json(); }).then(function(list) {
-      var total = 0, done = 0;
+      // Pictures with equal pixels share one served file: it is fetched and
+      // decoded once, and every name of it gets the same picture.
+      var total = 0, done = 0, counted = new Set();
       ['pictures', 'sounds', 'fonts'].forEach(function(kind) {
-        list[kind].forEach(function(e) { total += e[2]; });
+        list[kind].forEach(function(e) {
+          if (!counted.has(e[1])) total += e[2];
+          counted.add(e[1]);
+        });
       });
       function one(entry, decode) {
         return fetchOk(entry[1]).then(decode).then(function(value) {
@@ -46,12 +51,14 @@
           return value;
         });
       }
-      var work = [];
+      var work = [], decoded = new Map();
       list.pictures.forEach(function(e) {
-        work.push(one(e, function(r) { return r.blob(); })
-          .then(function(blob) {
+        if (!decoded.has(e[1])) {
+          decoded.set(e[1], one(e, function(r) { return r.blob(); }).then(function(blob) {
             return createImageBitmap(blob, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
-          })
+          }));
+        }
+        work.push(decoded.get(e[1])
           .then(function(bitmap) { assets.pictures.set(e[0], bitmap); },
                 function(error) {
                   // A picture that cannot be had: the game says so in its log, as for a missing file.

@@ -72,7 +72,8 @@ await cdp.send('HeapProfiler.collectGarbage');
 const metrics = Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
 const memory = await page.evaluate(() => {
   let pictures = 0;
-  window.velantraAssets.pictures.forEach((b) => { pictures += b.width * b.height * 4; });
+  // A picture served under two names is one decoded bitmap.
+  new Set(window.velantraAssets.pictures.values()).forEach((b) => { pictures += b.width * b.height * 4; });
   return {wasm: window.Module.HEAPU8 ? window.Module.HEAPU8.length : (window.HEAPU8 ? window.HEAPU8.length : 0), pictures};
 });
 await c.close();
