@@ -16,7 +16,8 @@ const a = args(process.argv);
 const site = path.resolve(a.site || '../../build-web/site');
 const tools = path.resolve(a.tools || '../../build/tools');
 const loads = Number(a.loads || 7);
-const TARGETS = {firstFrameMs: 1000, frameP95Ms: 4, downloadBytes: 1.5 * 1024 * 1024};
+// The download target is 1.5 MB in decimal megabytes.
+const TARGETS = {firstFrameMs: 1000, frameP95Ms: 4, downloadBytes: 1500000};
 
 const {browser, why} = await startBrowser();
 if (!browser) {
@@ -85,7 +86,7 @@ const median = percentile(firstFrames, 50), worst = Math.max(...firstFrames);
 const p50 = percentile(dealing, 50), p95 = percentile(dealing, 95);
 console.log(`first frame of the main menu, cold cache: median ${median.toFixed(0)} ms, worst ${worst.toFixed(0)} ms over ${loads} loads (target ${TARGETS.firstFrameMs} ms)`);
 console.log(`frame while dealing: p50 ${p50.toFixed(2)} ms, p95 ${p95.toFixed(2)} ms over ${dealing.length} frames (target ${TARGETS.frameP95Ms} ms)`);
-console.log(`whole download, compressed: ${downloaded} bytes = ${mb(downloaded)} (target ${mb(TARGETS.downloadBytes)})`);
+console.log(`whole download, compressed: ${downloaded} bytes = ${mb(downloaded)} (target ${TARGETS.downloadBytes} bytes)`);
 console.log(`memory after a deal: JavaScript heap ${mb(metrics.JSHeapUsedSize)} of ${mb(metrics.JSHeapTotalSize)}, program memory ${mb(memory.wasm)}, decoded pictures ${mb(memory.pictures)}`);
 const missed = [median > TARGETS.firstFrameMs, p95 > TARGETS.frameP95Ms, downloaded > TARGETS.downloadBytes].filter(Boolean).length;
 if (missed) console.log(`web benchmarks: ${missed} target(s) missed`);
