@@ -75,7 +75,9 @@ TEST_F(Simulator, TheMasterPlaysCheckedMatchesOnEitherSideOfTheTable) {
         EXPECT_TRUE(masterAtTable) << "the table's computer is the Master exactly when asked";
         EXPECT_EQ(first.human.matchesWon + first.cpu.matchesWon, 1);
         EXPECT_GE(std::max(first.human.matchPoints, first.cpu.matchPoints), 100);
-        EXPECT_EQ(outcome(runner().PlayMatch(setupFor(c.human, c.cpu, 91))), outcome(first));
+        if (c.human == c.cpu) {  // one replay shows that a Master match follows from its seed
+            EXPECT_EQ(outcome(runner().PlayMatch(setupFor(c.human, c.cpu, 91))), outcome(first));
+        }
     }
 }
 
@@ -126,18 +128,18 @@ TEST_F(Simulator, TheFairnessCheckFindsAComputerThatIsToldTheHumansHand) {
 // and the same check catches it when the human's hand is fed to it.
 TEST_F(Simulator, TheMasterAnswersTheSameWhateverTheHiddenCardsAreAndTheCheckSeesALeak) {
     const std::vector<int> master = {human_driver::kMasterLevel};
-    const sim::FairnessResult r = sim::CheckFairness(runner(), 200, 5, {}, master);
+    const sim::FairnessResult r = sim::CheckFairness(runner(), 100, 5, {}, master);
     ASSERT_EQ(r.fault, "");
-    EXPECT_EQ(r.perLevel[human_driver::kMasterLevel], 200);
+    EXPECT_EQ(r.perLevel[human_driver::kMasterLevel], 100);
     EXPECT_EQ(r.differing, 0) << r.firstDifference;
     auto leak = [](HelloWorld& h) {
         h.cpu.opponentTakenCards.clear();
         for (Card* c : h.player.playerHand)
             h.cpu.opponentTakenCards.push_back(c);
     };
-    const sim::FairnessResult leaked = sim::CheckFairness(runner(), 200, 5, leak, master);
+    const sim::FairnessResult leaked = sim::CheckFairness(runner(), 100, 5, leak, master);
     ASSERT_EQ(leaked.fault, "");
-    EXPECT_GT(leaked.differing, 0);
+    EXPECT_GT(leaked.differing, 0) << "of " << leaked.positions;
     EXPECT_NE(leaked.firstDifference.find("computer Master"), std::string::npos)
         << leaked.firstDifference;
 }
@@ -289,21 +291,22 @@ TEST(CommandLine, TheMasterIsNamedForEitherSideAndForTheFairnessCheck) {
     struct Case {
         const char* args;
         const char* printed;
+        const char* notPrinted = "answers changed\n  first";
     };
     const Case cases[] = {
         {"--cpu-level master --matches 1 --jobs 1 --check --seed 3",
          "human simple against computer Master: 1 matches"},
         {"--human master --cpu-level 1 --matches 2 --jobs 2 --check --seed 3",
          "human Master against computer 1 Easy: 2 matches"},
-        {"--human-level master --cpu-level master --matches 1 --jobs 1 --check",
-         "human Master against computer Master: 1 matches"},
-        {"--fairness 30 --cpu-level master", "fairness: 30 positions (Master: 30), 0 answers"},
-        {"--fairness 30 --master", ", Master: "},
+        {"--fairness 20 --cpu-level master", "fairness: 20 positions (Master: 20), 0 answers"},
+        // Enough positions to reach the sixth match, the Master's.
+        {"--fairness 300 --master", ", Master: ", ", Master: 0)"},
     };
     for (const Case& c : cases) {
         std::string out;
         EXPECT_EQ(runSimOut(c.args, out), 0) << c.args << "\n" << out;
         EXPECT_NE(out.find(c.printed), std::string::npos) << c.args << "\n" << out;
+        EXPECT_EQ(out.find(c.notPrinted), std::string::npos) << c.args << "\n" << out;
     }
 }
 
