@@ -13,7 +13,7 @@ CMAKE_FLAGS ?=
 # nested makes that CMake's generator runs.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build play test bench format clean install package web web-serve web-test web-bench web-npm
+.PHONY: all deps configure build play test bench format clean install package web web-serve web-test web-bench web-npm web-master-timing
 
 all: build
 
@@ -65,6 +65,10 @@ web-test: web web-npm
 
 web-bench: web web-npm
 	@cd tests/web && node bench.mjs --site $(abspath $(WEB_BUILD))/site --tools $(abspath $(BUILD))/tools
+
+# The Master opponent's decision time alone, in the page and under node.
+web-master-timing: web web-npm
+	@cd tests/web && node master_timing.mjs --site $(abspath $(WEB_BUILD))/site
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

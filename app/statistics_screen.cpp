@@ -110,11 +110,12 @@ bool StatisticsScreen::init() {
 void StatisticsScreen::ShowNumbers() {
     static const char* const levels[] = {"Very Easy", "Easy", "Normal", "Hard", "Very Hard"};
     const std::size_t levelCount = PlayerStatistics::kLevels;
-    std::vector<std::array<std::string, 3>> left = {{"Level", "Won", "Lost"}};
+    std::vector<std::array<std::string, 3>> left = {{"Opponent", "Won", "Lost"}};
     for (std::size_t k = 0; k < levelCount; ++k)
         left.push_back(
             {levels[k], std::to_string(shown.matchesWon[k]), std::to_string(shown.matchesLost[k])});
-    left.push_back({"All levels", std::to_string(shown.MatchesPlayed()), ""});
+    left.push_back({"Master", std::to_string(shown.masterWon), std::to_string(shown.masterLost)});
+    left.push_back({"All matches", std::to_string(shown.MatchesPlayed()), ""});
     const std::pair<const char*, int32_t> right[] = {
         {"Deals won", shown.dealsWon},
         {"Gins", shown.gins},

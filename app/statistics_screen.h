@@ -1,7 +1,7 @@
 #pragma once
 // The player's statistics over every match: matches won and lost at each
-// level, deals won and how, the best and the average match score and the hints
-// used. Reset clears them, after asking.
+// level and against the Master opponent, deals won and how, the best and the
+// average match score and the hints used. Reset clears them, after asking.
 #include <array>
 
 #include "engine/node.h"
@@ -29,7 +29,7 @@ class StatisticsScreen : public engine::Node {
     bool Asking() const { return asking_; }
 
     PlayerStatistics shown;
-    std::array<engine::Label*, 40> cells{};  // the two tables, cell by cell
+    std::array<engine::Label*, 48> cells{};  // the two tables, cell by cell
     engine::Label* question = nullptr;
     engine::Button* resetButton = nullptr;
     engine::Button* yesButton = nullptr;

@@ -78,8 +78,13 @@ int HelloWorld::HumanMatchScore(int winner) const {
 }
 
 void HelloWorld::RecordMatchEnd(int winner) {
-    const std::size_t level = static_cast<std::size_t>(std::clamp(cpu.aiLevel, 0, 4));
-    ++(winner == 0 ? statistics.matchesWon : statistics.matchesLost)[level];
+    // The opponent who plays the match's last deal is the one it counts against.
+    if (cpu.masterOpponent) {
+        ++(winner == 0 ? statistics.masterWon : statistics.masterLost);
+    } else {
+        const std::size_t level = static_cast<std::size_t>(std::clamp(cpu.aiLevel, 0, 4));
+        ++(winner == 0 ? statistics.matchesWon : statistics.matchesLost)[level];
+    }
     const int score = HumanMatchScore(winner);
     statistics.bestScore = std::max(statistics.bestScore, score);
     statistics.scoreSum = static_cast<int32_t>(

@@ -53,6 +53,9 @@ PlayerStatistics PlayerStatistics::Load(engine::Store& store) {
         s.matchesLost[static_cast<std::size_t>(level)] =
             readCount(store, levelKey("statMatchesLost", level));
     }
+    // Absent from settings written before the Master opponent existed: 0.
+    s.masterWon = readCount(store, "statMasterMatchesWon");
+    s.masterLost = readCount(store, "statMasterMatchesLost");
     s.dealsWon = readCount(store, "statDealsWon");
     s.gins = readCount(store, "statGins");
     s.bigGins = readCount(store, "statBigGins");
@@ -72,6 +75,8 @@ void PlayerStatistics::Save(engine::Store& store) const {
         store.setIntegerForKey(levelKey("statMatchesLost", level),
                                matchesLost[static_cast<std::size_t>(level)]);
     }
+    store.setIntegerForKey("statMasterMatchesWon", masterWon);
+    store.setIntegerForKey("statMasterMatchesLost", masterLost);
     store.setIntegerForKey("statDealsWon", dealsWon);
     store.setIntegerForKey("statGins", gins);
     store.setIntegerForKey("statBigGins", bigGins);
@@ -89,7 +94,7 @@ int32_t PlayerStatistics::AverageScore() const {
 }
 
 int32_t PlayerStatistics::MatchesPlayed() const {
-    int32_t n = 0;
+    int32_t n = saturatingAdd(masterWon, masterLost);
     for (int level = 0; level < kLevels; ++level)
         n = saturatingAdd(n, saturatingAdd(matchesWon[static_cast<std::size_t>(level)],
                                            matchesLost[static_cast<std::size_t>(level)]));

@@ -23,6 +23,9 @@ struct PlayerStatistics {
     static constexpr int kLevels = 5;
     std::array<int32_t, kLevels> matchesWon{};
     std::array<int32_t, kLevels> matchesLost{};
+    // Matches against the Master opponent, which has no level of its own.
+    int32_t masterWon = 0;
+    int32_t masterLost = 0;
     int32_t dealsWon = 0;
     int32_t gins = 0;
     int32_t bigGins = 0;
@@ -38,6 +41,7 @@ struct PlayerStatistics {
     // Writes every key and flushes.
     void Save(engine::Store& store) const;
     int32_t AverageScore() const;
+    // Every match counted, the Master's row included.
     int32_t MatchesPlayed() const;
 };
 

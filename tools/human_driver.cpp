@@ -72,7 +72,8 @@ HumanDriver::HumanDriver(HelloWorld& table) : h_(table) {}
 HumanDriver::HumanDriver(HelloWorld& table, int level) : h_(table), level_(level) {
     if (level == kFollowsHint) return;  // the table's own advice, no mirror
     mirror_ = std::make_unique<CpuPlayer>();
-    mirror_->SetAILevel(level);
+    mirror_->SetAILevel(level == kMasterLevel ? 4 : level);
+    mirror_->SetMasterOpponent(level == kMasterLevel);
     mirror_->SetLogSink([](const std::string&) {});
 }
 
@@ -193,8 +194,8 @@ bool HumanDriver::wantsToTake(Card* top) {
     mirror_->playerHand.pushBack(top);
     mirror_->FindBestPlay();
     const Card* thrown = mirror_->ThrowCard(h_.discardPile, h_.cpu.totalPoints);
-    const bool take = mirror_->CpuCanClose() || (thrown && mirror_->bestPlay &&
-                                                 mirror_->bestPlay->meldedCards > meldedBefore);
+    const bool take = mirrorMayClose() || (thrown && mirror_->bestPlay &&
+                                           mirror_->bestPlay->meldedCards > meldedBefore);
     mirror_->playerHand.popBack();
     return take;
 }
@@ -215,7 +216,13 @@ bool HumanDriver::mayClose() {
     if (level_ == kFollowsHint) return h_.ComputeHint().action == HintAction::Close;
     if (!mirror_) return true;
     mirrorHand();
-    return mirror_->CpuCanClose();
+    return mirrorMayClose();
+}
+
+// The close rule of the mirror's strategy; the Master weighs the knock by
+// the pile and the computer's points, which a person sees too.
+bool HumanDriver::mirrorMayClose() {
+    return mirror_->CpuCanClose(h_.discardPile, h_.cpu.totalPoints);
 }
 
 // The mirror holds the human's hand and knows, as its own opponent's cards,
@@ -225,6 +232,9 @@ void HumanDriver::mirrorHand() {
     for (Card* c : h_.player.playerHand)
         mirror_->playerHand.pushBack(c);
     mirror_->opponentTakenCards.assign(takenByCpu_.begin(), takenByCpu_.end());
+    // The Master weighs the score of the match; the levels' mirrors have
+    // always played as if at 0 points, and keep doing so.
+    if (level_ == kMasterLevel) mirror_->totalPoints = h_.player.totalPoints;
     mirror_->FindBestPlay();
 }
 

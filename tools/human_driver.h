@@ -21,6 +21,9 @@
 
 namespace human_driver {
 
+// The Master opponent where a level is asked for, on either side of the table.
+inline constexpr int kMasterLevel = 6;
+
 // A tap the driver wants made: the point (scene coordinates), a few words of
 // what it is, and the card a lay-off tap offers.
 struct Tap {
@@ -41,8 +44,8 @@ class HumanDriver {
   public:
     // The plain strategy.
     explicit HumanDriver(HelloWorld& table);
-    // The computer's strategy of `level` (0 to 4) holding a mirror of the hand,
-    // or, for kFollowsHint, whatever the table's Hint suggests.
+    // The computer's strategy of `level` (0 to 4, or kMasterLevel) holding a
+    // mirror of the hand, or, for kFollowsHint, whatever the table's Hint suggests.
     HumanDriver(HelloWorld& table, int level);
     static constexpr int kFollowsHint = 5;
     ~HumanDriver();
@@ -59,7 +62,7 @@ class HumanDriver {
     // computer takes, and counts the time the computer's lay-offs have had.
     void tick(float dt);
 
-    // The level it plays at, or -1 for the plain strategy.
+    // The level it plays at (kMasterLevel, kFollowsHint), or -1 for the plain strategy.
     int level() const { return level_; }
 
   private:
@@ -72,6 +75,7 @@ class HumanDriver {
     bool wantsToTake(Card* top);
     Card* chooseDiscard();
     bool mayClose();
+    bool mirrorMayClose();
     void mirrorHand();
     void watchPile();
 

@@ -14,3 +14,7 @@ fi
 "$sim" --all-levels --matches 2 --check --jokers --seed 2 --jobs "$jobs" >/dev/null
 "$sim" --monkey 200000 --seed 3 --cpu-level 4
 "$sim" --fairness 1000 --seed 5
+# The Master opponent on the table: checked matches on both sides, and its positions.
+"$sim" --cpu-level master --matches 10 --check --seed 6 --jobs "$jobs" >/dev/null
+"$sim" --human master --cpu-level 4 --matches 10 --check --seed 7 --jobs "$jobs" >/dev/null
+"$sim" --fairness 300 --cpu-level master --seed 8

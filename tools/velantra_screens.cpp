@@ -162,6 +162,8 @@ int main(int argc, char** argv) {
     store.setIntegerForKey("statMatchesLost1", 2);
     store.setIntegerForKey("statMatchesWon3", 1);
     store.setIntegerForKey("statMatchesLost4", 4);
+    store.setIntegerForKey("statMasterMatchesWon", 2);
+    store.setIntegerForKey("statMasterMatchesLost", 7);
     store.setIntegerForKey("statDealsWon", 41);
     store.setIntegerForKey("statGins", 5);
     store.setIntegerForKey("statKnocks", 33);

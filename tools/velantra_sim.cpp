@@ -29,12 +29,18 @@ namespace {
 const char* const kUsage =
     "usage: velantra-sim [options]\n"
     "Plays whole matches headless on the game table and prints a summary per pair of levels.\n"
-    "  --human-level N   the human side plays the computer's strategy of level N (0-4)\n"
+    "  --human-level N   the human side plays the computer's strategy of level N (0-4),\n"
+    "                    or 'master': the Master opponent's\n"
     "  --human simple    the human side plays the plain strategy (the default)\n"
     "  --human hint      the human side always follows the table's Hint\n"
-    "  --cpu-level N     the computer's level, 0 Very Easy to 4 Very Hard (default 2)\n"
+    "  --human master    the same as --human-level master\n"
+    "  --cpu-level N     the computer's level, 0 Very Easy to 4 Very Hard (default 2),\n"
+    "                    or 'master': the Master opponent\n"
     "  --all-levels      every pair of levels (5 x 5) and the plain strategy against each\n"
     "                    level; the win-rate table and, with --json, an SVG chart beside it\n"
+    "  --master          with --all-levels, the Master's row and column besides (both\n"
+    "                    seats, and the Master against itself); with --fairness, the\n"
+    "                    Master's positions among the levels'\n"
     "  --matches N       matches per pair of levels (default 100)\n"
     "  --match M         play only match M of the run (to replay one)\n"
     "  --seed S          the run's seed: the same seed deals the same matches (default 1)\n"
@@ -54,6 +60,7 @@ struct Options {
     int humanLevel = -1;
     int cpuLevel = 2;
     bool allLevels = false;
+    bool master = false;
     long matches = 100;
     long onlyMatch = -1;
     unsigned long long seed = 1;
@@ -97,20 +104,40 @@ int parse(int argc, char** argv, Options& o) {
             ++i;
             return -1;
         };
+        // A level, or the Master opponent by name.
+        auto wantLevel = [&](int& field) {
+            if (value && std::strcmp(value, "master") == 0) {
+                field = human_driver::kMasterLevel;
+                ++i;
+                return -1;
+            }
+            unsigned long long v = 0;
+            if (!number(value, 4, v))
+                return bad(a + " wants a level from 0 to 4 or 'master'" +
+                           (value ? std::string(", not '") + value + "'"
+                                  : std::string(", and none was given")));
+            field = static_cast<int>(v);
+            ++i;
+            return -1;
+        };
         int status = -1;
         if (a == "--help") {
             std::fputs(kUsage, stdout);
             return 0;
         } else if (a == "--human") {
-            if (!value || (std::strcmp(value, "simple") != 0 && std::strcmp(value, "hint") != 0))
-                return bad("--human takes 'simple' or 'hint' (use --human-level N for a level)");
-            o.humanLevel =
-                std::strcmp(value, "hint") == 0 ? human_driver::HumanDriver::kFollowsHint : -1;
+            const std::string kind = value ? value : "";
+            if (kind != "simple" && kind != "hint" && kind != "master")
+                return bad(
+                    "--human takes 'simple', 'hint' or 'master' (use --human-level N for "
+                    "a level)");
+            o.humanLevel = kind == "hint"     ? human_driver::HumanDriver::kFollowsHint
+                           : kind == "master" ? human_driver::kMasterLevel
+                                              : -1;
             ++i;
         } else if (a == "--human-level") {
-            status = want(0, 4, o.humanLevel);
+            status = wantLevel(o.humanLevel);
         } else if (a == "--cpu-level") {
-            status = want(0, 4, o.cpuLevel);
+            status = wantLevel(o.cpuLevel);
         } else if (a == "--matches") {
             status = want(1, 100000000, o.matches);
         } else if (a == "--match") {
@@ -136,6 +163,8 @@ int parse(int argc, char** argv, Options& o) {
             ++i;
         } else if (a == "--all-levels") {
             o.allLevels = true;
+        } else if (a == "--master") {
+            o.master = true;
         } else if (a == "--jokers") {
             o.jokers = true;
         } else if (a == "--check") {
@@ -146,6 +175,8 @@ int parse(int argc, char** argv, Options& o) {
         if (status >= 0) return status;
     }
     if (o.onlyMatch >= 0 && o.allLevels) return bad("--match replays one match of one pair");
+    if (o.master && !o.allLevels && o.fairness < 0)
+        return bad("--master goes with --all-levels or --fairness (else use --cpu-level master)");
     if (o.onlyMatch >= o.matches) o.matches = o.onlyMatch + 1;
     if (o.jobs == 0) o.jobs = static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
     return -1;
@@ -208,13 +239,17 @@ sim::MatchResult resultOf(const Record& rec) {
     return r;
 }
 
+std::string levelArgument(int level) {
+    return level == human_driver::kMasterLevel ? std::string("master") : std::to_string(level);
+}
+
 std::string replayCommand(const Options& o, const Job& j) {
     std::string c = "velantra-sim --seed " + std::to_string(o.seed) +
                     (j.humanLevel < 0 ? std::string(" --human simple")
                      : j.humanLevel == human_driver::HumanDriver::kFollowsHint
                          ? std::string(" --human hint")
-                         : " --human-level " + std::to_string(j.humanLevel)) +
-                    " --cpu-level " + std::to_string(j.cpuLevel) + " --match " +
+                         : " --human-level " + levelArgument(j.humanLevel)) +
+                    " --cpu-level " + levelArgument(j.cpuLevel) + " --match " +
                     std::to_string(j.index) + " --speed " + std::to_string(o.speed) + " --fps " +
                     std::to_string(o.fps) + (o.jokers ? " --jokers" : "") + " --check --jobs 1";
     return c;
@@ -385,18 +420,29 @@ std::string svgPathFor(const std::string& json) {
     return json + ".svg";
 }
 
+// The levels the fairness check asks: the five, the Master besides them
+// (--master), or the Master alone (--cpu-level master).
+std::vector<int> fairnessLevels(const Options& o) {
+    if (o.cpuLevel == human_driver::kMasterLevel) return {human_driver::kMasterLevel};
+    std::vector<int> levels = sim::kEveryLevel;
+    if (o.master) levels.push_back(human_driver::kMasterLevel);
+    return levels;
+}
+
 int runFairness(const Options& o) {
     sim::Runner runner;
-    const sim::FairnessResult r = sim::CheckFairness(runner, o.fairness, o.seed);
+    const std::vector<int> levels = fairnessLevels(o);
+    const sim::FairnessResult r = sim::CheckFairness(runner, o.fairness, o.seed, {}, levels);
     if (!r.fault.empty()) {
         std::fprintf(stderr, "velantra-sim: fairness: %s\n", r.fault.c_str());
         return 1;
     }
-    std::printf(
-        "fairness: %ld positions (levels 0 to 4: %ld, %ld, %ld, %ld, %ld), %ld answers "
-        "changed\n",
-        r.positions, r.perLevel[0], r.perLevel[1], r.perLevel[2], r.perLevel[3], r.perLevel[4],
-        r.differing);
+    std::string asked;
+    for (int level : levels)
+        asked += (asked.empty() ? "" : ", ") + sim::LevelName(level) + ": " +
+                 std::to_string(r.perLevel[level]);
+    std::printf("fairness: %ld positions (%s), %ld answers changed\n", r.positions, asked.c_str(),
+                r.differing);
     if (r.differing) {
         std::printf("  first: %s\n", r.firstDifference.c_str());
         return 1;
@@ -415,9 +461,10 @@ int runMonkey(const Options& o) {
     if (!r.fault.empty()) {
         std::fprintf(stderr,
                      "velantra-sim: invariant broken: seed %llu, monkey frame %ld: %s\n"
-                     "  replay: velantra-sim --seed %llu --cpu-level %d%s --monkey %ld\n",
-                     o.seed, r.faultFrame, r.fault.c_str(), o.seed, o.cpuLevel,
-                     o.jokers ? " --jokers" : "", r.faultFrame + 1);
+                     "  replay: velantra-sim --seed %llu --cpu-level %s%s --monkey %ld\n",
+                     o.seed, r.faultFrame, r.fault.c_str(), o.seed,
+                     levelArgument(o.cpuLevel).c_str(), o.jokers ? " --jokers" : "",
+                     r.faultFrame + 1);
         return 1;
     }
     return 0;
@@ -446,6 +493,14 @@ int main(int argc, char** argv) {
         for (int h = -1; h < 5; ++h)
             for (int c = 0; c < 5; ++c)
                 addPair(h, c);
+        if (o.master) {
+            // The Master's row (it plays the human side) and column.
+            for (int c = 0; c < 5; ++c)
+                addPair(human_driver::kMasterLevel, c);
+            for (int h = -1; h < 5; ++h)
+                addPair(h, human_driver::kMasterLevel);
+            addPair(human_driver::kMasterLevel, human_driver::kMasterLevel);
+        }
     } else {
         addPair(o.humanLevel, o.cpuLevel);
     }

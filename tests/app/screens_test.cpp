@@ -130,6 +130,7 @@ TEST_F(Screens, TheStatisticsScreenShowsTheStoreAndResetsOnlyWhenConfirmed) {
     engine::Store& s = t.engine().store();
     s.setIntegerForKey("statMatchesWon3", 4);
     s.setIntegerForKey("statMatchesLost3", 2);
+    s.setIntegerForKey("statMasterMatchesLost", 11);
     s.setIntegerForKey("statGins", 6);
     s.setIntegerForKey("statScoreSum", 900);
     s.setIntegerForKey("statScoredMatches", 6);
@@ -152,6 +153,8 @@ TEST_F(Screens, TheStatisticsScreenShowsTheStoreAndResetsOnlyWhenConfirmed) {
     EXPECT_EQ(stats->shown.matchesWon[3], 4);
     EXPECT_TRUE(has("Hard") && has("4") && has("2") && has("6") && has("150"));
     EXPECT_TRUE(has("Average match score"));
+    EXPECT_TRUE(has("Master") && has("11")) << "the Master's row beside the levels'";
+    EXPECT_TRUE(has("17")) << "every match, the Master's included";
 
     tap(stats->resetButton);
     EXPECT_TRUE(stats->Asking());
@@ -169,6 +172,7 @@ TEST_F(Screens, TheStatisticsScreenShowsTheStoreAndResetsOnlyWhenConfirmed) {
     EXPECT_FALSE(stats->Asking());
     EXPECT_EQ(s.getIntegerForKey("statGins", -1), 0);
     EXPECT_EQ(s.getIntegerForKey("statMatchesWon3", -1), 0);
+    EXPECT_EQ(s.getIntegerForKey("statMasterMatchesLost", -1), 0);
     EXPECT_EQ(s.getIntegerForKey("totalWinMatchesPlayer", 0), 9)
         << "the table's counts of matches won are not the statistics'";
     EXPECT_FALSE(has("6"));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "table/hello_world.h"
+#include "tools/human_driver.h"
 #include "tools/sim/fairness.h"
 #include "tools/sim/match_runner.h"
 #include "tools/sim/monkey.h"
@@ -55,6 +56,31 @@ TEST_F(Simulator, PlaysCheckedMatchesForEveryKindOfHumanAndTheSameSeedPlaysTheSa
     }
 }
 
+TEST_F(Simulator, TheMasterPlaysCheckedMatchesOnEitherSideOfTheTable) {
+    constexpr int kMaster = human_driver::kMasterLevel;
+    struct Case {
+        int human, cpu;
+    };
+    for (const Case c : {Case{-1, kMaster}, Case{kMaster, 4}, Case{kMaster, kMaster}}) {
+        SCOPED_TRACE("human " + std::to_string(c.human) + " cpu " + std::to_string(c.cpu));
+        bool masterAtTable = true;
+        auto computerIsTheMaster = [&](HelloWorld& h) {
+            masterAtTable = masterAtTable && h.masterOpponent == (c.cpu == kMaster) &&
+                            h.cpu.masterOpponent == (c.cpu == kMaster);
+            return false;
+        };
+        const sim::MatchResult first =
+            runner().PlayMatch(setupFor(c.human, c.cpu, 91), computerIsTheMaster);
+        ASSERT_EQ(first.fault, "") << "frame " << first.faultFrame;
+        EXPECT_TRUE(masterAtTable) << "the table's computer is the Master exactly when asked";
+        EXPECT_EQ(first.human.matchesWon + first.cpu.matchesWon, 1);
+        EXPECT_GE(std::max(first.human.matchPoints, first.cpu.matchPoints), 100);
+        if (c.human == c.cpu) {  // one replay shows that a Master match follows from its seed
+            EXPECT_EQ(outcome(runner().PlayMatch(setupFor(c.human, c.cpu, 91))), outcome(first));
+        }
+    }
+}
+
 TEST_F(Simulator, TheFrameRateChangesTheFramesButNotTheMatch) {
     // 8 frames a second is the simulator's default: the coarsest clock that
     // plays every match as the finer ones do.
@@ -98,6 +124,26 @@ TEST_F(Simulator, TheFairnessCheckFindsAComputerThatIsToldTheHumansHand) {
     EXPECT_NE(r.firstDifference, "");
 }
 
+// The Master on the table: its answers do not move when the hidden cards do,
+// and the same check catches it when the human's hand is fed to it.
+TEST_F(Simulator, TheMasterAnswersTheSameWhateverTheHiddenCardsAreAndTheCheckSeesALeak) {
+    const std::vector<int> master = {human_driver::kMasterLevel};
+    const sim::FairnessResult r = sim::CheckFairness(runner(), 100, 5, {}, master);
+    ASSERT_EQ(r.fault, "");
+    EXPECT_EQ(r.perLevel[human_driver::kMasterLevel], 100);
+    EXPECT_EQ(r.differing, 0) << r.firstDifference;
+    auto leak = [](HelloWorld& h) {
+        h.cpu.opponentTakenCards.clear();
+        for (Card* c : h.player.playerHand)
+            h.cpu.opponentTakenCards.push_back(c);
+    };
+    const sim::FairnessResult leaked = sim::CheckFairness(runner(), 100, 5, leak, master);
+    ASSERT_EQ(leaked.fault, "");
+    EXPECT_GT(leaked.differing, 0) << "of " << leaked.positions;
+    EXPECT_NE(leaked.firstDifference.find("computer Master"), std::string::npos)
+        << leaked.firstDifference;
+}
+
 TEST(Monkey, RandomInputBreaksNothing) {
     const sim::MonkeyResult r = sim::RunMonkey(30000, 11, 3, false);
     EXPECT_EQ(r.fault, "") << "frame " << r.faultFrame;
@@ -120,6 +166,46 @@ TEST(WinRates, WilsonIntervalsMatchTheirKnownValues) {
         EXPECT_NEAR(w.low, c.low, 5e-4) << c.wins << "/" << c.n;
         EXPECT_NEAR(w.high, c.high, 5e-4) << c.wins << "/" << c.n;
     }
+}
+
+TEST(WinRates, TheMastersRowAndColumnStandBesideTheLevels) {
+    constexpr int kMaster = human_driver::kMasterLevel;
+    std::vector<sim::PairSummary> pairs;
+    auto add = [&](int human, int cpu, int won) {
+        sim::PairSummary p;
+        p.humanLevel = human;
+        p.cpuLevel = cpu;
+        p.matches = 10;
+        p.human.matchesWon = won;
+        pairs.push_back(p);
+    };
+    for (int c = 0; c < 5; ++c)
+        add(kMaster, c, 7);
+    for (int h = -1; h < 5; ++h)
+        add(h, kMaster, 2);
+    add(kMaster, kMaster, 5);
+    const std::string table = sim::WinRateTable(pairs);
+    const std::size_t header = table.find("| Master");
+    const std::size_t row = table.find("\nMaster      | 0.700");
+    EXPECT_NE(header, std::string::npos) << table;
+    EXPECT_NE(row, std::string::npos) << table;
+    // The level columns of a row without them stay empty; the Master's is the sixth.
+    const std::size_t simple = table.find("\nsimple ");
+    ASSERT_NE(simple, std::string::npos) << table;
+    EXPECT_EQ(table.find("| 0.200", simple), simple + 1 + 12 + 5 * 22) << table;
+    EXPECT_NE(table.find("| 0.500 (0.237-0.763)", row), std::string::npos)
+        << "the Master against itself";
+    const std::string svg = sim::WinRateSvg(pairs);
+    std::size_t bars = 0;
+    for (std::size_t at = svg.find("<title>"); at != std::string::npos;
+         at = svg.find("<title>", at + 1))
+        ++bars;
+    EXPECT_EQ(bars, 12u);
+    EXPECT_NE(svg.find("human Master"), std::string::npos);
+    EXPECT_NE(svg.find(">Master</text>"), std::string::npos) << "the legend names its column";
+    const std::string json = sim::SummaryJson(pairs, 4, 10, false);
+    EXPECT_NE(json.find("{\"human\": \"master\", \"cpu\": 0,"), std::string::npos) << json;
+    EXPECT_NE(json.find("{\"human\": \"simple\", \"cpu\": \"master\","), std::string::npos);
 }
 
 TEST(WinRates, TheTableAndTheChartShowEveryPair) {
@@ -162,7 +248,8 @@ int runSim(const std::string& args, std::string& err) {
 
 TEST(CommandLine, ABadOptionOrValueIsOneLineNamingItAndStatusTwo) {
     for (const char* args : {"--bogus", "--cpu-level 5", "--cpu-level", "--matches 0",
-                             "--speed eleven", "--human clever", "--jobs -1", "--fps 48"}) {
+                             "--speed eleven", "--human clever", "--jobs -1", "--fps 48",
+                             "--cpu-level Master", "--human-level masters", "--master"}) {
         std::string err;
         EXPECT_EQ(runSim(args, err), 2) << args;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << args << ": " << err;
@@ -185,6 +272,42 @@ TEST(CommandLine, PlaysMatchesInWorkerProcessesAndSumsThemUp) {
     EXPECT_NE(out.find("6 matches"), std::string::npos) << out;
     EXPECT_NE(out.find("with 3 jobs"), std::string::npos) << out;
     EXPECT_EQ(runSim("--help", err), 0);
+}
+
+// Runs the program; gives its exit status and what it printed on standard output.
+int runSimOut(const std::string& args, std::string& out) {
+    const std::string cmd = std::string(VELANTRA_SIM_PROGRAM) + " " + args + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buffer[512];
+    out.clear();
+    while (std::fgets(buffer, sizeof buffer, p))
+        out += buffer;
+    const int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(CommandLine, TheMasterIsNamedForEitherSideAndForTheFairnessCheck) {
+    struct Case {
+        const char* args;
+        const char* printed;
+        const char* notPrinted = "answers changed\n  first";
+    };
+    const Case cases[] = {
+        {"--cpu-level master --matches 1 --jobs 1 --check --seed 3",
+         "human simple against computer Master: 1 matches"},
+        {"--human master --cpu-level 1 --matches 2 --jobs 2 --check --seed 3",
+         "human Master against computer 1 Easy: 2 matches"},
+        {"--fairness 20 --cpu-level master", "fairness: 20 positions (Master: 20), 0 answers"},
+        // Enough positions to reach the sixth match, the Master's.
+        {"--fairness 300 --master", ", Master: ", ", Master: 0)"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        EXPECT_EQ(runSimOut(c.args, out), 0) << c.args << "\n" << out;
+        EXPECT_NE(out.find(c.printed), std::string::npos) << c.args << "\n" << out;
+        EXPECT_EQ(out.find(c.notPrinted), std::string::npos) << c.args << "\n" << out;
+    }
 }
 
 }  // namespace

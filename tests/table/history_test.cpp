@@ -245,3 +245,69 @@ TEST(History, AGinIsAnnouncedBeforeTheResult) {
     EXPECT_EQ(h.statistics.dealsWon, 1);
     EXPECT_EQ(h.statistics.knocks, 0);
 }
+
+// The Master opponent has no level: its matches go on a row of their own, and
+// a level's row never sees them.
+TEST(History, AMatchAgainstTheMasterCountsOnTheMastersRowOnly) {
+    Guided g(false);
+    HelloWorld& h = g.h();
+    PlayTheComputersKnock(g);
+    h.SetMasterOpponent(true);  // the opponent of the match's last deal
+    h.cpu.totalPoints = 120;
+    g.t.tap(h.continueButton);
+    ASSERT_EQ(h.gameState, table_state::kMatchStatistics);
+    engine::Store& s = g.t.t.engine().store();
+    EXPECT_EQ(h.statistics.masterLost, 1);
+    EXPECT_EQ(h.statistics.masterWon, 0);
+    EXPECT_EQ(s.getIntegerForKey("statMasterMatchesLost", 0), 1);
+    for (int level = 0; level < PlayerStatistics::kLevels; ++level) {
+        EXPECT_EQ(h.statistics.matchesLost[static_cast<std::size_t>(level)], 0) << level;
+        EXPECT_EQ(s.getIntegerForKey("statMatchesLost" + std::to_string(level), 0), 0) << level;
+    }
+    EXPECT_EQ(h.statistics.MatchesPlayed(), 1);
+
+    struct Case {
+        bool master;
+        int winner;
+        int32_t masterWon, masterLost, levelWon;
+    };
+    // Counted on from the lost match above, against the level the table keeps.
+    const Case cases[] = {{true, 0, 1, 1, 0}, {false, 0, 1, 1, 1}, {true, 1, 1, 2, 1}};
+    const std::size_t level = static_cast<std::size_t>(h.cpu.aiLevel);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.master ? "Master" : "level") + " winner " +
+                     std::to_string(c.winner));
+        h.SetMasterOpponent(c.master);
+        h.RecordMatchEnd(c.winner);
+        EXPECT_EQ(h.statistics.masterWon, c.masterWon);
+        EXPECT_EQ(h.statistics.masterLost, c.masterLost);
+        EXPECT_EQ(h.statistics.matchesWon[level], c.levelWon);
+        EXPECT_EQ(s.getIntegerForKey("statMasterMatchesWon", -1), c.masterWon);
+        EXPECT_EQ(s.getIntegerForKey("statMasterMatchesLost", -1), c.masterLost);
+    }
+    EXPECT_EQ(h.statistics.matchesLost[level], 0);
+    EXPECT_EQ(h.statistics.MatchesPlayed(), 4);
+}
+
+TEST(History, TheMastersRowReadsAsZeroFromAnOlderFileAndFromADamagedValue) {
+    {
+        // Written before the Master opponent existed.
+        Guided g(false, true, "velantra-store 1\ni statMatchesWon2 3\ni statGins 4\n");
+        const PlayerStatistics& st = g.h().statistics;
+        EXPECT_EQ(st.masterWon, 0);
+        EXPECT_EQ(st.masterLost, 0);
+        EXPECT_EQ(st.matchesWon[2], 3);
+        EXPECT_EQ(st.gins, 4);
+        EXPECT_EQ(st.MatchesPlayed(), 3);
+    }
+    Guided g(false, true,
+             "velantra-store 1\ni statMasterMatchesWon -2\ni statMasterMatchesLost 5\n"
+             "i statMatchesWon2 3\n");
+    const PlayerStatistics& st = g.h().statistics;
+    EXPECT_EQ(st.masterWon, 0);
+    EXPECT_TRUE(
+        g.t.logged("statistics: stored 'statMasterMatchesWon' is negative (-2); it counts from 0"));
+    EXPECT_EQ(st.masterLost, 5) << "the sound value beside it is kept";
+    EXPECT_EQ(st.matchesWon[2], 3);
+    EXPECT_EQ(st.MatchesPlayed(), 8);
+}

@@ -7,10 +7,13 @@
 //   - the whole download, compressed, assets included;
 //   - the page's memory after a whole deal (JavaScript heap, the program's
 //     memory, and the decoded pictures).
-//   node bench.mjs --site SITE_DIR --tools NATIVE_TOOLS_DIR [--loads N]
+//   - the Master opponent's decision time, p50 and p95, in the page and under
+//     node (master_timing.mjs);
+//   node bench.mjs --site SITE_DIR --tools NATIVE_TOOLS_DIR [--loads N] [--master-matches N]
 import path from 'node:path';
 import {startServer} from './serve.mjs';
 import {args, firstFrame, makePlan, phone, startBrowser, tapDesign} from './common.mjs';
+import {reportMasterTiming} from './master_timing.mjs';
 
 const a = args(process.argv);
 const site = path.resolve(a.site || '../../build-web/site');
@@ -78,7 +81,6 @@ const memory = await page.evaluate(() => {
   return {wasm: window.Module.HEAPU8 ? window.Module.HEAPU8.length : (window.HEAPU8 ? window.HEAPU8.length : 0), pictures};
 });
 await c.close();
-await browser.close();
 await server.close();
 
 const mb = (b) => (b / 1024 / 1024).toFixed(2) + ' MiB';
@@ -88,5 +90,7 @@ console.log(`first frame of the main menu, cold cache: median ${median.toFixed(0
 console.log(`frame while dealing: p50 ${p50.toFixed(2)} ms, p95 ${p95.toFixed(2)} ms over ${dealing.length} frames (target ${TARGETS.frameP95Ms} ms)`);
 console.log(`whole download, compressed: ${downloaded} bytes = ${mb(downloaded)} (target ${TARGETS.downloadBytes} bytes)`);
 console.log(`memory after a deal: JavaScript heap ${mb(metrics.JSHeapUsedSize)} of ${mb(metrics.JSHeapTotalSize)}, program memory ${mb(memory.wasm)}, decoded pictures ${mb(memory.pictures)}`);
-const missed = [median > TARGETS.firstFrameMs, p95 > TARGETS.frameP95Ms, downloaded > TARGETS.downloadBytes].filter(Boolean).length;
+const masterMissed = await reportMasterTiming(browser, site, Number(a['master-matches'] || 20));
+await browser.close();
+const missed = masterMissed + [median > TARGETS.firstFrameMs, p95 > TARGETS.frameP95Ms, downloaded > TARGETS.downloadBytes].filter(Boolean).length;
 if (missed) console.log(`web benchmarks: ${missed} target(s) missed`);

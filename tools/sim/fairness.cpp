@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "table/hello_world.h"
+#include "tools/sim/summary.h"
 
 namespace sim {
 
@@ -65,7 +66,9 @@ Answers ask(HelloWorld& h, const Leak& leak) {
     if (leak) leak(h);
     Answers a;
     cpu.FindBestPlay();
-    a.close = cpu.CpuCanClose();
+    // The table's own question: the Master weighs the knock by the pile and the points.
+    const int humanPoints = h.player.totalPoints;
+    a.close = cpu.CpuCanClose(h.discardPile, humanPoints);
     Card* top = h.discardPile.back();
     if (cpu.playerHand.size() == 10) {
         a.take = cpu.IsValidCard(top, h.discardPile);
@@ -74,7 +77,7 @@ Answers ask(HelloWorld& h, const Leak& leak) {
             cpu.FindBestPlay();
             const Card* t = cpu.ThrowCard(h.discardPile, h.player.totalPoints);
             a.thrown = t ? t->name : "";
-            a.closeAfterTaking = cpu.CpuCanClose();
+            a.closeAfterTaking = cpu.CpuCanClose(h.discardPile, humanPoints);
             cpu.playerHand.popBack();
         }
     } else if (cpu.playerHand.size() == 11) {
@@ -147,12 +150,13 @@ class Exchange {
 
 }  // namespace
 
-FairnessResult CheckFairness(Runner& runner, long positions, uint64_t seed, const Leak& leak) {
+FairnessResult CheckFairness(Runner& runner, long positions, uint64_t seed, const Leak& leak,
+                             const std::vector<int>& levels) {
     FairnessResult result;
     std::mt19937 random(static_cast<uint32_t>(seed));
     for (long match = 0; result.positions < positions && result.fault.empty(); ++match) {
         MatchSetup setup;
-        setup.cpuLevel = static_cast<int>(match % 5);
+        setup.cpuLevel = levels[static_cast<std::size_t>(match) % levels.size()];
         setup.humanStarts = match % 2 == 0;
         setup.seed = MatchSeed(seed, -2, setup.cpuLevel, match);
         auto atPosition = [&](HelloWorld& h) {
@@ -168,7 +172,7 @@ FairnessResult CheckFairness(Runner& runner, long positions, uint64_t seed, cons
             if (!(dealt == exchanged)) {
                 if (result.differing++ == 0)
                     result.firstDifference =
-                        "level " + std::to_string(setup.cpuLevel) + ", match " +
+                        "computer " + LevelName(setup.cpuLevel) + ", match " +
                         std::to_string(match) + ", position " + std::to_string(result.positions) +
                         ": as dealt '" + dealt.text() + "', exchanged '" + exchanged.text() + "'";
             }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tools/sim/match_runner.h"
 
@@ -15,7 +16,7 @@ namespace sim {
 
 struct FairnessResult {
     long positions = 0;
-    long perLevel[5] = {};  // positions asked at each level
+    long perLevel[7] = {};  // positions asked at each level; [6] the Master's
     long differing = 0;
     std::string firstDifference;  // the level, the position and the two answers
     std::string fault;            // a match that could not be played
@@ -25,6 +26,11 @@ struct FairnessResult {
 // (the human's hand fed into the computer's memory) goes here.
 using Leak = std::function<void(HelloWorld& table)>;
 
-FairnessResult CheckFairness(Runner& runner, long positions, uint64_t seed, const Leak& leak = {});
+// The levels whose positions are asked, in turn, one match each: 0 to 4, and
+// human_driver::kMasterLevel for the Master opponent.
+inline const std::vector<int> kEveryLevel = {0, 1, 2, 3, 4};
+
+FairnessResult CheckFairness(Runner& runner, long positions, uint64_t seed, const Leak& leak = {},
+                             const std::vector<int>& levels = kEveryLevel);
 
 }  // namespace sim

@@ -83,7 +83,10 @@ class Tally {
 };
 
 void prepareStore(engine::Store& s, const MatchSetup& setup) {
-    s.setIntegerForKey("percentAI", setup.cpuLevel);
+    const bool master = setup.cpuLevel == human_driver::kMasterLevel;
+    // The level stays in range: it is the one the Master's options slider keeps.
+    s.setIntegerForKey("percentAI", master ? 4 : setup.cpuLevel);
+    s.setBoolForKey("Master opponent", master);
     s.setIntegerForKey("percentSliderGameSpeed", setup.speed);
     s.setBoolForKey("jokers", setup.jokers);
     s.setBoolForKey("sound", false);

@@ -18,7 +18,9 @@ class HeadlessBackend;
 namespace sim {
 
 struct MatchSetup {
-    int humanLevel = -1;  // -1: the plain strategy
+    // -1: the plain strategy; human_driver::kMasterLevel: the Master opponent
+    // (on the human side a mirror of the hand plays it).
+    int humanLevel = -1;
     int cpuLevel = 2;
     int speed = 10;
     // Frames per second of table time: the clock advances 1/fps a frame. Powers

@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/menu.h"
 #include "table/hello_world.h"
+#include "tools/human_driver.h"
 #include "tools/sim/match_runner.h"
 #include "tools/table_invariants.h"
 
@@ -123,7 +124,9 @@ MonkeyResult RunMonkey(long frames, uint64_t seed, int cpuLevel, bool jokers) {
     auto b = std::make_unique<engine::HeadlessBackend>(o);
     engine::HeadlessBackend* backend = b.get();
     engine::Engine eng(std::move(b), VELANTRA_ASSET_DIR);
-    eng.store().setIntegerForKey("percentAI", cpuLevel);
+    const bool master = cpuLevel == human_driver::kMasterLevel;
+    eng.store().setIntegerForKey("percentAI", master ? 4 : cpuLevel);
+    eng.store().setBoolForKey("Master opponent", master);
     eng.store().setIntegerForKey("percentSliderGameSpeed", 10);
     eng.store().setBoolForKey("jokers", jokers);
     std::mt19937 shuffles(static_cast<uint32_t>(seed * 2654435761u + 1));

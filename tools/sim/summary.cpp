@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tools/human_driver.h"
+
 namespace sim {
 
 namespace {
@@ -38,6 +40,17 @@ std::string sideJson(const SideTally& t) {
            ", \"matchPoints\": " + std::to_string(t.matchPoints) + "}";
 }
 
+// The sides a table of win rates can show, in their order: the plain
+// strategy, the five levels and the Master (the Hint follower has no row).
+constexpr int kRows[] = {-1, 0, 1, 2, 3, 4, human_driver::kMasterLevel};
+constexpr int kColumns[] = {0, 1, 2, 3, 4, human_driver::kMasterLevel};
+
+std::string levelJson(int level) {
+    if (level < 0) return "\"simple\"";
+    if (level == human_driver::kMasterLevel) return "\"master\"";
+    return std::to_string(level);
+}
+
 const PairSummary* find(const std::vector<PairSummary>& pairs, int human, int cpu) {
     for (const PairSummary& p : pairs)
         if (p.humanLevel == human && p.cpuLevel == cpu) return &p;
@@ -68,6 +81,7 @@ Interval Wilson(long wins, long n) {
 std::string LevelName(int level) {
     static const char* const names[] = {"Very Easy", "Easy", "Normal", "Hard", "Very Hard"};
     if (level == 5) return "following the Hint";
+    if (level == human_driver::kMasterLevel) return "Master";
     if (level < 0 || level > 4) return "simple";
     return std::to_string(level) + " " + names[level];
 }
@@ -110,10 +124,8 @@ std::string SummaryJson(const std::vector<PairSummary>& pairs, unsigned long lon
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const PairSummary& s = pairs[i];
         const Interval w = Wilson(s.human.matchesWon, s.matches);
-        j += std::string(i ? "," : "") + "\n    {\"human\": " +
-             (s.humanLevel < 0 ? std::string("\"simple\"") : std::to_string(s.humanLevel)) +
-             ", \"cpu\": " + std::to_string(s.cpuLevel) +
-             ", \"matches\": " + std::to_string(s.matches) +
+        j += std::string(i ? "," : "") + "\n    {\"human\": " + levelJson(s.humanLevel) +
+             ", \"cpu\": " + levelJson(s.cpuLevel) + ", \"matches\": " + std::to_string(s.matches) +
              format(", \"humanWinRate\": %.4f, \"wilson95\": [%.4f, %.4f]",
                     ratio(s.human.matchesWon, static_cast<double>(s.matches)), w.low, w.high) +
              ", \"deals\": " + std::to_string(s.deals) +
@@ -126,21 +138,46 @@ std::string SummaryJson(const std::vector<PairSummary>& pairs, unsigned long lon
     return j + "\n  ]\n}\n";
 }
 
+namespace {
+
+// Whether any pair has the computer at level `cpu`: the Master's column
+// shows only when it was played.
+bool columnPlayed(const std::vector<PairSummary>& pairs, int cpu) {
+    for (const PairSummary& p : pairs)
+        if (p.cpuLevel == cpu) return true;
+    return false;
+}
+
+std::vector<int> columnsOf(const std::vector<PairSummary>& pairs) {
+    std::vector<int> columns;
+    for (int c : kColumns)
+        if (c != human_driver::kMasterLevel || columnPlayed(pairs, c)) columns.push_back(c);
+    return columns;
+}
+
+std::string columnName(int level) {
+    return level == human_driver::kMasterLevel ? "Master" : std::to_string(level);
+}
+
+}  // namespace
+
 std::string WinRateTable(const std::vector<PairSummary>& pairs) {
+    const std::vector<int> columns = columnsOf(pairs);
     std::string t =
         "human's match win rate (95 % Wilson interval); rows: human level, columns: "
         "computer level\n";
     t += "human \\ cpu ";
-    for (int c = 0; c < 5; ++c)
-        t += format("| %-19.0f", c);
+    for (int c : columns)
+        t += "| " + columnName(c) + std::string(20 - columnName(c).size(), ' ');
     t += "\n";
-    for (int hl = -1; hl < 5; ++hl) {
+    for (int hl : kRows) {
         bool any = false;
-        std::string row = hl < 0 ? "simple      " : format("%-12.0f", hl);
-        for (int c = 0; c < 5; ++c) {
+        std::string row = hl < 0 ? "simple" : columnName(hl);
+        row.append(12 - row.size(), ' ');
+        for (int c : columns) {
             const PairSummary* p = find(pairs, hl, c);
             if (!p) {
-                row += "| " + std::string(19, ' ');
+                row += "| " + std::string(20, ' ');
                 continue;
             }
             any = true;
@@ -157,11 +194,13 @@ std::string WinRateTable(const std::vector<PairSummary>& pairs) {
 // One group of bars per human level, one bar per computer level, each with
 // its interval drawn as a whisker.
 std::string WinRateSvg(const std::vector<PairSummary>& pairs) {
-    const char* colours[] = {"#4c9a2a", "#2a7ab0", "#d9a400", "#d35400", "#8e2c9a"};
-    const int left = 60, top = 40, plotH = 300, groupW = 150, barW = 22;
+    const char* colours[] = {"#4c9a2a", "#2a7ab0", "#d9a400", "#d35400", "#8e2c9a", "#222222"};
+    const std::vector<int> columns = columnsOf(pairs);
+    const int left = 60, top = 40, plotH = 300, barW = 22;
+    const int groupW = static_cast<int>(columns.size()) * (barW + 4) + 20;
     int groups = 0;
-    for (int hl = -1; hl < 5; ++hl)
-        for (int c = 0; c < 5; ++c)
+    for (int hl : kRows)
+        for (int c : columns)
             if (find(pairs, hl, c)) {
                 ++groups;
                 break;
@@ -183,19 +222,19 @@ std::string WinRateSvg(const std::vector<PairSummary>& pairs) {
              "\" text-anchor=\"end\">" + format("%.2f", k / 4.0) + "</text>\n";
     }
     int g = 0;
-    for (int hl = -1; hl < 5; ++hl) {
+    for (int hl : kRows) {
         bool any = false;
-        for (int c = 0; c < 5; ++c) {
-            const PairSummary* p = find(pairs, hl, c);
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            const PairSummary* p = find(pairs, hl, columns[k]);
             if (!p) continue;
             any = true;
             const double rate = ratio(p->human.matchesWon, static_cast<double>(p->matches));
             const Interval w = Wilson(p->human.matchesWon, p->matches);
-            const int x = left + g * groupW + 10 + c * (barW + 4);
+            const int x = left + g * groupW + 10 + static_cast<int>(k) * (barW + 4);
             auto yOf = [&](double v) { return top + plotH - static_cast<int>(v * plotH + 0.5); };
             s += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(yOf(rate)) +
                  "\" width=\"" + std::to_string(barW) + "\" height=\"" +
-                 std::to_string(top + plotH - yOf(rate)) + "\" fill=\"" + colours[c] +
+                 std::to_string(top + plotH - yOf(rate)) + "\" fill=\"" + colours[k] +
                  "\"><title>" + format("%.3f (%.3f to %.3f)", rate, w.low, w.high) +
                  "</title></rect>\n";
             const int mid = x + barW / 2;
@@ -204,7 +243,7 @@ std::string WinRateSvg(const std::vector<PairSummary>& pairs) {
                  std::to_string(yOf(w.high)) + "\" stroke=\"black\"/>\n";
         }
         if (!any) continue;
-        s += "<text x=\"" + std::to_string(left + g * groupW + 70) + "\" y=\"" +
+        s += "<text x=\"" + std::to_string(left + g * groupW + groupW / 2) + "\" y=\"" +
              std::to_string(top + plotH + 18) + "\" text-anchor=\"middle\">human " + LevelName(hl) +
              "</text>\n";
         ++g;
@@ -212,12 +251,12 @@ std::string WinRateSvg(const std::vector<PairSummary>& pairs) {
     const int lx = left + groups * groupW + 20;
     s += "<text x=\"" + std::to_string(lx) + "\" y=\"" + std::to_string(top) +
          "\">computer level</text>\n";
-    for (int c = 0; c < 5; ++c) {
-        const int y = top + 14 + 20 * c;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        const int y = top + 14 + 20 * static_cast<int>(k);
         s += "<rect x=\"" + std::to_string(lx) + "\" y=\"" + std::to_string(y) +
-             "\" width=\"12\" height=\"12\" fill=\"" + colours[c] + "\"/>\n";
+             "\" width=\"12\" height=\"12\" fill=\"" + colours[k] + "\"/>\n";
         s += "<text x=\"" + std::to_string(lx + 18) + "\" y=\"" + std::to_string(y + 11) + "\">" +
-             LevelName(c) + "</text>\n";
+             LevelName(columns[k]) + "</text>\n";
     }
     return s + "</svg>\n";
 }

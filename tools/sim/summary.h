@@ -29,7 +29,8 @@ std::string LevelName(int level);  // "simple" for -1
 std::string SummaryText(const PairSummary& s);
 std::string SummaryJson(const std::vector<PairSummary>& pairs, unsigned long long seed, int speed,
                         bool jokers);
-// The 5 x 5 table of the human side's match win rates (rows: the human's level).
+// The table of the human side's match win rates (rows: the human's level,
+// columns: the computer's): 5 x 5, and a Master row and column when played.
 std::string WinRateTable(const std::vector<PairSummary>& pairs);
 std::string WinRateSvg(const std::vector<PairSummary>& pairs);
 
