@@ -114,9 +114,21 @@ class EventDispatcher {
         RefPtr<KeyListener> listener;
         Node* node;
     };
+    // A listener a touch may go to, with its node's place in the drawing order.
+    struct Candidate {
+        RefPtr<TouchListener> listener;
+        Node* node;
+        int rank;
+    };
+    void collectCandidates(Node* scene, std::vector<Candidate>& candidates);
+    void offerTouch(std::vector<Candidate>& candidates);
     void finishTouch(Vec2 point, bool cancelled);
 
     std::vector<TouchEntry> touch_;
+    // Reused from touch to touch; a touch dispatched from inside a callback
+    // finds it taken and builds its own.
+    std::vector<Candidate> candidates_;
+    unsigned drawWalk_ = 0;  // numbers the drawing-order walks of the scene
     std::vector<KeyEntry> keys_;
     RefPtr<TouchListener> claimed_;
     Node* claimedNode_ = nullptr;

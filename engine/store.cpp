@@ -171,32 +171,32 @@ bool Store::readAgain(std::string& error) {
     return true;
 }
 
-bool Store::getBoolForKey(const std::string& key, bool defaultValue) {
+bool Store::getBoolForKey(std::string_view key, bool defaultValue) {
     load();
     const Entry* e = find(key);
     return e ? e->value != 0 : defaultValue;
 }
 
-int32_t Store::getIntegerForKey(const std::string& key, int32_t defaultValue) {
+int32_t Store::getIntegerForKey(std::string_view key, int32_t defaultValue) {
     load();
     const Entry* e = find(key);
     return e ? e->value : defaultValue;
 }
 
-void Store::setBoolForKey(const std::string& key, bool value) {
+void Store::setBoolForKey(std::string_view key, bool value) {
     set(key, {'b', value ? 1 : 0});
 }
 
-void Store::setIntegerForKey(const std::string& key, int32_t value) {
+void Store::setIntegerForKey(std::string_view key, int32_t value) {
     set(key, {'i', value});
 }
 
 // The table stores its whole deal at every move, mostly values it stored
 // before: a key already held was valid when it came, and an unchanged value
 // leaves nothing new to write.
-void Store::set(const std::string& key, Entry entry) {
+void Store::set(std::string_view key, Entry entry) {
     load();
-    auto at = index_.find(std::string_view(key));
+    auto at = index_.find(key);
     if (at != index_.end()) {
         Entry& held = at->second->second;
         if (held.type == entry.type && held.value == entry.value) return;
@@ -236,8 +236,8 @@ Store::Entry* Store::find(std::string_view key) {
     return it == index_.end() ? nullptr : &it->second->second;
 }
 
-void Store::add(const std::string& key, Entry entry) {
-    auto [it, added] = entries_.emplace(key, entry);
+void Store::add(std::string_view key, Entry entry) {
+    auto [it, added] = entries_.emplace(std::string(key), entry);
     if (added) index_.emplace(it->first, it);
 }
 

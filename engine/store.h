@@ -26,10 +26,11 @@ class Store {
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    bool getBoolForKey(const std::string& key, bool defaultValue);
-    int32_t getIntegerForKey(const std::string& key, int32_t defaultValue);
-    void setBoolForKey(const std::string& key, bool value);
-    void setIntegerForKey(const std::string& key, int32_t value);
+    // Keys are views, so that a caller's literal key makes no string of its own.
+    bool getBoolForKey(std::string_view key, bool defaultValue);
+    int32_t getIntegerForKey(std::string_view key, int32_t defaultValue);
+    void setBoolForKey(std::string_view key, bool value);
+    void setIntegerForKey(std::string_view key, int32_t value);
     // Makes every write so far durable; false (with one diagnostic line) if it failed.
     bool flush();
 
@@ -51,9 +52,9 @@ class Store {
   private:
     void load();
     bool readAgain(std::string& error);
-    void set(const std::string& key, Entry entry);
+    void set(std::string_view key, Entry entry);
     Entry* find(std::string_view key);
-    void add(const std::string& key, Entry entry);
+    void add(std::string_view key, Entry entry);
     void patchValue(Entry& held, int32_t value);
     void rebuildText();
 

@@ -46,14 +46,29 @@ bool IsDealState(int state) {
 }
 
 int SuitNumber(const std::string& suit) {
-    for (int i = 0; i < 5; ++i)
-        if (suit.size() == 1 && suit[0] == kSuitLetters[i]) return i + 1;
-    return 0;
+    if (suit.size() != 1) return 0;
+    switch (suit[0]) {
+        case 'C':
+            return 1;
+        case 'D':
+            return 2;
+        case 'H':
+            return 3;
+        case 'S':
+            return 4;
+        case 'J':
+            return 5;
+        default:
+            return 0;
+    }
 }
 
 int CardCode(const Card* card) {
     return SuitNumber(card->suit) * 100 + card->rank;
 }
+
+// The lists of the stored deal, in storedLists.
+enum StoredListIndex { kDeck, kHuman, kHumanSorted, kCpu, kCpuSorted, kStock, kPile, kTaken };
 
 // Reads the stored card lists against one deck; the first fault found is kept.
 class ListReader {
@@ -110,20 +125,21 @@ class ListReader {
 
 // Writes the list's count and the codes that differ from what this table last
 // stored under `key` (`stored`, updated): the deck and the analysed orders
-// mostly stay as they were from one move to the next.
-void WriteList(engine::Store& s, const std::string& key, const std::vector<Card*>& cards,
-               std::vector<int32_t>& stored) {
-    s.setIntegerForKey(key + "Count", static_cast<int32_t>(cards.size()));
-    // One key buffer for the whole list: its name, then each position's number.
-    std::string entry = key;
-    stored.resize(cards.size(), -1);
+// mostly stay as they were from one move to the next. The key names are made
+// once per table, so that storing a move allocates nothing.
+template <class Cards>
+void WriteList(engine::Store& s, const char* key, const Cards& cards,
+               HelloWorld::StoredList& stored) {
+    if (stored.countKey.empty()) stored.countKey = std::string(key) + "Count";
+    s.setIntegerForKey(stored.countKey, static_cast<int32_t>(cards.size()));
+    stored.codes.resize(cards.size(), -1);
+    while (stored.entryKeys.size() < cards.size())
+        stored.entryKeys.push_back(key + std::to_string(stored.entryKeys.size()));
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const int32_t code = CardCode(cards[i]);
-        if (stored[i] == code) continue;
-        entry.resize(key.size());
-        entry += std::to_string(i);
-        s.setIntegerForKey(entry, code);
-        stored[i] = code;
+        if (stored.codes[i] == code) continue;
+        s.setIntegerForKey(stored.entryKeys[i], code);
+        stored.codes[i] = code;
     }
 }
 
@@ -144,12 +160,28 @@ bool Contains(const std::vector<Card*>& list, const Card* card) {
     return std::find(list.begin(), list.end(), card) != list.end();
 }
 
-// The order the hand's last analysis read it in. A hand changed since (the
-// computer's, after its discard) is analysed again before anything asks about
-// it, so its own order serves.
-std::vector<Card*> AnalysedOrder(const Player& hand) {
-    std::vector<Card*> shown = ListOf(hand.playerHand);
-    return SameCards(hand.playerHandAux, shown) ? hand.playerHandAux : shown;
+// SameCards of a hand's two orders without copying them: a hand is short, and
+// this is asked at every move.
+bool SameCardsAsShown(const std::vector<Card*>& analysed, const engine::RefVector<Card>& shown) {
+    if (analysed.size() != shown.size()) return false;
+    for (const Card* card : analysed) {
+        std::ptrdiff_t inShown = 0;
+        for (const Card* c : shown)
+            inShown += c == card ? 1 : 0;
+        if (inShown != std::count(analysed.begin(), analysed.end(), card)) return false;
+    }
+    return true;
+}
+
+// Stores the order the hand's last analysis read it in. A hand changed since
+// (the computer's, after its discard) is analysed again before anything asks
+// about it, so its own order serves.
+void WriteAnalysedOrder(engine::Store& s, const char* key, const Player& hand,
+                        HelloWorld::StoredList& stored) {
+    if (SameCardsAsShown(hand.playerHandAux, hand.playerHand))
+        WriteList(s, key, hand.playerHandAux, stored);
+    else
+        WriteList(s, key, hand.playerHand, stored);
 }
 
 // Puts the hand back so that its analysis reads the cards in the stored order
@@ -184,8 +216,10 @@ void HelloWorld::WriteCpuMemory() {
         if (suit < 1 || suit > 4 || card->rank < 1 || card->rank > 13) continue;
         if (cpu.triangleCards.Holds(card)) masks[suit - 1] |= int32_t{1} << (card->rank - 1);
     }
+    static const char* const keys[4] = {"cpuTrianglesC", "cpuTrianglesD", "cpuTrianglesH",
+                                        "cpuTrianglesS"};
     for (int i = 0; i < 4; ++i)
-        s.setIntegerForKey(std::string("cpuTriangles") + kSuitLetters[i], masks[i]);
+        s.setIntegerForKey(keys[i], masks[i]);
 }
 
 void HelloWorld::ReadCpuMemory() {
@@ -210,14 +244,14 @@ void HelloWorld::SaveDeal() {
     if (!IsDealState(gameState)) return;
     engine::Store& s = store();
     s.setIntegerForKey("dealStored", gameState);
-    WriteList(s, "dealDeck", ListOf(deck.cards), storedLists["dealDeck"]);
-    WriteList(s, "dealHuman", ListOf(player.playerHand), storedLists["dealHuman"]);
-    WriteList(s, "dealHumanSorted", AnalysedOrder(player), storedLists["dealHumanSorted"]);
-    WriteList(s, "dealCpu", ListOf(cpu.playerHand), storedLists["dealCpu"]);
-    WriteList(s, "dealCpuSorted", AnalysedOrder(cpu), storedLists["dealCpuSorted"]);
-    WriteList(s, "dealStock", stock, storedLists["dealStock"]);
-    WriteList(s, "dealPile", discardPile, storedLists["dealPile"]);
-    WriteList(s, "dealTaken", cpu.opponentTakenCards, storedLists["dealTaken"]);
+    WriteList(s, "dealDeck", deck.cards, storedLists[kDeck]);
+    WriteList(s, "dealHuman", player.playerHand, storedLists[kHuman]);
+    WriteAnalysedOrder(s, "dealHumanSorted", player, storedLists[kHumanSorted]);
+    WriteList(s, "dealCpu", cpu.playerHand, storedLists[kCpu]);
+    WriteAnalysedOrder(s, "dealCpuSorted", cpu, storedLists[kCpuSorted]);
+    WriteList(s, "dealStock", stock, storedLists[kStock]);
+    WriteList(s, "dealPile", discardPile, storedLists[kPile]);
+    WriteList(s, "dealTaken", cpu.opponentTakenCards, storedLists[kTaken]);
     s.setIntegerForKey("dealClosingCard", closingCard ? CardCode(closingCard) : 0);
     s.setIntegerForKey("dealTurn", turn);
     s.setBoolForKey("dealHumanUpcardDecided", humanUpcardDecided);
@@ -234,7 +268,7 @@ void HelloWorld::SaveDeal() {
 void HelloWorld::WriteNextDeal() {
     engine::Store& s = store();
     s.setIntegerForKey("dealStored", kNextDeal);
-    WriteList(s, "dealDeck", ListOf(deck.cards), storedLists["dealDeck"]);
+    WriteList(s, "dealDeck", deck.cards, storedLists[kDeck]);
     s.setBoolForKey("humanStarts", humanStarts);
     WriteCpuMemory();
 }

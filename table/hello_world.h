@@ -177,9 +177,16 @@ class HelloWorld : public engine::Scene {
     void ResumeStoredMatch();
     bool RestoreDeal(std::string& fault);
     void WriteCpuMemory();
-    // The card lists as this table last put them in the store, by list name:
-    // a list unchanged since is not written again at the next move.
-    std::map<std::string, std::vector<int32_t>, std::less<>> storedLists;
+    // A card list as this table last put it in the store, with the names of
+    // its keys (built once): a code unchanged since is not written again at
+    // the next move.
+    struct StoredList {
+        std::string countKey;
+        std::vector<std::string> entryKeys;
+        std::vector<int32_t> codes;
+    };
+    // The deck, the two hands in both orders, the stock, the pile, the taken cards.
+    std::array<StoredList, 8> storedLists;
     void ReadCpuMemory();
     void LayOutRestoredTable();
 
