@@ -151,13 +151,6 @@ void Node::stopAction(Action* action) {
     }
 }
 
-int Node::getNumberOfRunningActions() const {
-    int n = 0;
-    for (const auto& a : actions_)
-        if (a && !a->isDone()) ++n;
-    return n;
-}
-
 void Node::stepActions(float dt) {
     RefPtr<Node> keepAlive(this);
     steppingActions_ = true;

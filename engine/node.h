@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/action.h"
 #include "engine/geometry.h"
 #include "engine/ref.h"
 
 namespace engine {
 
-class Action;
 class Renderer;
 
 class Node : public Ref {
@@ -96,7 +96,14 @@ class Node : public Ref {
     Action* runAction(const RefPtr<Action>& action) { return runAction(action.get()); }
     void stopAllActions();
     void stopAction(Action* action);
-    int getNumberOfRunningActions() const;
+    // Inline: the table asks it of every card several times a frame, and most
+    // cards run nothing.
+    int getNumberOfRunningActions() const {
+        int n = 0;
+        for (const auto& a : actions_)
+            if (a && !a->isDone()) ++n;
+        return n;
+    }
     // Advances this node's actions by dt; called by the action manager.
     void stepActions(float dt);
 

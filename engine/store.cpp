@@ -1,6 +1,8 @@
 #include "engine/store.h"
 
 #include <charconv>
+#include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "engine/backend/backend.h"
@@ -200,35 +202,62 @@ void Store::set(std::string_view key, Entry entry) {
     if (at != index_.end()) {
         Entry& held = at->second->second;
         if (held.type == entry.type && held.value == entry.value) return;
-        const bool sameType = held.type == entry.type;
         held.type = entry.type;
         held.value = entry.value;
-        if (sameType)
-            patchValue(held, entry.value);
-        else
-            textStale_ = true;
+        patchLine(at->second);
     } else {
         if (!validKey(key)) return;
         add(key, entry);
-        textStale_ = true;
     }
     changed_ = true;
 }
 
-// A new value of the same width goes straight into the stored text (card
-// codes and counts mostly keep theirs); any other change rebuilds it at the
-// next flush.
-void Store::patchValue(Entry& held, int32_t value) {
+// A new value goes straight into the stored text (card codes and counts
+// change at every move of a deal); the lines after it move by the change of
+// its width.
+void Store::patchLine(Entries::iterator at) {
     if (textStale_) return;
+    Entry& held = at->second;
+    text_[held.textOffset - at->first.size() - 3] = held.type;
     char number[16];
-    const auto [end, ec] = std::to_chars(number, number + sizeof number, value);
+    const auto [end, ec] = std::to_chars(number, number + sizeof number, held.value);
     (void)ec;  // an int32_t always fits
     const auto width = static_cast<std::size_t>(end - number);
-    if (width != held.textWidth) {
-        textStale_ = true;
-        return;
-    }
-    text_.replace(held.textOffset, width, number, width);
+    text_.replace(held.textOffset, held.textWidth, number, width);
+    if (width != held.textWidth) shiftFollowing(at, width - held.textWidth);
+    held.textWidth = width;
+}
+
+// Moves where the values after `at` stand by `by` bytes (a difference of
+// sizes, wrapping round like them when negative).
+void Store::shiftFollowing(Entries::iterator at, std::size_t by) {
+    for (auto it = std::next(at); it != entries_.end(); ++it)
+        it->second.textOffset += by;
+}
+
+// A new key's line goes into the stored text where its key order puts it,
+// before the line of the key that follows it.
+void Store::insertLine(Entries::iterator at) {
+    if (textStale_) return;
+    const auto next = std::next(at);
+    const std::string& key = at->first;
+    Entry& e = at->second;
+    // "<type> <key> <value>\n", the same line as rebuildText writes.
+    const std::size_t lineStart =
+        next == entries_.end() ? text_.size() : next->second.textOffset - next->first.size() - 3;
+    char number[16];
+    const auto [end, ec] = std::to_chars(number, number + sizeof number, e.value);
+    (void)ec;  // an int32_t always fits
+    e.textWidth = static_cast<std::size_t>(end - number);
+    e.textOffset = lineStart + 3 + key.size();
+    const std::size_t length = key.size() + 3 + e.textWidth + 1;
+    text_.insert(lineStart, length, ' ');
+    char* line = text_.data() + lineStart;
+    line[0] = e.type;
+    std::memcpy(line + 2, key.data(), key.size());
+    std::memcpy(line + 3 + key.size(), number, e.textWidth);
+    line[length - 1] = '\n';
+    shiftFollowing(at, length);
 }
 
 Store::Entry* Store::find(std::string_view key) {
@@ -238,7 +267,9 @@ Store::Entry* Store::find(std::string_view key) {
 
 void Store::add(std::string_view key, Entry entry) {
     auto [it, added] = entries_.emplace(std::string(key), entry);
-    if (added) index_.emplace(it->first, it);
+    if (!added) return;
+    index_.emplace(it->first, it);
+    insertLine(it);
 }
 
 // The stored text again (the same text as serialize), noting where each value

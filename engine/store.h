@@ -39,7 +39,7 @@ class Store {
         char type;  // 'b' or 'i'
         int32_t value;
         // Where the value stands in the store's own stored text (not part of
-        // what is stored): a new value of the same width is written in place.
+        // what is stored): a new value or key is written into it in place.
         std::size_t textOffset = 0, textWidth = 0;
     };
     using Entries = std::map<std::string, Entry>;
@@ -55,7 +55,9 @@ class Store {
     void set(std::string_view key, Entry entry);
     Entry* find(std::string_view key);
     void add(std::string_view key, Entry entry);
-    void patchValue(Entry& held, int32_t value);
+    void patchLine(Entries::iterator at);
+    void shiftFollowing(Entries::iterator at, std::size_t by);
+    void insertLine(Entries::iterator at);
     void rebuildText();
 
     Backend& backend_;
