@@ -200,16 +200,36 @@ void Store::set(std::string_view key, Entry entry) {
     load();
     auto at = index_.find(key);
     if (at != index_.end()) {
-        Entry& held = at->second->second;
-        if (held.type == entry.type && held.value == entry.value) return;
-        held.type = entry.type;
-        held.value = entry.value;
-        patchLine(at->second);
+        setAt(at->second, entry);
     } else {
         if (!validKey(key)) return;
         add(key, entry);
+        changed_ = true;
     }
+}
+
+void Store::setAt(Entries::iterator at, Entry entry) {
+    Entry& held = at->second;
+    if (held.type == entry.type && held.value == entry.value) return;
+    held.type = entry.type;
+    held.value = entry.value;
+    patchLine(at);
     changed_ = true;
+}
+
+// Entries are never taken out once the file is read, so a place found after
+// reading stays good for the store's life.
+void Store::setIntegerForKey(std::string_view key, int32_t value, KeyPlace& place) {
+    load();
+    if (place.store_ != serial_) {
+        set(key, {'i', value});
+        const auto at = index_.find(key);
+        if (at == index_.end()) return;  // a key that cannot be stored
+        place.store_ = serial_;
+        place.at_ = at->second;
+        return;
+    }
+    setAt(place.at_, {'i', value});
 }
 
 // A new value goes straight into the stored text (card codes and counts

@@ -21,7 +21,7 @@ class Backend;
 
 class Store {
   public:
-    explicit Store(Backend& backend) : backend_(backend) {}
+    explicit Store(Backend& backend) : backend_(backend), serial_(++storesMade_) {}
     // Its index points into its own entries.
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
@@ -31,6 +31,11 @@ class Store {
     int32_t getIntegerForKey(std::string_view key, int32_t defaultValue);
     void setBoolForKey(std::string_view key, bool value);
     void setIntegerForKey(std::string_view key, int32_t value);
+    // Where a key stands in one store, found by the first write through it: a
+    // caller that writes the same keys at every move keeps one per key and
+    // skips the lookup. A place of another store (or of none) is found again.
+    class KeyPlace;
+    void setIntegerForKey(std::string_view key, int32_t value, KeyPlace& place);
     // Makes every write so far durable; false (with one diagnostic line) if it failed.
     bool flush();
 
@@ -49,8 +54,15 @@ class Store {
     // The same text into `text`, whose buffer is reused.
     static void serializeInto(const Entries& entries, std::string& text);
 
+    class KeyPlace {
+        friend class Store;
+        unsigned store_ = 0;  // the serial of the store it is in, 0 none
+        Entries::iterator at_;
+    };
+
   private:
     void load();
+    void setAt(Entries::iterator at, Entry entry);
     bool readAgain(std::string& error);
     void set(std::string_view key, Entry entry);
     Entry* find(std::string_view key);
@@ -61,6 +73,9 @@ class Store {
     void rebuildText();
 
     Backend& backend_;
+    // Tells stores apart for the key places, also one made where another was.
+    unsigned serial_;
+    static inline unsigned storesMade_ = 0;
     Entries entries_;  // in key order, as the file is written
     // The same entries by hash of their key (views of the keys held above),
     // for the many lookups of a table storing its deal at every move.

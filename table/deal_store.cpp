@@ -123,23 +123,25 @@ class ListReader {
     std::string fault_;
 };
 
-// Writes the list's count and the codes that differ from what this table last
-// stored under `key` (`stored`, updated): the deck and the analysed orders
-// mostly stay as they were from one move to the next. The key names are made
-// once per table, so that storing a move allocates nothing.
+// Writes the list's count and the codes of the cards that differ from what
+// this table last stored under `key` (`stored`, updated): the deck and the
+// analysed orders mostly stay as they were from one move to the next. The key
+// names are made and found once per table, so that storing a move allocates
+// nothing and looks nothing up.
 template <class Cards>
 void WriteList(engine::Store& s, const char* key, const Cards& cards,
                HelloWorld::StoredList& stored) {
     if (stored.countKey.empty()) stored.countKey = std::string(key) + "Count";
-    s.setIntegerForKey(stored.countKey, static_cast<int32_t>(cards.size()));
-    stored.codes.resize(cards.size(), -1);
+    s.setIntegerForKey(stored.countKey, static_cast<int32_t>(cards.size()), stored.countPlace);
+    stored.cards.resize(cards.size(), nullptr);
     while (stored.entryKeys.size() < cards.size())
         stored.entryKeys.push_back(key + std::to_string(stored.entryKeys.size()));
+    stored.entryPlaces.resize(stored.entryKeys.size());
     for (std::size_t i = 0; i < cards.size(); ++i) {
-        const int32_t code = CardCode(cards[i]);
-        if (stored.codes[i] == code) continue;
-        s.setIntegerForKey(stored.entryKeys[i], code);
-        stored.codes[i] = code;
+        const Card* card = cards[i];
+        if (stored.cards[i] == card) continue;
+        s.setIntegerForKey(stored.entryKeys[i], CardCode(card), stored.entryPlaces[i]);
+        stored.cards[i] = card;
     }
 }
 

@@ -25,6 +25,7 @@
 #include "cards/constants.h"
 #include "cards/deck.h"
 #include "engine/scene.h"
+#include "engine/store.h"
 #include "hand/player.h"
 #include "table/hint.h"
 #include "table/msg_game.h"
@@ -182,8 +183,10 @@ class HelloWorld : public engine::Scene {
     // the next move.
     struct StoredList {
         std::string countKey;
+        engine::Store::KeyPlace countPlace;
         std::vector<std::string> entryKeys;
-        std::vector<int32_t> codes;
+        std::vector<engine::Store::KeyPlace> entryPlaces;
+        std::vector<const Card*> cards;  // a card's code never changes
     };
     // The deck, the two hands in both orders, the stock, the pile, the taken cards.
     std::array<StoredList, 8> storedLists;
