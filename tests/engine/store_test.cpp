@@ -317,6 +317,28 @@ TEST(Store, ValuesAndKeysWrittenInPlaceGiveTheTextOfAFreshWrite) {
         EXPECT_EQ(again.getIntegerForKey(key, -5), e.value) << key;
 }
 
+// A key's place, kept by a caller that writes the same keys at every move,
+// writes like the key itself, and is found again in another store.
+TEST(Store, AKeyPlaceWritesItsKeyAndIsFoundAgainInAnotherStore) {
+    TestEngine t;
+    Store& s = t.engine().store();
+    Store::KeyPlace place;
+    s.setIntegerForKey("dealPile3", 113, place);
+    s.setIntegerForKey("dealPile3", 2147483647, place);  // another width
+    s.setIntegerForKey("dealPile0", 7);                  // a line before it
+    s.setIntegerForKey("dealPile3", 5, place);
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(readFile(t.storePath()), "velantra-store 1\ni dealPile0 7\ni dealPile3 5\n");
+    Store other(t.backend());
+    other.setIntegerForKey("dealPile3", 9, place);  // a place of the first store
+    EXPECT_EQ(other.getIntegerForKey("dealPile3", 0), 9);
+    EXPECT_EQ(s.getIntegerForKey("dealPile3", 0), 5);
+    Store::KeyPlace refused;
+    s.setIntegerForKey(" pile", 1, refused);  // a key that could not be read back
+    s.setIntegerForKey(" pile", 2, refused);
+    EXPECT_EQ(s.getIntegerForKey(" pile", -1), -1);
+}
+
 TEST(Store, ParseAndSerializeRoundTrip) {
     Store::Entries in{{"a", {'b', 1}}, {"b", {'i', -2147483647 - 1}}, {"c", {'i', 2147483647}}};
     Store::Entries out;
