@@ -34,14 +34,11 @@ class Node : public Ref {
     int getLocalZOrder() const { return localZOrder_; }
     // Children in drawing order (sorts lazily, allocates nothing).
     const std::vector<RefPtr<Node>>& childrenInDrawOrder();
-    // The node's place in its scene's drawing order as numbered by the touch
-    // dispatch's walk `walk`; -1 when that walk did not reach it. The number
-    // is kept on the node so that finding a listener's place costs nothing.
-    void setDrawRank(unsigned walk, int rank) {
-        drawRankWalk_ = walk;
-        drawRank_ = rank;
-    }
-    int drawRank(unsigned walk) const { return drawRankWalk_ == walk ? drawRank_ : -1; }
+    // Whether `a` is drawn before `b`, two nodes of one tree: what numbering
+    // the whole tree in drawing order would say, found from their ancestors
+    // alone (children of negative order draw before their parent, the rest
+    // after it, siblings by order and then as they were added).
+    static bool drawsBefore(const Node* a, const Node* b);
 
     // --- geometry ------------------------------------------------------------
     virtual void setPosition(const Vec2& position);
@@ -141,8 +138,6 @@ class Node : public Ref {
     int localZOrder_ = 0;
     unsigned orderOfArrival_ = 0;
     unsigned nextArrival_ = 0;
-    unsigned drawRankWalk_ = 0;  // 0: never numbered (walks count from 1)
-    int drawRank_ = -1;
 
     Vec2 position_;
     Vec2 anchor_{0, 0};

@@ -76,17 +76,10 @@ void EventDispatcher::removeListener(Ref* listener) {
 
 namespace {
 
-// Numbers every node of the scene in drawing order: children of negative order
-// before their parent, the rest after, as the renderer visits them. Each node
-// keeps its number under this walk's own number, so no list is built.
-void numberInDrawOrder(Node* node, unsigned walk, int& counter) {
-    const auto& children = node->childrenInDrawOrder();
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        numberInDrawOrder(children[i].get(), walk, counter);
-    node->setDrawRank(walk, counter++);
-    for (; i < children.size(); ++i)
-        numberInDrawOrder(children[i].get(), walk, counter);
+bool inScene(const Node* node, const Node* scene) {
+    while (node->getParent())
+        node = node->getParent();
+    return node == scene;
 }
 
 }  // namespace
@@ -103,20 +96,17 @@ void EventDispatcher::touchBegan(Node* scene, Vec2 point) {
 }
 
 // The enabled listeners of visible nodes in the running scene, the one drawn
-// on top first; listeners of one node keep the order they were added in.
+// on top first; listeners of one node keep the order they were added in. The
+// order is found from each node's ancestors: the scene is not walked.
 void EventDispatcher::collectCandidates(Node* scene, std::vector<Candidate>& candidates) {
     candidates.clear();
-    if (++drawWalk_ == 0) ++drawWalk_;  // 0 means never numbered
-    int counter = 0;
-    numberInDrawOrder(scene, drawWalk_, counter);
-    for (const auto& e : touch_) {
-        const int r = e.node->drawRank(drawWalk_);
-        if (r >= 0 && e.listener->enabled && e.node->isVisibleOnScreen())
-            candidates.push_back({e.listener, e.node, r});
-    }
-    // A stable insertion sort: a handful of listeners, and no buffer to allocate.
+    for (const auto& e : touch_)
+        if (e.listener->enabled && inScene(e.node, scene) && e.node->isVisibleOnScreen())
+            candidates.push_back({e.listener, e.node});
+    // A stable insertion sort: a few dozen listeners, and no buffer to allocate.
     for (std::size_t i = 1; i < candidates.size(); ++i)
-        for (std::size_t j = i; j > 0 && candidates[j - 1].rank < candidates[j].rank; --j)
+        for (std::size_t j = i;
+             j > 0 && Node::drawsBefore(candidates[j - 1].node, candidates[j].node); --j)
             std::swap(candidates[j - 1], candidates[j]);
 }
 

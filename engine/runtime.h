@@ -114,11 +114,10 @@ class EventDispatcher {
         RefPtr<KeyListener> listener;
         Node* node;
     };
-    // A listener a touch may go to, with its node's place in the drawing order.
+    // A listener a touch may go to.
     struct Candidate {
         RefPtr<TouchListener> listener;
         Node* node;
-        int rank;
     };
     void collectCandidates(Node* scene, std::vector<Candidate>& candidates);
     void offerTouch(std::vector<Candidate>& candidates);
@@ -128,7 +127,6 @@ class EventDispatcher {
     // Reused from touch to touch; a touch dispatched from inside a callback
     // finds it taken and builds its own.
     std::vector<Candidate> candidates_;
-    unsigned drawWalk_ = 0;  // numbers the drawing-order walks of the scene
     std::vector<KeyEntry> keys_;
     RefPtr<TouchListener> claimed_;
     Node* claimedNode_ = nullptr;
