@@ -217,19 +217,27 @@ void Store::setAt(Entries::iterator at, Entry entry) {
     changed_ = true;
 }
 
+void Store::setIntegerForKey(std::string_view key, int32_t value, KeyPlace& place) {
+    setThrough(key, {'i', value}, place);
+}
+
+void Store::setBoolForKey(std::string_view key, bool value, KeyPlace& place) {
+    setThrough(key, {'b', value ? 1 : 0}, place);
+}
+
 // Entries are never taken out once the file is read, so a place found after
 // reading stays good for the store's life.
-void Store::setIntegerForKey(std::string_view key, int32_t value, KeyPlace& place) {
+void Store::setThrough(std::string_view key, Entry entry, KeyPlace& place) {
     load();
     if (place.store_ != serial_) {
-        set(key, {'i', value});
+        set(key, entry);
         const auto at = index_.find(key);
         if (at == index_.end()) return;  // a key that cannot be stored
         place.store_ = serial_;
         place.at_ = at->second;
         return;
     }
-    setAt(place.at_, {'i', value});
+    setAt(place.at_, entry);
 }
 
 // A new value goes straight into the stored text (card codes and counts

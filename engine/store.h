@@ -36,6 +36,7 @@ class Store {
     // skips the lookup. A place of another store (or of none) is found again.
     class KeyPlace;
     void setIntegerForKey(std::string_view key, int32_t value, KeyPlace& place);
+    void setBoolForKey(std::string_view key, bool value, KeyPlace& place);
     // Makes every write so far durable; false (with one diagnostic line) if it failed.
     bool flush();
 
@@ -63,6 +64,7 @@ class Store {
   private:
     void load();
     void setAt(Entries::iterator at, Entry entry);
+    void setThrough(std::string_view key, Entry entry, KeyPlace& place);
     bool readAgain(std::string& error);
     void set(std::string_view key, Entry entry);
     Entry* find(std::string_view key);

@@ -26,6 +26,7 @@
 //                         one bit per rank (bit 0 the ace)
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 #include "engine/engine.h"
 #include "engine/label.h"
@@ -69,6 +70,25 @@ int CardCode(const Card* card) {
 
 // The lists of the stored deal, in storedLists.
 enum StoredListIndex { kDeck, kHuman, kHumanSorted, kCpu, kCpuSorted, kStock, kPile, kTaken };
+
+// The deal's other keys, in dealKeyPlaces.
+enum DealKey {
+    kStoredKey,
+    kClosingCardKey,
+    kTurnKey,
+    kUpcardDecidedKey,
+    kPassedUpcardKey,
+    kCloserKey,
+    kCloseTypeKey,
+    kCloserDeadwoodKey,
+    kPileTurnsKey,
+    kHumanStartsKey,
+    kStyleHardKey,
+    kStyleVeryHardKey,
+    kTrianglesKey,  // four: clubs, diamonds, hearts, spades
+    kDealKeys = kTrianglesKey + 4
+};
+static_assert(kDealKeys == std::tuple_size_v<decltype(HelloWorld::dealKeyPlaces)>);
 
 // Reads the stored card lists against one deck; the first fault found is kept.
 class ListReader {
@@ -210,8 +230,9 @@ void SetFace(Card* card, bool up) {
 
 void HelloWorld::WriteCpuMemory() {
     engine::Store& s = store();
-    s.setIntegerForKey("cpuStyleHard", cpu.veryHardAI.behavior);
-    s.setIntegerForKey("cpuStyleVeryHard", cpu.extremeAI.behavior);
+    auto& at = dealKeyPlaces;
+    s.setIntegerForKey("cpuStyleHard", cpu.veryHardAI.behavior, at[kStyleHardKey]);
+    s.setIntegerForKey("cpuStyleVeryHard", cpu.extremeAI.behavior, at[kStyleVeryHardKey]);
     int32_t masks[4] = {0, 0, 0, 0};
     for (Card* card : deck.cards) {
         const int suit = SuitNumber(card->suit);
@@ -221,7 +242,7 @@ void HelloWorld::WriteCpuMemory() {
     static const char* const keys[4] = {"cpuTrianglesC", "cpuTrianglesD", "cpuTrianglesH",
                                         "cpuTrianglesS"};
     for (int i = 0; i < 4; ++i)
-        s.setIntegerForKey(keys[i], masks[i]);
+        s.setIntegerForKey(keys[i], masks[i], at[static_cast<std::size_t>(kTrianglesKey + i)]);
 }
 
 void HelloWorld::ReadCpuMemory() {
@@ -245,7 +266,8 @@ void HelloWorld::ReadCpuMemory() {
 void HelloWorld::SaveDeal() {
     if (!IsDealState(gameState)) return;
     engine::Store& s = store();
-    s.setIntegerForKey("dealStored", gameState);
+    auto& at = dealKeyPlaces;
+    s.setIntegerForKey("dealStored", gameState, at[kStoredKey]);
     WriteList(s, "dealDeck", deck.cards, storedLists[kDeck]);
     WriteList(s, "dealHuman", player.playerHand, storedLists[kHuman]);
     WriteAnalysedOrder(s, "dealHumanSorted", player, storedLists[kHumanSorted]);
@@ -254,24 +276,26 @@ void HelloWorld::SaveDeal() {
     WriteList(s, "dealStock", stock, storedLists[kStock]);
     WriteList(s, "dealPile", discardPile, storedLists[kPile]);
     WriteList(s, "dealTaken", cpu.opponentTakenCards, storedLists[kTaken]);
-    s.setIntegerForKey("dealClosingCard", closingCard ? CardCode(closingCard) : 0);
-    s.setIntegerForKey("dealTurn", turn);
-    s.setBoolForKey("dealHumanUpcardDecided", humanUpcardDecided);
-    s.setBoolForKey("dealCpuPassedUpcard", cpuPassedUpcard);
-    s.setIntegerForKey("dealCloser", closer);
-    s.setIntegerForKey("dealCloseType", closeType);
-    s.setIntegerForKey("dealCloserDeadwood", closerDeadwoodFixed ? closerDeadwood : -1);
-    s.setIntegerForKey("dealPileTurns", turnsWithoutStockDraw);
-    s.setBoolForKey("humanStarts", humanStarts);
+    s.setIntegerForKey("dealClosingCard", closingCard ? CardCode(closingCard) : 0,
+                       at[kClosingCardKey]);
+    s.setIntegerForKey("dealTurn", turn, at[kTurnKey]);
+    s.setBoolForKey("dealHumanUpcardDecided", humanUpcardDecided, at[kUpcardDecidedKey]);
+    s.setBoolForKey("dealCpuPassedUpcard", cpuPassedUpcard, at[kPassedUpcardKey]);
+    s.setIntegerForKey("dealCloser", closer, at[kCloserKey]);
+    s.setIntegerForKey("dealCloseType", closeType, at[kCloseTypeKey]);
+    s.setIntegerForKey("dealCloserDeadwood", closerDeadwoodFixed ? closerDeadwood : -1,
+                       at[kCloserDeadwoodKey]);
+    s.setIntegerForKey("dealPileTurns", turnsWithoutStockDraw, at[kPileTurnsKey]);
+    s.setBoolForKey("humanStarts", humanStarts, at[kHumanStartsKey]);
     WriteCpuMemory();
     s.flush();
 }
 
 void HelloWorld::WriteNextDeal() {
     engine::Store& s = store();
-    s.setIntegerForKey("dealStored", kNextDeal);
+    s.setIntegerForKey("dealStored", kNextDeal, dealKeyPlaces[kStoredKey]);
     WriteList(s, "dealDeck", deck.cards, storedLists[kDeck]);
-    s.setBoolForKey("humanStarts", humanStarts);
+    s.setBoolForKey("humanStarts", humanStarts, dealKeyPlaces[kHumanStartsKey]);
     WriteCpuMemory();
 }
 

@@ -190,6 +190,8 @@ class HelloWorld : public engine::Scene {
     };
     // The deck, the two hands in both orders, the stock, the pile, the taken cards.
     std::array<StoredList, 8> storedLists;
+    // Where the deal's other keys stand in the store (deal_store.cpp names them).
+    std::array<engine::Store::KeyPlace, 16> dealKeyPlaces;
     void ReadCpuMemory();
     void LayOutRestoredTable();
 
@@ -346,6 +348,7 @@ class HelloWorld : public engine::Scene {
     void ApplyCardScales();
     engine::Vec2 LargeHumanSlot(int i) const;
     bool fourColourCards = false, largeCards = false;
+    bool cardsScaledLarge = false;  // ApplyCardScales last ran with largeCards on
     engine::CheckBox* fourColourCheckBox = nullptr;
     engine::CheckBox* largeCardsCheckBox = nullptr;
 
