@@ -1,6 +1,7 @@
 #include "engine/label.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/engine.h"
 #include "engine/renderer.h"
@@ -25,8 +26,16 @@ RefPtr<Label> Label::createWithTTF(const std::string& text, const std::string& f
 
 void Label::setString(const std::string& text) {
     if (text == text_) return;
+    text_.swap(previousText_);
+    std::swap(texture_, previousTexture_);
+    // Back to the text shown before: its picture is still good, unless it
+    // was made by an engine that has ended since.
+    if (text == text_ && texture_ && texture_->engineGeneration() == Engine::generation()) {
+        showTexture();
+        return;
+    }
     text_ = text;
-    rerender();
+    renderText();
 }
 
 void Label::setTextColor(const Color4B& color) {
@@ -47,23 +56,33 @@ void Label::setSmoothGlyphs(bool smooth) {
     if (texture_) texture_->setSmooth(smooth);
 }
 
+// A change of style: no picture made before it is good any more.
 void Label::rerender() {
-    markChanged();
+    previousTexture_.reset();
+    renderText();
+}
+
+void Label::renderText() {
     texture_.reset();
     Engine* e = Engine::current();
-    Size size = dimensions_;
     if (e && !text_.empty()) {
         int w = 0, h = 0;
         std::string error;
         const TextureId id = e->backend().renderText(style_, text_, w, h, error);
-        if (id != 0) {
+        if (id != 0)
             texture_ = RefPtr<Texture>(new Texture(id, w, h, std::string()));
-            texture_->setSmooth(smooth_);
-            if (dimensions_.width <= 0 || dimensions_.height <= 0)
-                size = texture_->getContentSize();
-        } else if (!error.empty()) {
+        else if (!error.empty())
             e->log(error);
-        }
+    }
+    showTexture();
+}
+
+void Label::showTexture() {
+    markChanged();
+    Size size = dimensions_;
+    if (texture_) {
+        texture_->setSmooth(smooth_);
+        if (dimensions_.width <= 0 || dimensions_.height <= 0) size = texture_->getContentSize();
     }
     setContentSize(size);
 }

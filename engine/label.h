@@ -1,7 +1,8 @@
 #pragma once
 // A line (or lines) of text in a TrueType font. The text is rendered into a
 // picture when it or its style changes, never per frame; setting the text it
-// already shows costs nothing.
+// already shows costs nothing, and going back to the text it showed just
+// before takes that picture back.
 #include <string>
 
 #include "engine/node.h"
@@ -38,6 +39,8 @@ class Label : public Node {
 
   private:
     void rerender();
+    void renderText();
+    void showTexture();
 
     std::string text_;
     TextStyle style_;
@@ -46,6 +49,11 @@ class Label : public Node {
     TextVAlignment vAlign_ = TextVAlignment::Top;
     bool smooth_ = false;
     RefPtr<Texture> texture_;
+    // The text shown before this one and its picture (in the same style): a
+    // count the turn shows one way and the guidance another in one frame is
+    // rendered once, not twice a frame.
+    std::string previousText_;
+    RefPtr<Texture> previousTexture_;
 };
 
 }  // namespace engine

@@ -85,6 +85,40 @@ const std::vector<RefPtr<Node>>& Node::childrenInDrawOrder() {
     return children_;
 }
 
+namespace {
+
+int depthOf(const Node* n) {
+    int depth = 0;
+    for (; n->getParent(); n = n->getParent())
+        ++depth;
+    return depth;
+}
+
+}  // namespace
+
+bool Node::drawsBefore(const Node* a, const Node* b) {
+    if (a == b) return false;
+    int da = depthOf(a), db = depthOf(b);
+    const Node* belowA = nullptr;  // the child of the common ancestor on a's side
+    const Node* belowB = nullptr;
+    for (; da > db; --da) {
+        belowA = a;
+        a = a->parent_;
+    }
+    for (; db > da; --db) {
+        belowB = b;
+        b = b->parent_;
+    }
+    // One is an ancestor of the other: the child on the way down says on which side it draws.
+    if (a == b) return belowA ? belowA->localZOrder_ < 0 : belowB->localZOrder_ >= 0;
+    while (a->parent_ != b->parent_) {
+        a = a->parent_;
+        b = b->parent_;
+    }
+    return a->localZOrder_ < b->localZOrder_ ||
+           (a->localZOrder_ == b->localZOrder_ && a->orderOfArrival_ < b->orderOfArrival_);
+}
+
 void Node::setPosition(const Vec2& position) {
     change(position_, position);
 }
@@ -149,13 +183,6 @@ void Node::stopAction(Action* action) {
         }
         return;
     }
-}
-
-int Node::getNumberOfRunningActions() const {
-    int n = 0;
-    for (const auto& a : actions_)
-        if (a && !a->isDone()) ++n;
-    return n;
 }
 
 void Node::stepActions(float dt) {

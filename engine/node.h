@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/action.h"
 #include "engine/geometry.h"
 #include "engine/ref.h"
 
 namespace engine {
 
-class Action;
 class Renderer;
 
 class Node : public Ref {
@@ -34,6 +34,11 @@ class Node : public Ref {
     int getLocalZOrder() const { return localZOrder_; }
     // Children in drawing order (sorts lazily, allocates nothing).
     const std::vector<RefPtr<Node>>& childrenInDrawOrder();
+    // Whether `a` is drawn before `b`, two nodes of one tree: what numbering
+    // the whole tree in drawing order would say, found from their ancestors
+    // alone (children of negative order draw before their parent, the rest
+    // after it, siblings by order and then as they were added).
+    static bool drawsBefore(const Node* a, const Node* b);
 
     // --- geometry ------------------------------------------------------------
     virtual void setPosition(const Vec2& position);
@@ -81,7 +86,14 @@ class Node : public Ref {
     Action* runAction(const RefPtr<Action>& action) { return runAction(action.get()); }
     void stopAllActions();
     void stopAction(Action* action);
-    int getNumberOfRunningActions() const;
+    // Inline: the table asks it of every card several times a frame, and most
+    // cards run nothing.
+    int getNumberOfRunningActions() const {
+        int n = 0;
+        for (const auto& a : actions_)
+            if (a && !a->isDone()) ++n;
+        return n;
+    }
     // Advances this node's actions by dt; called by the action manager.
     void stepActions(float dt);
 

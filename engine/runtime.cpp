@@ -67,16 +67,10 @@ void EventDispatcher::removeListenersFor(Node* node) {
 
 namespace {
 
-// Numbers every node of the scene in drawing order: children of negative order
-// before their parent, the rest after, as the renderer visits them.
-void numberInDrawOrder(Node* node, std::vector<std::pair<Node*, int>>& order, int& counter) {
-    const auto& children = node->childrenInDrawOrder();
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        numberInDrawOrder(children[i].get(), order, counter);
-    order.emplace_back(node, counter++);
-    for (; i < children.size(); ++i)
-        numberInDrawOrder(children[i].get(), order, counter);
+bool inScene(const Node* node, const Node* scene) {
+    while (node->getParent())
+        node = node->getParent();
+    return node == scene;
 }
 
 }  // namespace
@@ -84,28 +78,31 @@ void numberInDrawOrder(Node* node, std::vector<std::pair<Node*, int>>& order, in
 void EventDispatcher::touchBegan(Node* scene, Vec2 point) {
     if (claimed_) finishTouch(point, true);  // a lost end: the old touch is over
     if (!scene) return;
-    std::vector<std::pair<Node*, int>> order;
-    int counter = 0;
-    numberInDrawOrder(scene, order, counter);
-    auto rank = [&order](Node* n) {
-        for (const auto& [node, index] : order)
-            if (node == n) return index;
-        return -1;
-    };
-    struct Candidate {
-        RefPtr<TouchListener> listener;
-        Node* node;
-        int rank;
-    };
-    std::vector<Candidate> candidates;
-    for (const auto& e : touch_) {
-        const int r = rank(e.node);
-        if (r >= 0 && e.listener->enabled && e.node->isVisibleOnScreen())
-            candidates.push_back({e.listener, e.node, r});
-    }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.rank > b.rank; });
+    std::vector<Candidate> candidates = std::move(candidates_);
+    collectCandidates(scene, candidates);
     touchState_ = {point};
+    offerTouch(candidates);
+    candidates.clear();  // releases the listeners; the buffer is kept for the next touch
+    candidates_ = std::move(candidates);
+}
+
+// The enabled listeners of visible nodes in the running scene, the one drawn
+// on top first; listeners of one node keep the order they were added in. The
+// order is found from each node's ancestors: the scene is not walked.
+void EventDispatcher::collectCandidates(Node* scene, std::vector<Candidate>& candidates) {
+    candidates.clear();
+    for (const auto& e : touch_)
+        if (e.listener->enabled && inScene(e.node, scene) && e.node->isVisibleOnScreen())
+            candidates.push_back({e.listener, e.node});
+    // A stable insertion sort: a few dozen listeners, and no buffer to allocate.
+    for (std::size_t i = 1; i < candidates.size(); ++i)
+        for (std::size_t j = i;
+             j > 0 && Node::drawsBefore(candidates[j - 1].node, candidates[j].node); --j)
+            std::swap(candidates[j - 1], candidates[j]);
+}
+
+// Asks each candidate in turn; the first that takes the touch holds it.
+void EventDispatcher::offerTouch(std::vector<Candidate>& candidates) {
     for (auto& c : candidates) {
         // A listener removed by an earlier callback of this touch is no longer asked.
         const bool stillThere =

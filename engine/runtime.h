@@ -109,9 +109,19 @@ class EventDispatcher {
         RefPtr<KeyListener> listener;
         Node* node;
     };
+    // A listener a touch may go to.
+    struct Candidate {
+        RefPtr<TouchListener> listener;
+        Node* node;
+    };
+    void collectCandidates(Node* scene, std::vector<Candidate>& candidates);
+    void offerTouch(std::vector<Candidate>& candidates);
     void finishTouch(Vec2 point, bool cancelled);
 
     std::vector<TouchEntry> touch_;
+    // Reused from touch to touch; a touch dispatched from inside a callback
+    // finds it taken and builds its own.
+    std::vector<Candidate> candidates_;
     std::vector<KeyEntry> keys_;
     RefPtr<TouchListener> claimed_;
     Node* claimedNode_ = nullptr;

@@ -1,6 +1,8 @@
 #include "engine/store.h"
 
 #include <charconv>
+#include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "engine/backend/backend.h"
@@ -171,64 +173,119 @@ bool Store::readAgain(std::string& error) {
     return true;
 }
 
-bool Store::getBoolForKey(const std::string& key, bool defaultValue) {
+bool Store::getBoolForKey(std::string_view key, bool defaultValue) {
     load();
     const Entry* e = find(key);
     return e ? e->value != 0 : defaultValue;
 }
 
-int32_t Store::getIntegerForKey(const std::string& key, int32_t defaultValue) {
+int32_t Store::getIntegerForKey(std::string_view key, int32_t defaultValue) {
     load();
     const Entry* e = find(key);
     return e ? e->value : defaultValue;
 }
 
-void Store::setBoolForKey(const std::string& key, bool value) {
+void Store::setBoolForKey(std::string_view key, bool value) {
     set(key, {'b', value ? 1 : 0});
 }
 
-void Store::setIntegerForKey(const std::string& key, int32_t value) {
+void Store::setIntegerForKey(std::string_view key, int32_t value) {
     set(key, {'i', value});
 }
 
 // The table stores its whole deal at every move, mostly values it stored
 // before: a key already held was valid when it came, and an unchanged value
 // leaves nothing new to write.
-void Store::set(const std::string& key, Entry entry) {
+void Store::set(std::string_view key, Entry entry) {
     load();
-    auto at = index_.find(std::string_view(key));
+    auto at = index_.find(key);
     if (at != index_.end()) {
-        Entry& held = at->second->second;
-        if (held.type == entry.type && held.value == entry.value) return;
-        const bool sameType = held.type == entry.type;
-        held.type = entry.type;
-        held.value = entry.value;
-        if (sameType)
-            patchValue(held, entry.value);
-        else
-            textStale_ = true;
+        setAt(at->second, entry);
     } else {
         if (!validKey(key)) return;
         add(key, entry);
-        textStale_ = true;
+        changed_ = true;
     }
+}
+
+void Store::setAt(Entries::iterator at, Entry entry) {
+    Entry& held = at->second;
+    if (held.type == entry.type && held.value == entry.value) return;
+    held.type = entry.type;
+    held.value = entry.value;
+    patchLine(at);
     changed_ = true;
 }
 
-// A new value of the same width goes straight into the stored text (card
-// codes and counts mostly keep theirs); any other change rebuilds it at the
-// next flush.
-void Store::patchValue(Entry& held, int32_t value) {
-    if (textStale_) return;
-    char number[16];
-    const auto [end, ec] = std::to_chars(number, number + sizeof number, value);
-    (void)ec;  // an int32_t always fits
-    const auto width = static_cast<std::size_t>(end - number);
-    if (width != held.textWidth) {
-        textStale_ = true;
+void Store::setIntegerForKey(std::string_view key, int32_t value, KeyPlace& place) {
+    setThrough(key, {'i', value}, place);
+}
+
+void Store::setBoolForKey(std::string_view key, bool value, KeyPlace& place) {
+    setThrough(key, {'b', value ? 1 : 0}, place);
+}
+
+// Entries are never taken out once the file is read, so a place found after
+// reading stays good for the store's life.
+void Store::setThrough(std::string_view key, Entry entry, KeyPlace& place) {
+    load();
+    if (place.store_ != serial_) {
+        set(key, entry);
+        const auto at = index_.find(key);
+        if (at == index_.end()) return;  // a key that cannot be stored
+        place.store_ = serial_;
+        place.at_ = at->second;
         return;
     }
-    text_.replace(held.textOffset, width, number, width);
+    setAt(place.at_, entry);
+}
+
+// A new value goes straight into the stored text (card codes and counts
+// change at every move of a deal); the lines after it move by the change of
+// its width.
+void Store::patchLine(Entries::iterator at) {
+    if (textStale_) return;
+    Entry& held = at->second;
+    text_[held.textOffset - at->first.size() - 3] = held.type;
+    char number[16];
+    const auto [end, ec] = std::to_chars(number, number + sizeof number, held.value);
+    (void)ec;  // an int32_t always fits
+    const auto width = static_cast<std::size_t>(end - number);
+    text_.replace(held.textOffset, held.textWidth, number, width);
+    if (width != held.textWidth) shiftFollowing(at, width - held.textWidth);
+    held.textWidth = width;
+}
+
+// Moves where the values after `at` stand by `by` bytes (a difference of
+// sizes, wrapping round like them when negative).
+void Store::shiftFollowing(Entries::iterator at, std::size_t by) {
+    for (auto it = std::next(at); it != entries_.end(); ++it)
+        it->second.textOffset += by;
+}
+
+// A new key's line goes into the stored text where its key order puts it,
+// before the line of the key that follows it.
+void Store::insertLine(Entries::iterator at) {
+    if (textStale_) return;
+    const auto next = std::next(at);
+    const std::string& key = at->first;
+    Entry& e = at->second;
+    // "<type> <key> <value>\n", the same line as rebuildText writes.
+    const std::size_t lineStart =
+        next == entries_.end() ? text_.size() : next->second.textOffset - next->first.size() - 3;
+    char number[16];
+    const auto [end, ec] = std::to_chars(number, number + sizeof number, e.value);
+    (void)ec;  // an int32_t always fits
+    e.textWidth = static_cast<std::size_t>(end - number);
+    e.textOffset = lineStart + 3 + key.size();
+    const std::size_t length = key.size() + 3 + e.textWidth + 1;
+    text_.insert(lineStart, length, ' ');
+    char* line = text_.data() + lineStart;
+    line[0] = e.type;
+    std::memcpy(line + 2, key.data(), key.size());
+    std::memcpy(line + 3 + key.size(), number, e.textWidth);
+    line[length - 1] = '\n';
+    shiftFollowing(at, length);
 }
 
 Store::Entry* Store::find(std::string_view key) {
@@ -236,9 +293,11 @@ Store::Entry* Store::find(std::string_view key) {
     return it == index_.end() ? nullptr : &it->second->second;
 }
 
-void Store::add(const std::string& key, Entry entry) {
-    auto [it, added] = entries_.emplace(key, entry);
-    if (added) index_.emplace(it->first, it);
+void Store::add(std::string_view key, Entry entry) {
+    auto [it, added] = entries_.emplace(std::string(key), entry);
+    if (!added) return;
+    index_.emplace(it->first, it);
+    insertLine(it);
 }
 
 // The stored text again (the same text as serialize), noting where each value

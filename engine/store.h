@@ -21,15 +21,22 @@ class Backend;
 
 class Store {
   public:
-    explicit Store(Backend& backend) : backend_(backend) {}
+    explicit Store(Backend& backend) : backend_(backend), serial_(++storesMade_) {}
     // Its index points into its own entries.
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    bool getBoolForKey(const std::string& key, bool defaultValue);
-    int32_t getIntegerForKey(const std::string& key, int32_t defaultValue);
-    void setBoolForKey(const std::string& key, bool value);
-    void setIntegerForKey(const std::string& key, int32_t value);
+    // Keys are views, so that a caller's literal key makes no string of its own.
+    bool getBoolForKey(std::string_view key, bool defaultValue);
+    int32_t getIntegerForKey(std::string_view key, int32_t defaultValue);
+    void setBoolForKey(std::string_view key, bool value);
+    void setIntegerForKey(std::string_view key, int32_t value);
+    // Where a key stands in one store, found by the first write through it: a
+    // caller that writes the same keys at every move keeps one per key and
+    // skips the lookup. A place of another store (or of none) is found again.
+    class KeyPlace;
+    void setIntegerForKey(std::string_view key, int32_t value, KeyPlace& place);
+    void setBoolForKey(std::string_view key, bool value, KeyPlace& place);
     // Makes every write so far durable; false (with one diagnostic line) if it failed.
     bool flush();
 
@@ -38,7 +45,7 @@ class Store {
         char type;  // 'b' or 'i'
         int32_t value;
         // Where the value stands in the store's own stored text (not part of
-        // what is stored): a new value of the same width is written in place.
+        // what is stored): a new value or key is written into it in place.
         std::size_t textOffset = 0, textWidth = 0;
     };
     using Entries = std::map<std::string, Entry>;
@@ -48,16 +55,29 @@ class Store {
     // The same text into `text`, whose buffer is reused.
     static void serializeInto(const Entries& entries, std::string& text);
 
+    class KeyPlace {
+        friend class Store;
+        unsigned store_ = 0;  // the serial of the store it is in, 0 none
+        Entries::iterator at_;
+    };
+
   private:
     void load();
+    void setAt(Entries::iterator at, Entry entry);
+    void setThrough(std::string_view key, Entry entry, KeyPlace& place);
     bool readAgain(std::string& error);
-    void set(const std::string& key, Entry entry);
+    void set(std::string_view key, Entry entry);
     Entry* find(std::string_view key);
-    void add(const std::string& key, Entry entry);
-    void patchValue(Entry& held, int32_t value);
+    void add(std::string_view key, Entry entry);
+    void patchLine(Entries::iterator at);
+    void shiftFollowing(Entries::iterator at, std::size_t by);
+    void insertLine(Entries::iterator at);
     void rebuildText();
 
     Backend& backend_;
+    // Tells stores apart for the key places, also one made where another was.
+    unsigned serial_;
+    static inline unsigned storesMade_ = 0;
     Entries entries_;  // in key order, as the file is written
     // The same entries by hash of their key (views of the keys held above),
     // for the many lookups of a table storing its deal at every move.

@@ -22,6 +22,8 @@ class Texture : public Ref {
     int width() const { return width_; }
     int height() const { return height_; }
     const std::string& path() const { return path_; }
+    // The engine it was made by (Engine::generation()).
+    unsigned engineGeneration() const { return engineGeneration_; }
     // Linear instead of nearest filtering when drawn scaled.
     void setSmooth(bool smooth) { smooth_ = smooth; }
     bool isSmooth() const { return smooth_; }

@@ -54,6 +54,10 @@ void HelloWorld::SetLargeCards(bool on) {
 }
 
 void HelloWorld::ApplyCardScales() {
+    // Without large cards every card keeps the size its picture set it to
+    // (SetAlternativeTexture): nothing to do once the large ones are undone.
+    if (!largeCards && !cardsScaledLarge) return;
+    cardsScaledLarge = largeCards;
     for (Card* card : deck.cards) {
         const float base = card->isAlternative ? layout::kAlternativeCardScale : 1.0f;
         const bool inHand = largeCards && player.playerHand.contains(card);

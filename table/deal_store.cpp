@@ -26,6 +26,7 @@
 //                         one bit per rank (bit 0 the ace)
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 #include "engine/engine.h"
 #include "engine/label.h"
@@ -46,14 +47,48 @@ bool IsDealState(int state) {
 }
 
 int SuitNumber(const std::string& suit) {
-    for (int i = 0; i < 5; ++i)
-        if (suit.size() == 1 && suit[0] == kSuitLetters[i]) return i + 1;
-    return 0;
+    if (suit.size() != 1) return 0;
+    switch (suit[0]) {
+        case 'C':
+            return 1;
+        case 'D':
+            return 2;
+        case 'H':
+            return 3;
+        case 'S':
+            return 4;
+        case 'J':
+            return 5;
+        default:
+            return 0;
+    }
 }
 
 int CardCode(const Card* card) {
     return SuitNumber(card->suit) * 100 + card->rank;
 }
+
+// The lists of the stored deal, in storedLists.
+enum StoredListIndex { kDeck, kHuman, kHumanSorted, kCpu, kCpuSorted, kStock, kPile, kTaken };
+
+// The deal's other keys, in dealKeyPlaces.
+enum DealKey {
+    kStoredKey,
+    kClosingCardKey,
+    kTurnKey,
+    kUpcardDecidedKey,
+    kPassedUpcardKey,
+    kCloserKey,
+    kCloseTypeKey,
+    kCloserDeadwoodKey,
+    kPileTurnsKey,
+    kHumanStartsKey,
+    kStyleHardKey,
+    kStyleVeryHardKey,
+    kTrianglesKey,  // four: clubs, diamonds, hearts, spades
+    kDealKeys = kTrianglesKey + 4
+};
+static_assert(kDealKeys == std::tuple_size_v<decltype(HelloWorld::dealKeyPlaces)>);
 
 // Reads the stored card lists against one deck; the first fault found is kept.
 class ListReader {
@@ -108,22 +143,25 @@ class ListReader {
     std::string fault_;
 };
 
-// Writes the list's count and the codes that differ from what this table last
-// stored under `key` (`stored`, updated): the deck and the analysed orders
-// mostly stay as they were from one move to the next.
-void WriteList(engine::Store& s, const std::string& key, const std::vector<Card*>& cards,
-               std::vector<int32_t>& stored) {
-    s.setIntegerForKey(key + "Count", static_cast<int32_t>(cards.size()));
-    // One key buffer for the whole list: its name, then each position's number.
-    std::string entry = key;
-    stored.resize(cards.size(), -1);
+// Writes the list's count and the codes of the cards that differ from what
+// this table last stored under `key` (`stored`, updated): the deck and the
+// analysed orders mostly stay as they were from one move to the next. The key
+// names are made and found once per table, so that storing a move allocates
+// nothing and looks nothing up.
+template <class Cards>
+void WriteList(engine::Store& s, const char* key, const Cards& cards,
+               HelloWorld::StoredList& stored) {
+    if (stored.countKey.empty()) stored.countKey = std::string(key) + "Count";
+    s.setIntegerForKey(stored.countKey, static_cast<int32_t>(cards.size()), stored.countPlace);
+    stored.cards.resize(cards.size(), nullptr);
+    while (stored.entryKeys.size() < cards.size())
+        stored.entryKeys.push_back(key + std::to_string(stored.entryKeys.size()));
+    stored.entryPlaces.resize(stored.entryKeys.size());
     for (std::size_t i = 0; i < cards.size(); ++i) {
-        const int32_t code = CardCode(cards[i]);
-        if (stored[i] == code) continue;
-        entry.resize(key.size());
-        entry += std::to_string(i);
-        s.setIntegerForKey(entry, code);
-        stored[i] = code;
+        const Card* card = cards[i];
+        if (stored.cards[i] == card) continue;
+        s.setIntegerForKey(stored.entryKeys[i], CardCode(card), stored.entryPlaces[i]);
+        stored.cards[i] = card;
     }
 }
 
@@ -144,12 +182,28 @@ bool Contains(const std::vector<Card*>& list, const Card* card) {
     return std::find(list.begin(), list.end(), card) != list.end();
 }
 
-// The order the hand's last analysis read it in. A hand changed since (the
-// computer's, after its discard) is analysed again before anything asks about
-// it, so its own order serves.
-std::vector<Card*> AnalysedOrder(const Player& hand) {
-    std::vector<Card*> shown = ListOf(hand.playerHand);
-    return SameCards(hand.playerHandAux, shown) ? hand.playerHandAux : shown;
+// SameCards of a hand's two orders without copying them: a hand is short, and
+// this is asked at every move.
+bool SameCardsAsShown(const std::vector<Card*>& analysed, const engine::RefVector<Card>& shown) {
+    if (analysed.size() != shown.size()) return false;
+    for (const Card* card : analysed) {
+        std::ptrdiff_t inShown = 0;
+        for (const Card* c : shown)
+            inShown += c == card ? 1 : 0;
+        if (inShown != std::count(analysed.begin(), analysed.end(), card)) return false;
+    }
+    return true;
+}
+
+// Stores the order the hand's last analysis read it in. A hand changed since
+// (the computer's, after its discard) is analysed again before anything asks
+// about it, so its own order serves.
+void WriteAnalysedOrder(engine::Store& s, const char* key, const Player& hand,
+                        HelloWorld::StoredList& stored) {
+    if (SameCardsAsShown(hand.playerHandAux, hand.playerHand))
+        WriteList(s, key, hand.playerHandAux, stored);
+    else
+        WriteList(s, key, hand.playerHand, stored);
 }
 
 // Puts the hand back so that its analysis reads the cards in the stored order
@@ -176,16 +230,19 @@ void SetFace(Card* card, bool up) {
 
 void HelloWorld::WriteCpuMemory() {
     engine::Store& s = store();
-    s.setIntegerForKey("cpuStyleHard", cpu.veryHardAI.behavior);
-    s.setIntegerForKey("cpuStyleVeryHard", cpu.extremeAI.behavior);
+    auto& at = dealKeyPlaces;
+    s.setIntegerForKey("cpuStyleHard", cpu.veryHardAI.behavior, at[kStyleHardKey]);
+    s.setIntegerForKey("cpuStyleVeryHard", cpu.extremeAI.behavior, at[kStyleVeryHardKey]);
     int32_t masks[4] = {0, 0, 0, 0};
     for (Card* card : deck.cards) {
         const int suit = SuitNumber(card->suit);
         if (suit < 1 || suit > 4 || card->rank < 1 || card->rank > 13) continue;
         if (cpu.triangleCards.Holds(card)) masks[suit - 1] |= int32_t{1} << (card->rank - 1);
     }
+    static const char* const keys[4] = {"cpuTrianglesC", "cpuTrianglesD", "cpuTrianglesH",
+                                        "cpuTrianglesS"};
     for (int i = 0; i < 4; ++i)
-        s.setIntegerForKey(std::string("cpuTriangles") + kSuitLetters[i], masks[i]);
+        s.setIntegerForKey(keys[i], masks[i], at[static_cast<std::size_t>(kTrianglesKey + i)]);
 }
 
 void HelloWorld::ReadCpuMemory() {
@@ -209,33 +266,36 @@ void HelloWorld::ReadCpuMemory() {
 void HelloWorld::SaveDeal() {
     if (!IsDealState(gameState)) return;
     engine::Store& s = store();
-    s.setIntegerForKey("dealStored", gameState);
-    WriteList(s, "dealDeck", ListOf(deck.cards), storedLists["dealDeck"]);
-    WriteList(s, "dealHuman", ListOf(player.playerHand), storedLists["dealHuman"]);
-    WriteList(s, "dealHumanSorted", AnalysedOrder(player), storedLists["dealHumanSorted"]);
-    WriteList(s, "dealCpu", ListOf(cpu.playerHand), storedLists["dealCpu"]);
-    WriteList(s, "dealCpuSorted", AnalysedOrder(cpu), storedLists["dealCpuSorted"]);
-    WriteList(s, "dealStock", stock, storedLists["dealStock"]);
-    WriteList(s, "dealPile", discardPile, storedLists["dealPile"]);
-    WriteList(s, "dealTaken", cpu.opponentTakenCards, storedLists["dealTaken"]);
-    s.setIntegerForKey("dealClosingCard", closingCard ? CardCode(closingCard) : 0);
-    s.setIntegerForKey("dealTurn", turn);
-    s.setBoolForKey("dealHumanUpcardDecided", humanUpcardDecided);
-    s.setBoolForKey("dealCpuPassedUpcard", cpuPassedUpcard);
-    s.setIntegerForKey("dealCloser", closer);
-    s.setIntegerForKey("dealCloseType", closeType);
-    s.setIntegerForKey("dealCloserDeadwood", closerDeadwoodFixed ? closerDeadwood : -1);
-    s.setIntegerForKey("dealPileTurns", turnsWithoutStockDraw);
-    s.setBoolForKey("humanStarts", humanStarts);
+    auto& at = dealKeyPlaces;
+    s.setIntegerForKey("dealStored", gameState, at[kStoredKey]);
+    WriteList(s, "dealDeck", deck.cards, storedLists[kDeck]);
+    WriteList(s, "dealHuman", player.playerHand, storedLists[kHuman]);
+    WriteAnalysedOrder(s, "dealHumanSorted", player, storedLists[kHumanSorted]);
+    WriteList(s, "dealCpu", cpu.playerHand, storedLists[kCpu]);
+    WriteAnalysedOrder(s, "dealCpuSorted", cpu, storedLists[kCpuSorted]);
+    WriteList(s, "dealStock", stock, storedLists[kStock]);
+    WriteList(s, "dealPile", discardPile, storedLists[kPile]);
+    WriteList(s, "dealTaken", cpu.opponentTakenCards, storedLists[kTaken]);
+    s.setIntegerForKey("dealClosingCard", closingCard ? CardCode(closingCard) : 0,
+                       at[kClosingCardKey]);
+    s.setIntegerForKey("dealTurn", turn, at[kTurnKey]);
+    s.setBoolForKey("dealHumanUpcardDecided", humanUpcardDecided, at[kUpcardDecidedKey]);
+    s.setBoolForKey("dealCpuPassedUpcard", cpuPassedUpcard, at[kPassedUpcardKey]);
+    s.setIntegerForKey("dealCloser", closer, at[kCloserKey]);
+    s.setIntegerForKey("dealCloseType", closeType, at[kCloseTypeKey]);
+    s.setIntegerForKey("dealCloserDeadwood", closerDeadwoodFixed ? closerDeadwood : -1,
+                       at[kCloserDeadwoodKey]);
+    s.setIntegerForKey("dealPileTurns", turnsWithoutStockDraw, at[kPileTurnsKey]);
+    s.setBoolForKey("humanStarts", humanStarts, at[kHumanStartsKey]);
     WriteCpuMemory();
     s.flush();
 }
 
 void HelloWorld::WriteNextDeal() {
     engine::Store& s = store();
-    s.setIntegerForKey("dealStored", kNextDeal);
-    WriteList(s, "dealDeck", ListOf(deck.cards), storedLists["dealDeck"]);
-    s.setBoolForKey("humanStarts", humanStarts);
+    s.setIntegerForKey("dealStored", kNextDeal, dealKeyPlaces[kStoredKey]);
+    WriteList(s, "dealDeck", deck.cards, storedLists[kDeck]);
+    s.setBoolForKey("humanStarts", humanStarts, dealKeyPlaces[kHumanStartsKey]);
     WriteCpuMemory();
 }
 

@@ -25,6 +25,7 @@
 #include "cards/constants.h"
 #include "cards/deck.h"
 #include "engine/scene.h"
+#include "engine/store.h"
 #include "hand/player.h"
 #include "table/hint.h"
 #include "table/layout_names.h"
@@ -179,9 +180,20 @@ class HelloWorld : public engine::Scene {
     void ResumeStoredMatch();
     bool RestoreDeal(std::string& fault);
     void WriteCpuMemory();
-    // The card lists as this table last put them in the store, by list name:
-    // a list unchanged since is not written again at the next move.
-    std::map<std::string, std::vector<int32_t>, std::less<>> storedLists;
+    // A card list as this table last put it in the store, with the names of
+    // its keys (built once): a code unchanged since is not written again at
+    // the next move.
+    struct StoredList {
+        std::string countKey;
+        engine::Store::KeyPlace countPlace;
+        std::vector<std::string> entryKeys;
+        std::vector<engine::Store::KeyPlace> entryPlaces;
+        std::vector<const Card*> cards;  // a card's code never changes
+    };
+    // The deck, the two hands in both orders, the stock, the pile, the taken cards.
+    std::array<StoredList, 8> storedLists;
+    // Where the deal's other keys stand in the store (deal_store.cpp names them).
+    std::array<engine::Store::KeyPlace, 16> dealKeyPlaces;
     void ReadCpuMemory();
     void LayOutRestoredTable();
 
@@ -339,6 +351,7 @@ class HelloWorld : public engine::Scene {
     void ApplyCardScales();
     engine::Vec2 LargeHumanSlot(int i) const;
     bool fourColourCards = false, largeCards = false;
+    bool cardsScaledLarge = false;  // ApplyCardScales last ran with largeCards on
     engine::CheckBox* fourColourCheckBox = nullptr;
     engine::CheckBox* largeCardsCheckBox = nullptr;
 

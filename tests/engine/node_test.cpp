@@ -1,6 +1,8 @@
 // Scene-graph geometry, drawing order and ownership.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/node.h"
 #include "engine/runtime.h"
 #include "engine/view.h"
@@ -49,6 +51,44 @@ TEST(Node, ChildrenDrawByOrderAndEqualOrdersInTheOrderAdded) {
         EXPECT_EQ(drawn[i].get(), expected[i]) << i;
     kids[0]->setLocalZOrder(-1);
     EXPECT_EQ(parent->childrenInDrawOrder().front().get(), kids[0].get());
+}
+
+// Numbers a tree as the renderer visits it: children of negative order
+// before their parent, the rest after.
+void numberInDrawOrder(Node* node, std::vector<Node*>& order) {
+    const auto& children = node->childrenInDrawOrder();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        numberInDrawOrder(children[i].get(), order);
+    order.push_back(node);
+    for (; i < children.size(); ++i)
+        numberInDrawOrder(children[i].get(), order);
+}
+
+// What the touch dispatch reads from two nodes' ancestors is the order a walk
+// of the whole tree gives, for every pair of a tree of mixed orders (negative,
+// zero, equal, reordered after being added) four levels deep.
+TEST(Node, DrawsBeforeAgreesWithAWalkOfTheWholeTree) {
+    std::mt19937 random(3);
+    auto root = Node::create();
+    std::vector<RefPtr<Node>> nodes{root};
+    for (int i = 0; i < 60; ++i) {
+        Node* parent = nodes[random() % nodes.size()].get();
+        for (int up = 0; up < 3 && parent->getParent() && parent->getParent()->getParent(); ++up)
+            if (random() % 2 == 0) parent = parent->getParent();  // no deeper than four levels
+        auto n = Node::create();
+        parent->addChild(n.get(), static_cast<int>(random() % 5) - 2);
+        nodes.push_back(n);
+    }
+    for (int i = 0; i < 10; ++i)
+        nodes[1 + random() % (nodes.size() - 1)]->setLocalZOrder(static_cast<int>(random() % 5) -
+                                                                 2);
+    std::vector<Node*> order;
+    numberInDrawOrder(root.get(), order);
+    ASSERT_EQ(order.size(), nodes.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        for (std::size_t j = 0; j < order.size(); ++j)
+            ASSERT_EQ(Node::drawsBefore(order[i], order[j]), i < j) << i << " and " << j;
 }
 
 TEST(Node, ParentKeepsChildrenAliveAndDestroyingItLeavesNoRegistration) {

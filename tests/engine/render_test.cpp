@@ -108,4 +108,58 @@ TEST(Label, RendersTextInItsColourAndOutlineAndSkipsSameText) {
     EXPECT_GT(yellow, 500);
 }
 
+// A label that goes back and forth between two texts (the deadwood count the
+// turn sets and the guidance's "12 -> 4" in one frame) renders each once and
+// shows the same pixels as at first; a change of colour drops the kept one.
+TEST(Label, GoingBackToTheTextBeforeShowsItAgainWithoutRenderingIt) {
+    TestEngine t;
+    auto scene = Scene::create();
+    auto label = Label::createWithTTF("12", "fonts/arial.ttf", 40);
+    ASSERT_TRUE(label);
+    label->setTextColor({255, 255, 0, 255});
+    label->setPosition(568, 320);
+    scene->addChild(label.get());
+    t.director().runWithScene(scene.get());
+    t.director().drawScene();
+    const raster::Image first = t.backend().frame();
+    const Size firstSize = label->getContentSize();
+    label->setString("12 -> 4");
+    const Size pairSize = label->getContentSize();
+    EXPECT_GT(pairSize.width, firstSize.width);
+    const std::size_t textures = t.backend().textureCount();
+    const long rendered = t.backend().textsRendered();
+    for (int i = 0; i < 10; ++i) {
+        label->setString("12");
+        EXPECT_EQ(label->getContentSize().width, firstSize.width);
+        label->setString("12 -> 4");
+        EXPECT_EQ(label->getContentSize().width, pairSize.width);
+    }
+    EXPECT_EQ(t.backend().textureCount(), textures);
+    EXPECT_EQ(t.backend().textsRendered(), rendered);
+    label->setString("12");
+    t.director().drawScene();
+    const raster::Image& again = t.backend().frame();
+    ASSERT_EQ(again.width, first.width);
+    ASSERT_EQ(again.height, first.height);
+    int differ = 0;
+    for (int y = 0; y < first.height; ++y)
+        for (int x = 0; x < first.width; ++x)
+            differ += again.get(x, y) == first.get(x, y) ? 0 : 1;
+    EXPECT_EQ(differ, 0);
+    label->setTextColor({255, 0, 0, 255});
+    label->setString("12 -> 4");
+    label->setString("12");
+    t.director().drawScene();
+    int red = 0, yellow = 0;
+    const Rect box = label->getBoundingBox();
+    for (int y = static_cast<int>(box.minY()); y < static_cast<int>(box.maxY()); ++y)
+        for (int x = static_cast<int>(box.minX()); x < static_cast<int>(box.maxX()); ++x) {
+            const raster::Rgba p = t.backend().frame().get(x, 639 - y);
+            red += p.r > 200 && p.g < 60 && p.b < 60;
+            yellow += p.r > 200 && p.g > 200 && p.b < 60;
+        }
+    EXPECT_GT(red, 50);
+    EXPECT_EQ(yellow, 0);
+}
+
 }  // namespace

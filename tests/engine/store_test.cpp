@@ -285,6 +285,60 @@ TEST(Store, AFullDiskAtAFlushKeepsTheOldFileAndTheNextGoodFlushStoresAll) {
     EXPECT_EQ(again.getIntegerForKey("key39", 0), 39);
 }
 
+// The stored text is kept up to date line by line: after any mix of new keys
+// (before, between and after the ones held), values of another width and
+// values of another type, a flush writes exactly what a fresh write of all
+// the entries would.
+TEST(Store, ValuesAndKeysWrittenInPlaceGiveTheTextOfAFreshWrite) {
+    TestEngine t;
+    Store& s = t.engine().store();
+    Store::Entries model;
+    std::mt19937 random(7);
+    const char* const words[] = {"a", "deal", "dealPile", "zeta", "m n"};
+    const int32_t values[] = {-1, 0, 1, 7, 42, 113, 4000, -2147483647 - 1, 2147483647};
+    for (int round = 0; round < 80; ++round) {
+        for (int i = 0; i < 1 + round % 7; ++i) {
+            const std::string key = words[random() % 5] + std::to_string(random() % 14);
+            if (random() % 4 == 0) {
+                const bool on = random() % 2 == 1;
+                s.setBoolForKey(key, on);
+                model[key] = {'b', on ? 1 : 0};
+            } else {
+                const int32_t value = values[random() % 9];
+                s.setIntegerForKey(key, value);
+                model[key] = {'i', value};
+            }
+        }
+        ASSERT_TRUE(s.flush());
+        ASSERT_EQ(readFile(t.storePath()), Store::serialize(model)) << "after round " << round;
+    }
+    Store again(t.backend());
+    for (const auto& [key, e] : model)
+        EXPECT_EQ(again.getIntegerForKey(key, -5), e.value) << key;
+}
+
+// A key's place, kept by a caller that writes the same keys at every move,
+// writes like the key itself, and is found again in another store.
+TEST(Store, AKeyPlaceWritesItsKeyAndIsFoundAgainInAnotherStore) {
+    TestEngine t;
+    Store& s = t.engine().store();
+    Store::KeyPlace place;
+    s.setIntegerForKey("dealPile3", 113, place);
+    s.setIntegerForKey("dealPile3", 2147483647, place);  // another width
+    s.setIntegerForKey("dealPile0", 7);                  // a line before it
+    s.setIntegerForKey("dealPile3", 5, place);
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(readFile(t.storePath()), "velantra-store 1\ni dealPile0 7\ni dealPile3 5\n");
+    Store other(t.backend());
+    other.setIntegerForKey("dealPile3", 9, place);  // a place of the first store
+    EXPECT_EQ(other.getIntegerForKey("dealPile3", 0), 9);
+    EXPECT_EQ(s.getIntegerForKey("dealPile3", 0), 5);
+    Store::KeyPlace refused;
+    s.setIntegerForKey(" pile", 1, refused);  // a key that could not be read back
+    s.setIntegerForKey(" pile", 2, refused);
+    EXPECT_EQ(s.getIntegerForKey(" pile", -1), -1);
+}
+
 TEST(Store, ParseAndSerializeRoundTrip) {
     Store::Entries in{{"a", {'b', 1}}, {"b", {'i', -2147483647 - 1}}, {"c", {'i', 2147483647}}};
     Store::Entries out;

@@ -62,6 +62,7 @@ TextureId HeadlessBackend::renderText(const TextStyle& style, const std::string&
                                       int& height, std::string& error) {
     // Only its size is needed now; the pixels are drawn when a frame first
     // shows the text (a simulation that draws no frames never draws a text).
+    ++textsRendered_;
     const raster::TextLook look = lookOf(style);
     if (!text_.measure(style.fontPath, text, look, width, height, error)) return 0;
     const TextureId id = nextId_++;

@@ -73,6 +73,7 @@ class HeadlessBackend final : public Backend {
     void clearLog() { logLines_.clear(); }
     void pushEvent(const InputEvent& event) { events_.push_back(event); }
     std::size_t textureCount() const { return textures_.size() + pendingTexts_.size(); }
+    long textsRendered() const { return textsRendered_; }  // renderText calls so far
     int framesDrawn() const { return framesDrawn_; }
     // The last frame drawn (after Director::drawScene).
     const raster::Image& frame() const { return frame_; }
@@ -95,6 +96,7 @@ class HeadlessBackend final : public Backend {
     std::unordered_map<TextureId, PendingText> pendingTexts_;
     const raster::Image* texture(TextureId id);
     TextureId nextId_ = 1;
+    long textsRendered_ = 0;
     raster::TextRenderer text_;
     raster::Image frame_;
     std::vector<PlayedSound> sounds_;

@@ -43,7 +43,7 @@ bool TextRenderer::measure(const std::string& fontPath, const std::string& text,
     auto it = measured_.find(key_);
     if (it == measured_.end()) {
         f->measure(text, look.pixelSize, look.outlineWidth, width, height);
-        if (measured_.size() >= kTextsKept) measured_.clear();
+        if (measured_.size() >= kSizesKept) measured_.clear();
         it = measured_.emplace(key_, std::make_pair(width, height)).first;
     }
     width = it->second.first;

@@ -38,6 +38,9 @@ class TextRenderer {
 
     // Texts that change without end (counters) must not grow the cache for ever.
     static constexpr std::size_t kTextsKept = 512;
+    // Sizes are small: a match's prompts, counts and results (a few thousand
+    // texts) all stay measured.
+    static constexpr std::size_t kSizesKept = 8192;
     std::unordered_map<std::string, std::unique_ptr<Font>> fonts_;
     std::unordered_map<std::string, Image> drawn_;                   // by font, look and text
     std::unordered_map<std::string, std::pair<int, int>> measured_;  // sizes, by the same key
