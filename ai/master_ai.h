@@ -59,11 +59,26 @@ struct MasterTuning {
     // draw to find one that fits the pile.
     float passEvidence = 0.3f;
     int passAttempts = 8;
-    int twoPlyCandidates = 0;    // discards weighed again two draws ahead
-    int playoutCandidates = 1;   // discards, best by the look-ahead, played out to the end
-    int playoutWorlds = 24;      // worlds each of them is played out in (0: no playouts)
-    float matchBonus = 30.0f;    // points a deal that ends the match is worth beyond its own
-    bool knockByPlayout = true;  // weigh the knock against playing on, else by its risk
+    // The last pile cards were thrown or passed on by the human a turn or two
+    // ago, with nearly the hand it holds now: they count more.
+    float recentEvidence = 0.1f;
+    int recentDepth = 2;
+    // A pile card the human keeps was kept because it melds (the table keeps
+    // a pile card only when it melds more): the share of sampled hands that
+    // are dealt two partners of each such card.
+    float takenMeldShare = 0.85f;
+    // The human's last discard was its worst card: a loose card of the hand
+    // ranked above it makes the hand this much less likely (1: no evidence).
+    float lastDiscardEvidence = 0.3f;
+    // How far the draw look-ahead trusts the worlds about which unseen cards
+    // the human holds (0: every unseen card is as likely to be drawn).
+    float stockWeighting = 1.0f;
+    bool weighTakeByWorlds = true;  // the take decision weighs the stock the same way
+    int twoPlyCandidates = 0;       // discards weighed again two draws ahead
+    int playoutCandidates = 1;      // discards, best by the look-ahead, played out to the end
+    int playoutWorlds = 24;         // worlds each of them is played out in (0: no playouts)
+    float matchBonus = 30.0f;       // points a deal that ends the match is worth beyond its own
+    bool knockByPlayout = true;     // weigh the knock against playing on, else by its risk
 };
 
 // What the Master opponent sees of a position.
@@ -94,6 +109,8 @@ class MasterAI {
         cardset::CardSet hand = 0;
         cardset::CardSet pile = 0;
         cardset::CardSet taken = 0;
+        cardset::CardSet recent = 0;  // the top pile cards, the freshest evidence
+        int lastDiscard = -1;         // the human's last discard, when it can be told
         cardset::CardSet unseen = 0;  // the human's other cards and the stock
         int unseenInHuman = 0;        // how many of the unseen the human holds
         int stockSize = 0;
@@ -105,8 +122,18 @@ class MasterAI {
 
     Position Read(const MasterView& view) const;
     void SampleWorlds(const Position& position);
+    // A possible human hand: the taken cards, partners for most of them, the
+    // rest of `order` (the unseen cards shuffled) up to ten.
+    cardset::CardSet DealHand(const Position& position, const std::array<int, 52>& order, int n,
+                              std::uint64_t random) const;
+    // How likely the pile makes the hand, 1 when nothing in the pile melds with it.
+    float PileLikelihood(cardset::CardSet human, const Position& position) const;
+    // How likely the human's last discard makes the hand.
+    float LastDiscardLikelihood(cardset::CardSet human, const Position& position) const;
+    // How likely each unseen card is to be in the stock, by the worlds.
+    void WeighStock(const Position& position);
     cardset::CardSet GrowHand(cardset::CardSet human, cardset::CardSet pinned,
-                              const std::array<int, 52>& order, int next, int end, int draws) const;
+                              const std::array<int, 52>& order, int n, int draws) const;
     // The expected least deadwood of ten kept cards after one more draw.
     float DeadwoodAfterNextDraw(cardset::CardSet kept, cardset::CardSet unseen) const;
     // The same after two draws, the first followed by the plain least-deadwood throw.
@@ -125,5 +152,6 @@ class MasterAI {
                              const Position& position, float* value) const;
 
     std::array<cardset::CardSet, kMaxWorlds> worlds_{};
+    std::array<float, cardset::kCards> stockWeight_{};
     int worldCount_ = 0;
 };
