@@ -251,6 +251,9 @@ void MasterAI::SampleWorlds(const Position& position) {
             }
         }
         worlds_[static_cast<std::size_t>(w)] = human;
+        worldDeadwood_[static_cast<std::size_t>(w)] =
+            tuning.feedGainWeight > 0.0f || tuning.feedKnockCost > 0.0f ? cardset::Deadwood(human)
+                                                                        : 0;
     }
     WeighStock(position);
 }
@@ -296,11 +299,28 @@ float MasterAI::FeedRate(int card) const {
     return static_cast<float>(fed) / static_cast<float>(worldCount_);
 }
 
+float MasterAI::FeedCost(int card) const {
+    if (worldCount_ == 0) return 0.0f;
+    const bool weighGain = tuning.feedGainWeight > 0.0f || tuning.feedKnockCost > 0.0f;
+    float sum = 0.0f;
+    for (int w = 0; w < worldCount_; ++w) {
+        const CardSet human = worlds_[static_cast<std::size_t>(w)];
+        if (!cardset::MeldsWith(card, human)) continue;
+        sum += tuning.feedPenalty;
+        if (!weighGain) continue;
+        const int after = cardset::DeadwoodAfterDiscard(human | Bit(card), nullptr);
+        const int saved = worldDeadwood_[static_cast<std::size_t>(w)] - after;
+        if (saved > 0) sum += tuning.feedGainWeight * static_cast<float>(saved);
+        if (after <= 10) sum += tuning.feedKnockCost;
+    }
+    return sum / static_cast<float>(worldCount_);
+}
+
 float MasterAI::DiscardCost(CardSet hand, int discard, const Position& position) const {
     const CardSet kept = hand & ~Bit(discard);
     return DeadwoodAfterNextDraw(kept, position.unseen) +
            tuning.keptDeadwoodWeight * static_cast<float>(cardset::Deadwood(kept)) +
-           tuning.feedPenalty * FeedRate(discard);
+           FeedCost(discard);
 }
 
 int MasterAI::GinOuts(CardSet kept, CardSet unseen) {
@@ -411,7 +431,7 @@ int MasterAI::BestDiscardByPlayout(CardSet hand, CardSet forbidden, const Positi
             const float cost =
                 DeadwoodAfterTwoDraws(kept, position.unseen) +
                 tuning.keptDeadwoodWeight * static_cast<float>(cardset::Deadwood(kept)) +
-                tuning.feedPenalty * FeedRate(bit);
+                FeedCost(bit);
             if (c == 0 || cost < bestCost) {
                 bestCost = cost;
                 best = c;

@@ -44,7 +44,11 @@ struct MasterTuning {
     int maxGrowth = 8;                 // greedy draws a sampled human hand may get
     float keptDeadwoodWeight = 0.25f;  // of the ten kept cards' deadwood, beside the look-ahead
     float feedPenalty = 8.0f;          // deadwood points a discard that melds for the human costs
-    float takeMargin = 0.0f;           // the pile card must beat the stock by this much
+    // Beside it, per point of deadwood the melding discard saves the human,
+    // and when it lets the human knock.
+    float feedGainWeight = 0.0f;
+    float feedKnockCost = 0.0f;
+    float takeMargin = 0.0f;  // the pile card must beat the stock by this much
     // Without the playout of the knock: the undercut rate a knock accepts.
     float undercutRisk = 0.25f;
     float undercutRiskBehind = 0.15f;  // ... when the human is close to winning the match
@@ -103,6 +107,10 @@ class MasterAI {
 
     MasterTuning tuning;
 
+    // The share of the last decision's sampled hands in which `bit` melds:
+    // for measuring how well the worlds predict the human's hand.
+    float LastFeedRate(int bit) const { return FeedRate(bit); }
+
   private:
     // The visible position as bit sets, and the worlds drawn from it.
     struct Position {
@@ -140,6 +148,8 @@ class MasterAI {
     float DeadwoodAfterTwoDraws(cardset::CardSet kept, cardset::CardSet unseen) const;
     float DiscardCost(cardset::CardSet hand, int discard, const Position& position) const;
     float FeedRate(int card) const;
+    // The mean cost over the worlds of handing `card` to the human.
+    float FeedCost(int card) const;
     // The deal played to its end from world `w` after this hand threw
     // `discard`, both sides by a plain greedy rule; points for this side, the
     // match score counted in.
@@ -153,5 +163,6 @@ class MasterAI {
 
     std::array<cardset::CardSet, kMaxWorlds> worlds_{};
     std::array<float, cardset::kCards> stockWeight_{};
+    std::array<int, kMaxWorlds> worldDeadwood_{};
     int worldCount_ = 0;
 };

@@ -165,8 +165,14 @@ void Table::CountFeeding(int s, const Card* card) {
     const cardset::CardSet other = cardset::SetOf(seats_[1 - s].player.playerHandAux);
     const cardset::CardSet own = cardset::SetOf(seats_[s].player.playerHandAux);
     int melding = 0;
-    for (cardset::CardSet rest = own; rest; rest &= rest - 1)
-        melding += cardset::MeldsWith(cardset::Lowest(rest), other);
+    for (cardset::CardSet rest = own; rest; rest &= rest - 1) {
+        const int bit = cardset::Lowest(rest);
+        const bool melds = cardset::MeldsWith(bit, other);
+        melding += melds;
+        if (seats_[s].spec.kind != Kind::Master) continue;
+        tally_->predictedFeeding[melds] += seats_[s].player.masterAI.LastFeedRate(bit);
+        ++tally_->predictedCards[melds];
+    }
     ++tally_->throws[s];
     tally_->fedThrows[s] += cardset::MeldsWith(cardset::BitOf(card), other);
     tally_->fedByAverageCard[s] += static_cast<double>(melding) / cardset::Count(own);

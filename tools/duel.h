@@ -65,6 +65,10 @@ struct MatchTally {
     int throws[2] = {0, 0};
     int fedThrows[2] = {0, 0};
     double fedByAverageCard[2] = {0, 0};
+    // The Master's predicted feed rate, summed over its hand cards that meld
+    // in the other hand and over those that do not, with their counts.
+    double predictedFeeding[2] = {0, 0};
+    int predictedCards[2] = {0, 0};
 };
 
 // The blindness check: positions from real matches of the Master against

@@ -45,7 +45,8 @@ void Usage(std::FILE* out) {
         "                     [--two-ply N] [--pass-evidence X] [--pass-attempts N] [--oracle "
         "0|1]\n"
         "                     [--recent-evidence X] [--recent-depth N] [--taken-meld X]\n"
-        "                     [--last-discard X] [--stock-weighting X] [--take-by-worlds 0|1]\n",
+        "                     [--last-discard X] [--stock-weighting X] [--take-by-worlds 0|1]\n"
+        "                     [--feed-gain X] [--feed-knock X]\n",
         out);
 }
 
@@ -173,6 +174,10 @@ int main(int argc, char** argv) {
             o.tuning.recentEvidence = static_cast<float>(x);
         else if (a == "--recent-depth")
             o.tuning.recentDepth = static_cast<int>(x);
+        else if (a == "--feed-gain")
+            o.tuning.feedGainWeight = static_cast<float>(x);
+        else if (a == "--feed-knock")
+            o.tuning.feedKnockCost = static_cast<float>(x);
         else if (a == "--last-discard")
             o.tuning.lastDiscardEvidence = static_cast<float>(x);
         else if (a == "--stock-weighting")
@@ -210,7 +215,8 @@ int main(int argc, char** argv) {
         int won = 0, dealsWon = 0, dealsLost = 0, undercutAgainst = 0, gins = 0;
         int theirGins = 0, takes[2] = {0, 0}, points[2] = {0, 0};
         int knocks[2] = {0, 0}, undercuts[2] = {0, 0}, drawn = 0, throws = 0, fed = 0;
-        double fedByAverage = 0;
+        double fedByAverage = 0, predicted[2] = {0, 0};
+        int predictedCards[2] = {0, 0};
         std::vector<std::thread> workers;
         for (int j = 0; j < o.jobs; ++j) {
             workers.emplace_back([&, opp] {
@@ -238,6 +244,10 @@ int main(int argc, char** argv) {
                     throws += t.throws[0];
                     fed += t.fedThrows[0];
                     fedByAverage += t.fedByAverageCard[0];
+                    for (int k = 0; k < 2; ++k) {
+                        predicted[k] += t.predictedFeeding[k];
+                        predictedCards[k] += t.predictedCards[k];
+                    }
                 }
                 std::lock_guard<std::mutex> guard(lock);
                 allTimes.insert(allTimes.end(), table.decisionSeconds.begin(),
@@ -260,6 +270,10 @@ int main(int argc, char** argv) {
         std::printf(
             "%-10s thrown cards that meld in the other hand %.1f%% (an average card %.1f%%)\n", "",
             throws ? 100.0 * fed / throws : 0.0, throws ? 100.0 * fedByAverage / throws : 0.0);
+        std::printf(
+            "%-10s predicted feed rate of its cards that meld there %.1f%%, of the others %.1f%%\n",
+            "", predictedCards[1] ? 100.0 * predicted[1] / predictedCards[1] : 0.0,
+            predictedCards[0] ? 100.0 * predicted[0] / predictedCards[0] : 0.0);
         std::fflush(stdout);
     }
     const double p50 = Percentile(allTimes, 0.50) * 1000;

@@ -176,6 +176,23 @@ TEST_F(MasterTable, TheSameVisiblePositionGetsTheSameAnswerFromAFreshPlayer) {
     fresh.ResetRound();
 }
 
+TEST_F(MasterTable, ACardBesideOneTheHumanKeptFromThePileIsSeenAsFeedingIt) {
+    // The human kept 7H from the pile, so its sampled hands meld around it:
+    // 8H, which makes a run with 7H and 6H or 9H, feeds it far more often
+    // than when the human had kept nothing.
+    Hold("3C 3D 3H 6S 7S 8S 8H 1C 2D 13C 12S");
+    const ai::CardList pile = List("12D 5C 4S 11S 2S");
+    cpu.ThrowCard(pile, 0);
+    const int eightOfHearts = cardset::Lowest(Cards("8H"));
+    const float withoutEvidence = cpu.masterAI.LastFeedRate(eightOfHearts);
+    cpu.opponentTakenCards = List("7H");
+    cpu.ThrowCard(pile, 0);
+    const float withTaken = cpu.masterAI.LastFeedRate(eightOfHearts);
+    EXPECT_GT(withTaken, 0.5f);
+    EXPECT_GT(withTaken, withoutEvidence + 0.25f);
+    cpu.opponentTakenCards.clear();
+}
+
 TEST_F(MasterTable, TurningItOffGivesTheLevelBack) {
     cpu.SetAILevel(2);
     cpu.SetMasterOpponent(false);
