@@ -8,16 +8,19 @@
 // How it decides:
 //   - The cards it cannot see (the human's other cards and the stock) are
 //     dealt at random into possible human hands, consistent with what it
-//     knows: every world holds the cards the human took, and a hand that
-//     would have melded cards now in the pile (the human threw them or passed
-//     them on) is drawn less often. A sampled hand is then grown by as many
-//     greedy draws as the human has had turns, so it looks like a hand that
-//     has been played, not a fresh deal.
+//     knows: every world holds the cards the human took, most worlds with
+//     two partners that meld each of them (the table keeps a pile card only
+//     when it melds more). A sampled hand is grown by as many greedy draws as
+//     the human has had turns, so it looks like a hand that has been played,
+//     not a fresh deal; a grown hand that would have melded cards now in the
+//     pile (the human threw them or passed them on, the top ones most
+//     recently) is kept less often.
 //   - A discard is weighed by the expected least deadwood after the next
 //     draw from the stock (one ply of look-ahead over every card that could
-//     come, each hand settled by the exact deadwood search), the deadwood of
-//     the ten cards kept, and how often the thrown card melds in the sampled
-//     human hands.
+//     come, each weighed by how often the worlds leave it in the stock, each
+//     hand settled by the exact deadwood search), the deadwood of the ten
+//     cards kept, and how often the thrown card melds in the sampled human
+//     hands.
 //   - The top discard is taken when it leaves less deadwood than the stock
 //     is expected to.
 //   - Gin always closes. A knock is weighed against playing on: what it
@@ -72,8 +75,9 @@ struct MasterTuning {
     // are dealt two partners of each such card.
     float takenMeldShare = 0.85f;
     // The human's last discard was its worst card: a loose card of the hand
-    // ranked above it makes the hand this much less likely (1: no evidence).
-    float lastDiscardEvidence = 0.3f;
+    // ranked above it makes the hand this much less likely (1: no evidence;
+    // off, as the levels often throw a dead card before their highest).
+    float lastDiscardEvidence = 1.0f;
     // How far the draw look-ahead trusts the worlds about which unseen cards
     // the human holds (0: every unseen card is as likely to be drawn).
     float stockWeighting = 1.0f;
