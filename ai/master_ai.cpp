@@ -64,6 +64,16 @@ MasterAI::Position MasterAI::Read(const MasterView& view) const {
     // A pile card in the hand is the top card just taken: it is the hand's now.
     p.pile = cardset::SetOf(view.pile) & ~p.hand & ~p.taken;
     p.unseen = cardset::kFullDeck & ~p.hand & ~p.pile & ~p.taken;
+    int depth = 0;
+    for (auto it = view.pile.rbegin(); it != view.pile.rend() && depth < tuning.recentDepth; ++it) {
+        const int bit = cardset::BitOf(*it);
+        if (bit < 0 || !(p.pile & Bit(bit))) continue;
+        p.recent |= Bit(bit);
+        ++depth;
+    }
+    // The top of the pile is the human's last discard, also when the hand has
+    // just taken it; a pile of one card may be the up-card instead.
+    if (view.pile.size() >= 2) p.lastDiscard = cardset::BitOf(view.pile.back());
     const int unseen = Count(p.unseen);
     p.unseenInHuman = kHumanHand - Count(p.taken);
     if (p.unseenInHuman < 0) p.unseenInHuman = 0;
@@ -82,10 +92,14 @@ MasterAI::Position MasterAI::Read(const MasterView& view) const {
     return p;
 }
 
-CardSet MasterAI::GrowHand(CardSet human, CardSet pinned, const std::array<int, 52>& order,
-                           int next, int end, int draws) const {
-    for (int d = 0; d < draws && next < end; ++d) {
-        const CardSet grown = human | Bit(order[static_cast<std::size_t>(next++)]);
+CardSet MasterAI::GrowHand(CardSet human, CardSet pinned, const std::array<int, 52>& order, int n,
+                           int draws) const {
+    // The draws come from the unseen cards outside the hand, in shuffled order.
+    for (int next = 0, d = 0; d < draws && next < n; ++next) {
+        const int card = order[static_cast<std::size_t>(next)];
+        if (human & Bit(card)) continue;
+        ++d;
+        const CardSet grown = human | Bit(card);
         int best = 1 << 30;
         int throwBit = -1;
         for (CardSet rest = grown & ~pinned; rest; rest &= rest - 1) {
@@ -100,6 +114,102 @@ CardSet MasterAI::GrowHand(CardSet human, CardSet pinned, const std::array<int, 
         human = throwBit < 0 ? human : grown & ~Bit(throwBit);
     }
     return human;
+}
+
+namespace {
+
+// The pairs of cards that make a three-card meld with `card`: two sets of its
+// rank, and the runs of its suit around it.
+int MeldPartners(int card, std::array<CardSet, 6>& pairs) {
+    const int suit = cardset::SuitOf(card);
+    const int rank = cardset::RankOf(card);
+    int n = 0;
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b)
+            if (a != suit && b != suit)
+                pairs[static_cast<std::size_t>(n++)] =
+                    Bit(a * 13 + rank - 1) | Bit(b * 13 + rank - 1);
+    for (int low = rank - 2; low <= rank; ++low) {
+        if (low < 1 || low + 2 > 13) continue;
+        CardSet run = 0;
+        for (int r = low; r < low + 3; ++r)
+            if (r != rank) run |= Bit(suit * 13 + r - 1);
+        pairs[static_cast<std::size_t>(n++)] = run;
+    }
+    return n;
+}
+
+}  // namespace
+
+CardSet MasterAI::DealHand(const Position& position, const std::array<int, 52>& order, int n,
+                           std::uint64_t random) const {
+    CardSet dealt = position.taken;
+    int room = position.unseenInHuman;
+    WorldRandom pick(random);
+    for (CardSet rest = position.taken; rest && room > 0; rest &= rest - 1) {
+        const int card = Lowest(rest);
+        if (cardset::MeldsWith(card, dealt)) continue;
+        if (static_cast<float>(pick.Next() >> 40) >=
+            tuning.takenMeldShare * static_cast<float>(1 << 24))
+            continue;
+        std::array<CardSet, 6> pairs{};
+        std::array<CardSet, 6> fitting{};
+        int fits = 0;
+        const int count = MeldPartners(card, pairs);
+        for (int k = 0; k < count; ++k) {
+            const CardSet pair = pairs[static_cast<std::size_t>(k)];
+            const CardSet missing = pair & ~dealt;
+            if ((missing & position.unseen) != missing || Count(missing) > room) continue;
+            fitting[static_cast<std::size_t>(fits++)] = missing;
+        }
+        if (fits == 0) continue;
+        const CardSet chosen = fitting[static_cast<std::size_t>(pick.Below(fits))];
+        dealt |= chosen;
+        room -= Count(chosen);
+    }
+    for (int i = 0; i < n && room > 0; ++i) {
+        const CardSet card = Bit(order[static_cast<std::size_t>(i)]);
+        if (dealt & card) continue;
+        dealt |= card;
+        --room;
+    }
+    return dealt;
+}
+
+float MasterAI::PileLikelihood(CardSet human, const Position& position) const {
+    float keep = 1.0f;
+    for (CardSet rest = position.pile; rest; rest &= rest - 1) {
+        const int card = Lowest(rest);
+        if (!cardset::MeldsWith(card, human)) continue;
+        keep *= (position.recent & Bit(card)) ? tuning.recentEvidence : tuning.passEvidence;
+    }
+    return keep;
+}
+
+float MasterAI::LastDiscardLikelihood(CardSet human, const Position& position) const {
+    if (position.lastDiscard < 0 || tuning.lastDiscardEvidence >= 1.0f) return 1.0f;
+    const cardset::Melds melds = cardset::ArrangementOf(human);
+    CardSet loose = human;
+    for (int k = 0; k < melds.count; ++k)
+        loose &= ~melds.meld[static_cast<std::size_t>(k)];
+    float keep = 1.0f;
+    const int rank = cardset::RankOf(position.lastDiscard);
+    for (; loose; loose &= loose - 1)
+        if (cardset::RankOf(Lowest(loose)) > rank) keep *= tuning.lastDiscardEvidence;
+    return keep;
+}
+
+void MasterAI::WeighStock(const Position& position) {
+    std::array<int, cardset::kCards> held{};
+    for (int w = 0; w < worldCount_; ++w)
+        for (CardSet rest = worlds_[static_cast<std::size_t>(w)] & position.unseen; rest;
+             rest &= rest - 1)
+            ++held[static_cast<std::size_t>(Lowest(rest))];
+    const float share =
+        worldCount_ ? tuning.stockWeighting / static_cast<float>(worldCount_) : 0.0f;
+    for (int c = 0; c < cardset::kCards; ++c)
+        stockWeight_[static_cast<std::size_t>(c)] =
+            1.0f - share * static_cast<float>(held[static_cast<std::size_t>(c)]);
 }
 
 void MasterAI::SampleWorlds(const Position& position) {
@@ -117,8 +227,7 @@ void MasterAI::SampleWorlds(const Position& position) {
         // a hand that would have melded it is less likely, so such hands are
         // kept only now and then (the more such cards, the rarer).
         CardSet human = 0;
-        int fewest = 1 << 30;
-        std::array<int, 52> kept{};
+        float likeliest = -1.0f;
         for (int attempt = 0; attempt < tuning.passAttempts; ++attempt) {
             for (int i = n - 1; i > 0; --i) {
                 const int j = random.Below(i + 1);
@@ -126,44 +235,47 @@ void MasterAI::SampleWorlds(const Position& position) {
                 order[static_cast<std::size_t>(i)] = order[static_cast<std::size_t>(j)];
                 order[static_cast<std::size_t>(j)] = swap;
             }
-            CardSet dealt = position.taken;
-            for (int i = 0; i < position.unseenInHuman; ++i)
-                dealt |= Bit(order[static_cast<std::size_t>(i)]);
-            int passed = 0;
-            for (CardSet rest = position.pile; rest; rest &= rest - 1)
-                if (cardset::MeldsWith(Lowest(rest), dealt)) ++passed;
-            float keep = 1.0f;
-            for (int k = 0; k < passed; ++k)
-                keep *= tuning.passEvidence;
+            const CardSet dealt = GrowHand(DealHand(position, order, n, random.Next()),
+                                           position.taken, order, n, draws);
+            const float keep =
+                PileLikelihood(dealt, position) * LastDiscardLikelihood(dealt, position);
             const bool accepted =
                 static_cast<float>(random.Next() >> 40) < keep * static_cast<float>(1 << 24);
-            if (passed < fewest) {
-                fewest = passed;
+            if (keep > likeliest) {
+                likeliest = keep;
                 human = dealt;
-                kept = order;
             }
             if (accepted) {
                 human = dealt;
-                kept = order;
                 break;
             }
         }
-        worlds_[static_cast<std::size_t>(w)] =
-            GrowHand(human, position.taken, kept, position.unseenInHuman, n, draws);
+        worlds_[static_cast<std::size_t>(w)] = human;
+        worldDeadwood_[static_cast<std::size_t>(w)] =
+            tuning.feedGainWeight > 0.0f || tuning.feedKnockCost > 0.0f ? cardset::Deadwood(human)
+                                                                        : 0;
     }
+    WeighStock(position);
 }
 
 float MasterAI::DeadwoodAfterNextDraw(CardSet kept, CardSet unseen) const {
-    const int n = Count(unseen);
-    if (n == 0) return static_cast<float>(cardset::Deadwood(kept));
+    if (!unseen) return static_cast<float>(cardset::Deadwood(kept));
+    // Each unseen card weighed by how likely it is to be in the stock, not in
+    // the human's hand.
     float sum = 0.0f;
+    float weights = 0.0f;
     for (CardSet rest = unseen; rest; rest &= rest - 1) {
-        const int deadwood = cardset::DeadwoodAfterDiscard(kept | Bit(Lowest(rest)), nullptr);
-        sum += static_cast<float>(deadwood);
-        if (deadwood <= 10) sum -= tuning.knockReach;
-        if (deadwood == 0) sum -= tuning.ginReach;
+        const int card = Lowest(rest);
+        const float weight = stockWeight_[static_cast<std::size_t>(card)];
+        if (weight <= 0.0f) continue;
+        const int deadwood = cardset::DeadwoodAfterDiscard(kept | Bit(card), nullptr);
+        float value = static_cast<float>(deadwood);
+        if (deadwood <= 10) value -= tuning.knockReach;
+        if (deadwood == 0) value -= tuning.ginReach;
+        sum += weight * value;
+        weights += weight;
     }
-    return sum / static_cast<float>(n);
+    return weights > 0.0f ? sum / weights : static_cast<float>(cardset::Deadwood(kept));
 }
 
 float MasterAI::DeadwoodAfterTwoDraws(CardSet kept, CardSet unseen) const {
@@ -187,11 +299,28 @@ float MasterAI::FeedRate(int card) const {
     return static_cast<float>(fed) / static_cast<float>(worldCount_);
 }
 
+float MasterAI::FeedCost(int card) const {
+    if (worldCount_ == 0) return 0.0f;
+    const bool weighGain = tuning.feedGainWeight > 0.0f || tuning.feedKnockCost > 0.0f;
+    float sum = 0.0f;
+    for (int w = 0; w < worldCount_; ++w) {
+        const CardSet human = worlds_[static_cast<std::size_t>(w)];
+        if (!cardset::MeldsWith(card, human)) continue;
+        sum += tuning.feedPenalty;
+        if (!weighGain) continue;
+        const int after = cardset::DeadwoodAfterDiscard(human | Bit(card), nullptr);
+        const int saved = worldDeadwood_[static_cast<std::size_t>(w)] - after;
+        if (saved > 0) sum += tuning.feedGainWeight * static_cast<float>(saved);
+        if (after <= 10) sum += tuning.feedKnockCost;
+    }
+    return sum / static_cast<float>(worldCount_);
+}
+
 float MasterAI::DiscardCost(CardSet hand, int discard, const Position& position) const {
     const CardSet kept = hand & ~Bit(discard);
     return DeadwoodAfterNextDraw(kept, position.unseen) +
            tuning.keptDeadwoodWeight * static_cast<float>(cardset::Deadwood(kept)) +
-           tuning.feedPenalty * FeedRate(discard);
+           FeedCost(discard);
 }
 
 int MasterAI::GinOuts(CardSet kept, CardSet unseen) {
@@ -302,7 +431,7 @@ int MasterAI::BestDiscardByPlayout(CardSet hand, CardSet forbidden, const Positi
             const float cost =
                 DeadwoodAfterTwoDraws(kept, position.unseen) +
                 tuning.keptDeadwoodWeight * static_cast<float>(cardset::Deadwood(kept)) +
-                tuning.feedPenalty * FeedRate(bit);
+                FeedCost(bit);
             if (c == 0 || cost < bestCost) {
                 bestCost = cost;
                 best = c;
@@ -341,10 +470,12 @@ bool MasterAI::IsValidCard(const Card* top, const MasterView& view) {
     const int n = Count(position.unseen);
     if (n == 0) return false;
     const int taking = DeadwoodKeeping(hand | Bit(topBit), topBit);
-    int sum = 0;
-    for (CardSet rest = position.unseen; rest; rest &= rest - 1)
-        sum += cardset::DeadwoodAfterDiscard(hand | Bit(Lowest(rest)), nullptr);
-    const float drawing = static_cast<float>(sum) / static_cast<float>(n);
+    if (tuning.weighTakeByWorlds) {
+        SampleWorlds(position);
+    } else {
+        stockWeight_.fill(1.0f);
+    }
+    const float drawing = DeadwoodAfterNextDraw(hand, position.unseen);
     return static_cast<float>(taking) + tuning.takeMargin < drawing;
 }
 

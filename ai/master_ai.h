@@ -8,16 +8,19 @@
 // How it decides:
 //   - The cards it cannot see (the human's other cards and the stock) are
 //     dealt at random into possible human hands, consistent with what it
-//     knows: every world holds the cards the human took, and a hand that
-//     would have melded cards now in the pile (the human threw them or passed
-//     them on) is drawn less often. A sampled hand is then grown by as many
-//     greedy draws as the human has had turns, so it looks like a hand that
-//     has been played, not a fresh deal.
+//     knows: every world holds the cards the human took, most worlds with
+//     two partners that meld each of them (the table keeps a pile card only
+//     when it melds more). A sampled hand is grown by as many greedy draws as
+//     the human has had turns, so it looks like a hand that has been played,
+//     not a fresh deal; a grown hand that would have melded cards now in the
+//     pile (the human threw them or passed them on, the top ones most
+//     recently) is kept less often.
 //   - A discard is weighed by the expected least deadwood after the next
 //     draw from the stock (one ply of look-ahead over every card that could
-//     come, each hand settled by the exact deadwood search), the deadwood of
-//     the ten cards kept, and how often the thrown card melds in the sampled
-//     human hands.
+//     come, each weighed by how often the worlds leave it in the stock, each
+//     hand settled by the exact deadwood search), the deadwood of the ten
+//     cards kept, and how often the thrown card melds in the sampled human
+//     hands.
 //   - The top discard is taken when it leaves less deadwood than the stock
 //     is expected to.
 //   - Gin always closes. A knock is weighed against playing on: what it
@@ -44,7 +47,11 @@ struct MasterTuning {
     int maxGrowth = 8;                 // greedy draws a sampled human hand may get
     float keptDeadwoodWeight = 0.25f;  // of the ten kept cards' deadwood, beside the look-ahead
     float feedPenalty = 8.0f;          // deadwood points a discard that melds for the human costs
-    float takeMargin = 0.0f;           // the pile card must beat the stock by this much
+    // Beside it, per point of deadwood the melding discard saves the human,
+    // and when it lets the human knock.
+    float feedGainWeight = 0.0f;
+    float feedKnockCost = 0.0f;
+    float takeMargin = 0.0f;  // the pile card must beat the stock by this much
     // Without the playout of the knock: the undercut rate a knock accepts.
     float undercutRisk = 0.25f;
     float undercutRiskBehind = 0.15f;  // ... when the human is close to winning the match
@@ -59,11 +66,27 @@ struct MasterTuning {
     // draw to find one that fits the pile.
     float passEvidence = 0.3f;
     int passAttempts = 8;
-    int twoPlyCandidates = 0;    // discards weighed again two draws ahead
-    int playoutCandidates = 1;   // discards, best by the look-ahead, played out to the end
-    int playoutWorlds = 24;      // worlds each of them is played out in (0: no playouts)
-    float matchBonus = 30.0f;    // points a deal that ends the match is worth beyond its own
-    bool knockByPlayout = true;  // weigh the knock against playing on, else by its risk
+    // The last pile cards were thrown or passed on by the human a turn or two
+    // ago, with nearly the hand it holds now: they count more.
+    float recentEvidence = 0.1f;
+    int recentDepth = 2;
+    // A pile card the human keeps was kept because it melds (the table keeps
+    // a pile card only when it melds more): the share of sampled hands that
+    // are dealt two partners of each such card.
+    float takenMeldShare = 0.85f;
+    // The human's last discard was its worst card: a loose card of the hand
+    // ranked above it makes the hand this much less likely (1: no evidence;
+    // off, as the levels often throw a dead card before their highest).
+    float lastDiscardEvidence = 1.0f;
+    // How far the draw look-ahead trusts the worlds about which unseen cards
+    // the human holds (0: every unseen card is as likely to be drawn).
+    float stockWeighting = 1.0f;
+    bool weighTakeByWorlds = true;  // the take decision weighs the stock the same way
+    int twoPlyCandidates = 0;       // discards weighed again two draws ahead
+    int playoutCandidates = 1;      // discards, best by the look-ahead, played out to the end
+    int playoutWorlds = 24;         // worlds each of them is played out in (0: no playouts)
+    float matchBonus = 30.0f;       // points a deal that ends the match is worth beyond its own
+    bool knockByPlayout = true;     // weigh the knock against playing on, else by its risk
 };
 
 // What the Master opponent sees of a position.
@@ -88,12 +111,18 @@ class MasterAI {
 
     MasterTuning tuning;
 
+    // The share of the last decision's sampled hands in which `bit` melds:
+    // for measuring how well the worlds predict the human's hand.
+    float LastFeedRate(int bit) const { return FeedRate(bit); }
+
   private:
     // The visible position as bit sets, and the worlds drawn from it.
     struct Position {
         cardset::CardSet hand = 0;
         cardset::CardSet pile = 0;
         cardset::CardSet taken = 0;
+        cardset::CardSet recent = 0;  // the top pile cards, the freshest evidence
+        int lastDiscard = -1;         // the human's last discard, when it can be told
         cardset::CardSet unseen = 0;  // the human's other cards and the stock
         int unseenInHuman = 0;        // how many of the unseen the human holds
         int stockSize = 0;
@@ -105,14 +134,26 @@ class MasterAI {
 
     Position Read(const MasterView& view) const;
     void SampleWorlds(const Position& position);
+    // A possible human hand: the taken cards, partners for most of them, the
+    // rest of `order` (the unseen cards shuffled) up to ten.
+    cardset::CardSet DealHand(const Position& position, const std::array<int, 52>& order, int n,
+                              std::uint64_t random) const;
+    // How likely the pile makes the hand, 1 when nothing in the pile melds with it.
+    float PileLikelihood(cardset::CardSet human, const Position& position) const;
+    // How likely the human's last discard makes the hand.
+    float LastDiscardLikelihood(cardset::CardSet human, const Position& position) const;
+    // How likely each unseen card is to be in the stock, by the worlds.
+    void WeighStock(const Position& position);
     cardset::CardSet GrowHand(cardset::CardSet human, cardset::CardSet pinned,
-                              const std::array<int, 52>& order, int next, int end, int draws) const;
+                              const std::array<int, 52>& order, int n, int draws) const;
     // The expected least deadwood of ten kept cards after one more draw.
     float DeadwoodAfterNextDraw(cardset::CardSet kept, cardset::CardSet unseen) const;
     // The same after two draws, the first followed by the plain least-deadwood throw.
     float DeadwoodAfterTwoDraws(cardset::CardSet kept, cardset::CardSet unseen) const;
     float DiscardCost(cardset::CardSet hand, int discard, const Position& position) const;
     float FeedRate(int card) const;
+    // The mean cost over the worlds of handing `card` to the human.
+    float FeedCost(int card) const;
     // The deal played to its end from world `w` after this hand threw
     // `discard`, both sides by a plain greedy rule; points for this side, the
     // match score counted in.
@@ -125,5 +166,7 @@ class MasterAI {
                              const Position& position, float* value) const;
 
     std::array<cardset::CardSet, kMaxWorlds> worlds_{};
+    std::array<float, cardset::kCards> stockWeight_{};
+    std::array<int, kMaxWorlds> worldDeadwood_{};
     int worldCount_ = 0;
 };

@@ -4,12 +4,14 @@
 #include <chrono>
 
 #include "ai/card_lookup.h"
+#include "ai/card_set.h"
 #include "cards/card.h"
 #include "tools/human_driver.h"
 
 namespace duel {
 
 bool plantLeak = false;
+unsigned leakQuestions = 7;
 
 namespace {
 
@@ -54,7 +56,8 @@ std::string Ask(CpuPlayer& cpu, Question question, const TableState& state) {
     // the other side's pile cards it still holds, the scores. The stock and
     // the other hand stay out, unless the test plants a leak.
     ai::CardList savedTaken;
-    if (plantLeak) {
+    const bool leak = plantLeak && (leakQuestions >> static_cast<int>(question) & 1u);
+    if (leak) {
         savedTaken = cpu.opponentTakenCards;
         for (Card* card : *state.otherHand)
             if (!ai::ListHasCard(cpu.opponentTakenCards, card))
@@ -75,7 +78,7 @@ std::string Ask(CpuPlayer& cpu, Question question, const TableState& state) {
             answer = cpu.CpuCanClose(*state.pile, state.otherPoints) ? "close" : "wait";
             break;
     }
-    if (plantLeak) cpu.opponentTakenCards = savedTaken;
+    if (leak) cpu.opponentTakenCards = savedTaken;
     return answer;
 }
 
@@ -158,7 +161,25 @@ void Table::Take(int s) {
     Add(s, card);
 }
 
+void Table::CountFeeding(int s, const Card* card) {
+    const cardset::CardSet other = cardset::SetOf(seats_[1 - s].player.playerHandAux);
+    const cardset::CardSet own = cardset::SetOf(seats_[s].player.playerHandAux);
+    int melding = 0;
+    for (cardset::CardSet rest = own; rest; rest &= rest - 1) {
+        const int bit = cardset::Lowest(rest);
+        const bool melds = cardset::MeldsWith(bit, other);
+        melding += melds;
+        if (seats_[s].spec.kind != Kind::Master) continue;
+        tally_->predictedFeeding[melds] += seats_[s].player.masterAI.LastFeedRate(bit);
+        ++tally_->predictedCards[melds];
+    }
+    ++tally_->throws[s];
+    tally_->fedThrows[s] += cardset::MeldsWith(cardset::BitOf(card), other);
+    tally_->fedByAverageCard[s] += static_cast<double>(melding) / cardset::Count(own);
+}
+
 void Table::Discard(int s, Card* card) {
+    if (tally_ && cardset::BitOf(card) >= 0) CountFeeding(s, card);
     Remove(s, card);
     pile_.push_back(card);
     RemoveByName(seats_[1 - s].player.opponentTakenCards, card);

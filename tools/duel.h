@@ -46,6 +46,8 @@ std::string Ask(CpuPlayer& cpu, Question question, const TableState& state);
 // Set only by the blindness test to show that it can fail: the other seat's
 // whole hand is fed into the computer's memory of the cards it took.
 extern bool plantLeak;
+// Which questions the leak reaches, one bit per Question (all by default).
+extern unsigned leakQuestions;
 
 struct MatchTally {
     int winner = -1;  // seat 0 or 1
@@ -58,6 +60,15 @@ struct MatchTally {
     int points[2] = {0, 0};
     int pileTakes[2] = {0, 0};   // pile cards kept by the seat after the up-card offer
     int dealPoints[2] = {0, 0};  // points scored by the seat, summed over the deals
+    // How often the card a seat throws melds in the other hand, against how
+    // often an average card of its hand would.
+    int throws[2] = {0, 0};
+    int fedThrows[2] = {0, 0};
+    double fedByAverageCard[2] = {0, 0};
+    // The Master's predicted feed rate, summed over its hand cards that meld
+    // in the other hand and over those that do not, with their counts.
+    double predictedFeeding[2] = {0, 0};
+    int predictedCards[2] = {0, 0};
 };
 
 // The blindness check: positions from real matches of the Master against
@@ -111,6 +122,7 @@ class Table {
     std::string AskTimed(int s, Question q);
     void Take(int s);
     void Discard(int s, Card* card);
+    void CountFeeding(int s, const Card* card);
     void Add(int s, Card* card);
     void Remove(int s, Card* card);
     void Close(int s, MatchTally& tally);

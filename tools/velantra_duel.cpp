@@ -42,7 +42,11 @@ void Usage(std::FILE* out) {
         "                     [--candidates N] [--playouts N] [--knock-playout 0|1]\n"
         "                     [--match-bonus X] [--knock-reach X] [--gin-reach X]\n"
         "                     [--gin-hunt D] [--gin-hunt-stock N] [--gin-hunt-outs N]\n"
-        "                     [--two-ply N] [--pass-evidence X] [--pass-attempts N]\n",
+        "                     [--two-ply N] [--pass-evidence X] [--pass-attempts N] [--oracle "
+        "0|1]\n"
+        "                     [--recent-evidence X] [--recent-depth N] [--taken-meld X]\n"
+        "                     [--last-discard X] [--stock-weighting X] [--take-by-worlds 0|1]\n"
+        "                     [--feed-gain X] [--feed-knock X]\n",
         out);
 }
 
@@ -121,6 +125,16 @@ int main(int argc, char** argv) {
                         leak.changed);
             return r.changed == 0 && leak.changed > 0 ? 0 : 1;
         }
+        if (a == "--oracle") {
+            // For measuring only: the Master is shown the other hand, as by the
+            // blindness check's planted leak; the gain bounds what a sharper
+            // model of that hand could win.
+            // A value above 1 is a mask of the questions it reaches, plus 1
+            // (bits: take, throw, close).
+            duel::plantLeak = std::atoi(v) != 0;
+            if (std::atoi(v) > 1) duel::leakQuestions = static_cast<unsigned>(std::atoi(v) - 1);
+            continue;
+        }
         if (a == "--me") {
             if (!duel::ParseSeat(v, o.me)) return Fail(std::string("--me: not a seat: ") + v);
             continue;
@@ -156,6 +170,22 @@ int main(int argc, char** argv) {
             o.tuning.twoPlyCandidates = static_cast<int>(x);
         else if (a == "--pass-evidence")
             o.tuning.passEvidence = static_cast<float>(x);
+        else if (a == "--recent-evidence")
+            o.tuning.recentEvidence = static_cast<float>(x);
+        else if (a == "--recent-depth")
+            o.tuning.recentDepth = static_cast<int>(x);
+        else if (a == "--feed-gain")
+            o.tuning.feedGainWeight = static_cast<float>(x);
+        else if (a == "--feed-knock")
+            o.tuning.feedKnockCost = static_cast<float>(x);
+        else if (a == "--last-discard")
+            o.tuning.lastDiscardEvidence = static_cast<float>(x);
+        else if (a == "--stock-weighting")
+            o.tuning.stockWeighting = static_cast<float>(x);
+        else if (a == "--take-by-worlds")
+            o.tuning.weighTakeByWorlds = x != 0;
+        else if (a == "--taken-meld")
+            o.tuning.takenMeldShare = static_cast<float>(x);
         else if (a == "--pass-attempts")
             o.tuning.passAttempts = static_cast<int>(x);
         else if (a == "--candidates")
@@ -184,6 +214,9 @@ int main(int argc, char** argv) {
         std::mutex lock;
         int won = 0, dealsWon = 0, dealsLost = 0, undercutAgainst = 0, gins = 0;
         int theirGins = 0, takes[2] = {0, 0}, points[2] = {0, 0};
+        int knocks[2] = {0, 0}, undercuts[2] = {0, 0}, drawn = 0, throws = 0, fed = 0;
+        double fedByAverage = 0, predicted[2] = {0, 0};
+        int predictedCards[2] = {0, 0};
         std::vector<std::thread> workers;
         for (int j = 0; j < o.jobs; ++j) {
             workers.emplace_back([&, opp] {
@@ -204,6 +237,16 @@ int main(int argc, char** argv) {
                     for (int k = 0; k < 2; ++k) {
                         takes[k] += t.pileTakes[k];
                         points[k] += t.dealPoints[k];
+                        knocks[k] += t.knocks[k];
+                        undercuts[k] += t.undercuts[k];
+                    }
+                    drawn += t.drawn;
+                    throws += t.throws[0];
+                    fed += t.fedThrows[0];
+                    fedByAverage += t.fedByAverageCard[0];
+                    for (int k = 0; k < 2; ++k) {
+                        predicted[k] += t.predictedFeeding[k];
+                        predictedCards[k] += t.predictedCards[k];
                     }
                 }
                 std::lock_guard<std::mutex> guard(lock);
@@ -222,6 +265,15 @@ int main(int argc, char** argv) {
                     gins, theirGins, takes[0], takes[1],
                     dealsWon ? static_cast<double>(points[0]) / dealsWon : 0.0,
                     dealsLost ? static_cast<double>(points[1]) / dealsLost : 0.0);
+        std::printf("%-10s knocks won %d:%d, undercuts scored %d:%d, drawn deals %d\n", "",
+                    knocks[0], knocks[1], undercuts[0], undercuts[1], drawn);
+        std::printf(
+            "%-10s thrown cards that meld in the other hand %.1f%% (an average card %.1f%%)\n", "",
+            throws ? 100.0 * fed / throws : 0.0, throws ? 100.0 * fedByAverage / throws : 0.0);
+        std::printf(
+            "%-10s predicted feed rate of its cards that meld there %.1f%%, of the others %.1f%%\n",
+            "", predictedCards[1] ? 100.0 * predicted[1] / predictedCards[1] : 0.0,
+            predictedCards[0] ? 100.0 * predicted[0] / predictedCards[0] : 0.0);
         std::fflush(stdout);
     }
     const double p50 = Percentile(allTimes, 0.50) * 1000;

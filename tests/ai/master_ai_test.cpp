@@ -176,6 +176,25 @@ TEST_F(MasterTable, TheSameVisiblePositionGetsTheSameAnswerFromAFreshPlayer) {
     fresh.ResetRound();
 }
 
+TEST_F(MasterTable, ACardBesideOneTheHumanKeptFromThePileIsSeenAsFeedingIt) {
+    // The human kept 7H from the pile. With 7C and 7D in the pile and 8H in
+    // the Master's hand, only 5H 6H can meld it, so the sampled hands that
+    // meld around 7H hold them, and 8H (6H 7H 8H) feeds the human in nearly
+    // all of them (a hand grown by greedy draws alone: about 4 in 5);
+    // without 7H kept it feeds in fewer than half.
+    Hold("3C 3D 3H 6S 7S 8S 8H 1C 2D 13C 12S");
+    const ai::CardList pile = List("7C 12D 7D 4S 11S 2S");
+    cpu.ThrowCard(pile, 0);
+    const int eightOfHearts = cardset::Lowest(Cards("8H"));
+    const float withoutEvidence = cpu.masterAI.LastFeedRate(eightOfHearts);
+    cpu.opponentTakenCards = List("7H");
+    cpu.ThrowCard(pile, 0);
+    const float withTaken = cpu.masterAI.LastFeedRate(eightOfHearts);
+    EXPECT_GT(withTaken, 0.9f);
+    EXPECT_LT(withoutEvidence, 0.5f);
+    cpu.opponentTakenCards.clear();
+}
+
 TEST_F(MasterTable, TurningItOffGivesTheLevelBack) {
     cpu.SetAILevel(2);
     cpu.SetMasterOpponent(false);
