@@ -202,7 +202,10 @@ TEST(DesktopWindow, PlaysASeededDealByClicksAndShowsTheHeadlessFrames) {
         game.start({VELANTRA_PROGRAM, "--seed", desktop::kSeed}, withLeakChecks(env), log, error))
         << error;
     desktop::Window window;
-    ASSERT_TRUE(desktop::findWindow(env, "Velantra", 15, window, error)) << error << "\n"
+    // The wait ends as soon as the window shows; the bound is generous because
+    // the sanitizer build, sharing two cores with the rest of the suite, can
+    // take well over 15 s to load every picture before its first frame.
+    ASSERT_TRUE(desktop::findWindow(env, "Velantra", 60, window, error)) << error << "\n"
                                                                          << desktop::readFile(log);
     desktop::sleepFor(1.0);  // the first frames reach the screen
 
