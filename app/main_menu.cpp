@@ -54,7 +54,7 @@ bool MainMenu::init() {
     AddScreenButtons(menu.get());
 
     if (RefPtr<engine::Label> message =
-            engine::Label::createWithTTF(kNoBrowserText, "fonts/arial.ttf", 26)) {
+            engine::Label::createWithTTF(kNoBrowserText, layout::kFont, 26)) {
         message->setPosition(visible.width / 2, 56);
         message->enableOutline({0, 0, 0, 255}, 2);
         message->setVisible(false);

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/main_menu.h"
+#include "app/paper_look.h"
 #include "engine/engine.h"
 #include "engine/label.h"
 #include "engine/runtime.h"
@@ -13,18 +14,17 @@
 #include "table/keys.h"
 
 using engine::RefPtr;
+using paper_look::kFelt;
+using paper_look::kFont;
+using paper_look::kInk;
 
 namespace {
 
-const char* const kFont = "fonts/arial.ttf";
 // The paper's text area, in design pixels.
 constexpr float kTextTop = 548, kTextBottom = 34, kTextLeft = 110;
 constexpr float kLineStep = 1.32f;      // line height over font size
 constexpr std::size_t kBodyWidth = 84;  // characters a body line holds at 21 pixels
 constexpr float kKeyStep = 44, kPageStep = 420;
-
-const engine::Color4B kInk{35, 32, 26, 255};
-const engine::Color4B kFelt{15, 81, 50, 255};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/main_menu.h"
+#include "app/paper_look.h"
 #include "engine/engine.h"
 #include "engine/label.h"
 #include "engine/runtime.h"
@@ -14,12 +15,11 @@
 #include "table/keys.h"
 
 using engine::RefPtr;
+using paper_look::kFelt;
+using paper_look::kFont;
+using paper_look::kInk;
 
 namespace {
-
-const char* const kFont = "fonts/arial.ttf";
-const engine::Color4B kInk{35, 32, 26, 255};
-const engine::Color4B kFelt{15, 81, 50, 255};
 
 void show(engine::Node* n, bool on) {
     if (n) n->setVisible(on);
