@@ -50,8 +50,7 @@ class Label : public Node {
     bool smooth_ = false;
     RefPtr<Texture> texture_;
     // The text shown before this one and its picture (in the same style): a
-    // count the turn shows one way and the guidance another in one frame is
-    // rendered once, not twice a frame.
+    // label that goes back and forth between two texts renders each once.
     std::string previousText_;
     RefPtr<Texture> previousTexture_;
 };

@@ -157,9 +157,16 @@ void HelloWorld::ResetRound() {
     SavePoints();
 }
 
-// From the moment the hand is dealt: the up-card offer is decided on it.
+// From the moment the hand is dealt: the up-card offer is decided on it. With
+// guidance, eleven cards in the turns also show what the best discard would
+// leave. The turn's step and the guidance both ask for it in the same frame,
+// so the text is decided here alone and the label keeps it when nothing changed.
 void HelloWorld::ShowHumanDeadwood() {
-    if (deadwoodLabelPlayer) deadwoodLabelPlayer->setString(std::to_string(player.GetDeadwood()));
+    if (!deadwoodLabelPlayer) return;
+    std::string text = std::to_string(player.GetDeadwood());
+    if (guidance && gameState == table_state::kTurns && player.playerHand.size() == 11)
+        text += " -> " + std::to_string(player.DeadwoodAfterLayDown());
+    deadwoodLabelPlayer->setString(text);
 }
 
 void HelloWorld::ResetGameOver() {

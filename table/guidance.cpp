@@ -379,9 +379,7 @@ void HelloWorld::UpdateGuidance(float dt) {
     // With eleven cards: the deadwood now, and what the best discard would leave.
     if (deadwoodLabelPlayer) {
         const bool both = gameState == table_state::kTurns && player.playerHand.size() == 11;
-        if (both)
-            deadwoodLabelPlayer->setString(std::to_string(player.GetDeadwood()) + " -> " +
-                                           std::to_string(player.DeadwoodAfterLayDown()));
+        if (both) ShowHumanDeadwood();
         // Smaller, so that both numbers stay inside the label's plate.
         deadwoodLabelPlayer->setScale(both ? layout::kDeadwoodPairScale : 1.0f);
     }
