@@ -212,7 +212,7 @@ void MasterAI::WeighStock(const Position& position) {
             1.0f - share * static_cast<float>(held[static_cast<std::size_t>(c)]);
 }
 
-void MasterAI::SampleWorlds(const Position& position) {
+void MasterAI::SampleWorlds(const Position& position, int maxGrowth) {
     std::array<int, 52> order{};
     int n = 0;
     for (CardSet rest = position.unseen; rest; rest &= rest - 1)
@@ -220,7 +220,7 @@ void MasterAI::SampleWorlds(const Position& position) {
     WorldRandom random(position.seed);
     int draws = (kFullStock - position.stockSize) / 2;
     if (draws < 0) draws = 0;
-    if (draws > tuning.maxGrowth) draws = tuning.maxGrowth;
+    if (draws > maxGrowth) draws = maxGrowth;
     worldCount_ = tuning.worlds < kMaxWorlds ? tuning.worlds : kMaxWorlds;
     for (int w = 0; w < worldCount_; ++w) {
         // Every card in the pile was thrown by the human or passed on by it:
@@ -471,7 +471,7 @@ bool MasterAI::IsValidCard(const Card* top, const MasterView& view) {
     if (n == 0) return false;
     const int taking = DeadwoodKeeping(hand | Bit(topBit), topBit);
     if (tuning.weighTakeByWorlds) {
-        SampleWorlds(position);
+        SampleWorlds(position, tuning.maxGrowth);
     } else {
         stockWeight_.fill(1.0f);
     }
@@ -487,7 +487,7 @@ Card* MasterAI::ThrowCard(const MasterView& view) {
         const int topBit = cardset::BitOf(view.pile.back());
         if (topBit >= 0 && (position.hand & Bit(topBit))) forbidden = Bit(topBit);
     }
-    SampleWorlds(position);
+    SampleWorlds(position, tuning.maxGrowth);
     return CardOfBit(view.hand, BestDiscardByPlayout(position.hand, forbidden, position, nullptr));
 }
 
@@ -502,7 +502,7 @@ bool MasterAI::WantsToClose(const MasterView& view) {
         GinOuts(position.hand & ~Bit(laid), position.unseen) >= tuning.ginHuntOuts)
         return false;  // gin is near: its bonus and no lay-offs are worth a few turns
     const cardset::Melds melds = cardset::ArrangementOf(position.hand & ~Bit(laid));
-    SampleWorlds(position);
+    SampleWorlds(position, tuning.closeGrowth);
     const int playoutWorlds =
         tuning.playoutWorlds < worldCount_ ? tuning.playoutWorlds : worldCount_;
     if (tuning.knockByPlayout && playoutWorlds > 0 && tuning.playoutCandidates > 0) {
@@ -520,7 +520,7 @@ bool MasterAI::WantsToClose(const MasterView& view) {
         }
         float playingOn = 0.0f;
         BestDiscardByPlayout(position.hand, forbidden, position, &playingOn);
-        return knocking >= playingOn;
+        return knocking + tuning.knockBias >= playingOn;
     }
     int undercuts = 0;
     int won = 0;

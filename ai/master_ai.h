@@ -27,7 +27,8 @@
 //     scores in each sampled hand after the lay-offs (undercuts counted),
 //     against the deal played out from the same hands by a plain greedy rule
 //     after the best discard; a deal that would end the match is worth more
-//     either way. With gin one card away early in the deal it plays on.
+//     either way. These hands are barely grown: the human's likely hand, not
+//     its best one.
 //
 // Every answer is a function of the visible position alone: the random
 // worlds are seeded from a hash of the hand, the pile (in order), the cards
@@ -44,9 +45,15 @@
 // The knobs of the Master strategy; the defaults are the measured ones.
 struct MasterTuning {
     int worlds = 32;                   // sampled human hands per decision
-    int maxGrowth = 8;                 // greedy draws a sampled human hand may get
+    int maxGrowth = 8;  // greedy draws a sampled human hand may get
+    // ... in the worlds that weigh a knock. Hands grown by every draw the
+    // human has had are its best case, not its likely one: weighed against
+    // them the Master played on too often and lost the race to the top
+    // levels, which knock early (barely grown: 3 to 4 points of match rate
+    // more against "Very Hard").
+    int closeGrowth = 1;
     float keptDeadwoodWeight = 0.25f;  // of the ten kept cards' deadwood, beside the look-ahead
-    float feedPenalty = 8.0f;          // deadwood points a discard that melds for the human costs
+    float feedPenalty = 4.0f;          // deadwood points a discard that melds for the human costs
     // Beside it, per point of deadwood the melding discard saves the human,
     // and when it lets the human knock.
     float feedGainWeight = 0.0f;
@@ -58,7 +65,9 @@ struct MasterTuning {
     float undercutRiskToWin = 0.40f;   // ... when the knock would likely win the match
     float knockReach = 0.0f;           // bonus when the draw would let the hand knock
     float ginReach = 0.0f;             // ... or go gin
-    int ginHuntDeadwood = 4;           // plays on for gin at or below this deadwood ...
+    // Plays on for gin at or below this deadwood (0: never; the knock's own
+    // weighing already counts what gin would add) ...
+    int ginHuntDeadwood = 0;
     int ginHuntStock = 10;             // ... while the stock holds at least this many cards
     int ginHuntOuts = 1;               // ... and this many unseen cards would make gin
     // How much each pile card that would meld in a sampled hand counts
@@ -87,6 +96,7 @@ struct MasterTuning {
     int playoutWorlds = 24;         // worlds each of them is played out in (0: no playouts)
     float matchBonus = 30.0f;       // points a deal that ends the match is worth beyond its own
     bool knockByPlayout = true;     // weigh the knock against playing on, else by its risk
+    float knockBias = 0.0f;         // points a knock is worth beyond its playouts
 };
 
 // What the Master opponent sees of a position.
@@ -133,7 +143,7 @@ class MasterAI {
     static constexpr int kMaxWorlds = 128;
 
     Position Read(const MasterView& view) const;
-    void SampleWorlds(const Position& position);
+    void SampleWorlds(const Position& position, int maxGrowth);
     // A possible human hand: the taken cards, partners for most of them, the
     // rest of `order` (the unseen cards shuffled) up to ten.
     cardset::CardSet DealHand(const Position& position, const std::array<int, 52>& order, int n,

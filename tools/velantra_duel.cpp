@@ -45,7 +45,7 @@ void Usage(std::FILE* out) {
         "                     [--two-ply N] [--pass-evidence X] [--pass-attempts N] [--oracle "
         "0|1]\n"
         "                     [--recent-evidence X] [--recent-depth N] [--taken-meld X]\n"
-        "                     [--last-discard X] [--stock-weighting X] [--take-by-worlds 0|1]\n"
+        "                     [--last-discard X] [--growth N] [--close-growth N] [--knock-bias X] [--stock-weighting X] [--take-by-worlds 0|1]\n"
         "                     [--feed-gain X] [--feed-knock X]\n",
         out);
 }
@@ -178,6 +178,12 @@ int main(int argc, char** argv) {
             o.tuning.feedGainWeight = static_cast<float>(x);
         else if (a == "--feed-knock")
             o.tuning.feedKnockCost = static_cast<float>(x);
+        else if (a == "--knock-bias")
+            o.tuning.knockBias = static_cast<float>(x);
+        else if (a == "--close-growth")
+            o.tuning.closeGrowth = static_cast<int>(x);
+        else if (a == "--growth")
+            o.tuning.maxGrowth = static_cast<int>(x);
         else if (a == "--last-discard")
             o.tuning.lastDiscardEvidence = static_cast<float>(x);
         else if (a == "--stock-weighting")
