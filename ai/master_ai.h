@@ -44,7 +44,7 @@
 
 // The knobs of the Master strategy; the defaults are the measured ones.
 struct MasterTuning {
-    int worlds = 32;                   // sampled human hands per decision
+    int worlds = 32;    // sampled human hands per decision
     int maxGrowth = 8;  // greedy draws a sampled human hand may get
     // ... in the worlds that weigh a knock. Hands grown by every draw the
     // human has had are its best case, not its likely one: weighed against
@@ -68,8 +68,8 @@ struct MasterTuning {
     // Plays on for gin at or below this deadwood (0: never; the knock's own
     // weighing already counts what gin would add) ...
     int ginHuntDeadwood = 0;
-    int ginHuntStock = 10;             // ... while the stock holds at least this many cards
-    int ginHuntOuts = 1;               // ... and this many unseen cards would make gin
+    int ginHuntStock = 10;  // ... while the stock holds at least this many cards
+    int ginHuntOuts = 1;    // ... and this many unseen cards would make gin
     // How much each pile card that would meld in a sampled hand counts
     // against that hand (1: not at all), and how many hands a world may
     // draw to find one that fits the pile.

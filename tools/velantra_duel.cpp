@@ -45,7 +45,8 @@ void Usage(std::FILE* out) {
         "                     [--two-ply N] [--pass-evidence X] [--pass-attempts N] [--oracle "
         "0|1]\n"
         "                     [--recent-evidence X] [--recent-depth N] [--taken-meld X]\n"
-        "                     [--last-discard X] [--growth N] [--close-growth N] [--knock-bias X] [--stock-weighting X] [--take-by-worlds 0|1]\n"
+        "                     [--last-discard X] [--growth N] [--close-growth N] [--knock-bias X] "
+        "[--stock-weighting X] [--take-by-worlds 0|1]\n"
         "                     [--feed-gain X] [--feed-knock X]\n",
         out);
 }
