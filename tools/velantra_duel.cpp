@@ -32,23 +32,94 @@ struct Options {
     MasterTuning tuning;
 };
 
+// The strategy's knobs, each an option "--name" with a value.
+struct FloatKnob {
+    const char* name;
+    float MasterTuning::*field;
+};
+struct IntKnob {
+    const char* name;
+    int MasterTuning::*field;
+};
+struct BoolKnob {
+    const char* name;
+    bool MasterTuning::*field;
+};
+
+constexpr FloatKnob kFloatKnobs[] = {
+    {"feed", &MasterTuning::feedPenalty},
+    {"undercut", &MasterTuning::undercutRisk},
+    {"keep", &MasterTuning::keptDeadwoodWeight},
+    {"take", &MasterTuning::takeMargin},
+    {"match-bonus", &MasterTuning::matchBonus},
+    {"knock-reach", &MasterTuning::knockReach},
+    {"gin-reach", &MasterTuning::ginReach},
+    {"pass-evidence", &MasterTuning::passEvidence},
+    {"recent-evidence", &MasterTuning::recentEvidence},
+    {"taken-meld", &MasterTuning::takenMeldShare},
+    {"last-discard", &MasterTuning::lastDiscardEvidence},
+    {"stock-weighting", &MasterTuning::stockWeighting},
+    {"feed-gain", &MasterTuning::feedGainWeight},
+    {"feed-knock", &MasterTuning::feedKnockCost},
+    {"knock-bias", &MasterTuning::knockBias},
+};
+constexpr IntKnob kIntKnobs[] = {
+    {"candidates", &MasterTuning::playoutCandidates},
+    {"playouts", &MasterTuning::playoutWorlds},
+    {"gin-hunt", &MasterTuning::ginHuntDeadwood},
+    {"gin-hunt-stock", &MasterTuning::ginHuntStock},
+    {"gin-hunt-outs", &MasterTuning::ginHuntOuts},
+    {"two-ply", &MasterTuning::twoPlyCandidates},
+    {"pass-attempts", &MasterTuning::passAttempts},
+    {"recent-depth", &MasterTuning::recentDepth},
+    {"growth", &MasterTuning::maxGrowth},
+    {"close-growth", &MasterTuning::closeGrowth},
+};
+constexpr BoolKnob kBoolKnobs[] = {
+    {"knock-playout", &MasterTuning::knockByPlayout},
+    {"take-by-worlds", &MasterTuning::weighTakeByWorlds},
+};
+
+// Sets the knob `option` names to `x`; false when it names none.
+bool SetKnob(const std::string& option, double x, MasterTuning& tuning) {
+    const auto names = [&option](const char* name) { return option == std::string("--") + name; };
+    for (const FloatKnob& k : kFloatKnobs) {
+        if (!names(k.name)) continue;
+        tuning.*k.field = static_cast<float>(x);
+        return true;
+    }
+    for (const IntKnob& k : kIntKnobs) {
+        if (!names(k.name)) continue;
+        tuning.*k.field = static_cast<int>(x);
+        return true;
+    }
+    for (const BoolKnob& k : kBoolKnobs) {
+        if (!names(k.name)) continue;
+        tuning.*k.field = x != 0;
+        return true;
+    }
+    return false;
+}
+
 void Usage(std::FILE* out) {
     std::fputs(
-        "usage: velantra-duel [--blind N] [--me master|simple|0-4] [--against simple,0,1,2,3,4] "
-        "[--matches N] "
-        "[--seed S] [--jobs N]\n"
-
-        "                     [--worlds N] [--feed X] [--undercut X] [--keep X] [--take X]\n"
-        "                     [--candidates N] [--playouts N] [--knock-playout 0|1]\n"
-        "                     [--match-bonus X] [--knock-reach X] [--gin-reach X]\n"
-        "                     [--gin-hunt D] [--gin-hunt-stock N] [--gin-hunt-outs N]\n"
-        "                     [--two-ply N] [--pass-evidence X] [--pass-attempts N] [--oracle "
-        "0|1]\n"
-        "                     [--recent-evidence X] [--recent-depth N] [--taken-meld X]\n"
-        "                     [--last-discard X] [--growth N] [--close-growth N] [--knock-bias X] "
-        "[--stock-weighting X] [--take-by-worlds 0|1]\n"
-        "                     [--feed-gain X] [--feed-knock X]\n",
+        "usage: velantra-duel [--blind N] [--me master|simple|0-4] [--against simple,0,1,2,3,4]\n"
+        "                     [--matches N] [--seed S] [--jobs N] [--oracle 0|1] [--worlds N]\n"
+        "                     and the strategy's knobs:",
         out);
+    // The knobs five to a line, from the tables.
+    int listed = 0;
+    const auto list = [&](const char* name, const char* value) {
+        if (listed++ % 5 == 0) std::fputs("\n                    ", out);
+        std::fprintf(out, " [--%s %s]", name, value);
+    };
+    for (const FloatKnob& k : kFloatKnobs)
+        list(k.name, "X");
+    for (const IntKnob& k : kIntKnobs)
+        list(k.name, "N");
+    for (const BoolKnob& k : kBoolKnobs)
+        list(k.name, "0|1");
+    std::fputc('\n', out);
 }
 
 bool ParseNumber(const char* text, double& value) {
@@ -149,61 +220,7 @@ int main(int argc, char** argv) {
             o.jobs = static_cast<int>(x);
         else if (a == "--worlds" && x >= 1 && x <= 128)
             o.tuning.worlds = static_cast<int>(x);
-        else if (a == "--feed")
-            o.tuning.feedPenalty = static_cast<float>(x);
-        else if (a == "--undercut")
-            o.tuning.undercutRisk = static_cast<float>(x);
-        else if (a == "--keep")
-            o.tuning.keptDeadwoodWeight = static_cast<float>(x);
-        else if (a == "--take")
-            o.tuning.takeMargin = static_cast<float>(x);
-        else if (a == "--knock-reach")
-            o.tuning.knockReach = static_cast<float>(x);
-        else if (a == "--gin-reach")
-            o.tuning.ginReach = static_cast<float>(x);
-        else if (a == "--gin-hunt")
-            o.tuning.ginHuntDeadwood = static_cast<int>(x);
-        else if (a == "--gin-hunt-stock")
-            o.tuning.ginHuntStock = static_cast<int>(x);
-        else if (a == "--gin-hunt-outs")
-            o.tuning.ginHuntOuts = static_cast<int>(x);
-        else if (a == "--two-ply")
-            o.tuning.twoPlyCandidates = static_cast<int>(x);
-        else if (a == "--pass-evidence")
-            o.tuning.passEvidence = static_cast<float>(x);
-        else if (a == "--recent-evidence")
-            o.tuning.recentEvidence = static_cast<float>(x);
-        else if (a == "--recent-depth")
-            o.tuning.recentDepth = static_cast<int>(x);
-        else if (a == "--feed-gain")
-            o.tuning.feedGainWeight = static_cast<float>(x);
-        else if (a == "--feed-knock")
-            o.tuning.feedKnockCost = static_cast<float>(x);
-        else if (a == "--knock-bias")
-            o.tuning.knockBias = static_cast<float>(x);
-        else if (a == "--close-growth")
-            o.tuning.closeGrowth = static_cast<int>(x);
-        else if (a == "--growth")
-            o.tuning.maxGrowth = static_cast<int>(x);
-        else if (a == "--last-discard")
-            o.tuning.lastDiscardEvidence = static_cast<float>(x);
-        else if (a == "--stock-weighting")
-            o.tuning.stockWeighting = static_cast<float>(x);
-        else if (a == "--take-by-worlds")
-            o.tuning.weighTakeByWorlds = x != 0;
-        else if (a == "--taken-meld")
-            o.tuning.takenMeldShare = static_cast<float>(x);
-        else if (a == "--pass-attempts")
-            o.tuning.passAttempts = static_cast<int>(x);
-        else if (a == "--candidates")
-            o.tuning.playoutCandidates = static_cast<int>(x);
-        else if (a == "--playouts")
-            o.tuning.playoutWorlds = static_cast<int>(x);
-        else if (a == "--knock-playout")
-            o.tuning.knockByPlayout = x != 0;
-        else if (a == "--match-bonus")
-            o.tuning.matchBonus = static_cast<float>(x);
-        else
+        else if (!SetKnob(a, x, o.tuning))
             return Fail("bad option or value: " + a + " " + v);
     }
     if (o.against.empty())
