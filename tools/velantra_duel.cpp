@@ -244,13 +244,20 @@ int main(int argc, char** argv) {
         std::vector<std::thread> workers;
         for (int j = 0; j < o.jobs; ++j) {
             workers.emplace_back([&, opp] {
-                duel::Table table;
-                table.SetSeats(o.me, o.against[opp]);
-                table.SetMasterTuning(o.tuning);
-                table.timeDecisions = true;
+                std::vector<double> times;
                 for (int m; (m = next++) < o.matches;) {
+                    // A fresh table for every match: what a computer player
+                    // remembers from one match (the triangles it has found)
+                    // must not carry into another, or a match would depend on
+                    // which worker played which matches before it.
+                    duel::Table table;
+                    table.SetSeats(o.me, o.against[opp]);
+                    table.SetMasterTuning(o.tuning);
+                    table.timeDecisions = true;
                     table.Seed(MatchSeed(o.seed, static_cast<int>(opp), m));
                     const duel::MatchTally t = table.PlayMatch(m % 2);
+                    times.insert(times.end(), table.decisionSeconds.begin(),
+                                 table.decisionSeconds.end());
                     std::lock_guard<std::mutex> guard(lock);
                     won += t.winner == 0;
                     dealsWon += t.dealsWon[0];
@@ -274,8 +281,7 @@ int main(int argc, char** argv) {
                     }
                 }
                 std::lock_guard<std::mutex> guard(lock);
-                allTimes.insert(allTimes.end(), table.decisionSeconds.begin(),
-                                table.decisionSeconds.end());
+                allTimes.insert(allTimes.end(), times.begin(), times.end());
             });
         }
         for (auto& w : workers)
