@@ -543,3 +543,20 @@ bool MasterAI::WantsToClose(const MasterView& view) {
     if (position.stockSize <= 3 && accepted < 0.5f) accepted = 0.5f;
     return undercutRate <= accepted;
 }
+
+float MasterAI::UndercutShare(const MasterView& view, int growth, float* meanDeadwood) {
+    const Position position = Read(view);
+    int laid = -1;
+    const int own = cardset::DeadwoodAfterDiscard(position.hand, &laid);
+    SampleWorlds(position, growth);
+    int undercut = 0;
+    int deadwood = 0;
+    for (int w = 0; w < worldCount_; ++w) {
+        const CardSet theirs = worlds_[static_cast<std::size_t>(w)];
+        deadwood += cardset::Deadwood(theirs);
+        if (ClosingPoints(position.hand & ~Bit(laid), own, theirs) < 0) ++undercut;
+    }
+    const float worlds = static_cast<float>(worldCount_ ? worldCount_ : 1);
+    if (meanDeadwood) *meanDeadwood = static_cast<float>(deadwood) / worlds;
+    return static_cast<float>(undercut) / worlds;
+}

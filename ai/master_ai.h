@@ -44,8 +44,13 @@
 
 // The knobs of the Master strategy; the defaults are the measured ones.
 struct MasterTuning {
-    int worlds = 32;    // sampled human hands per decision
-    int maxGrowth = 8;  // greedy draws a sampled human hand may get
+    int worlds = 32;  // sampled human hands per decision
+    // Greedy draws a sampled human hand may get. Beyond about four the hands
+    // are stronger than the human's: a greedy draw keeps every low card and
+    // throws the highest, where a player keeps its pairs and is slowed by the
+    // pile cards it passed on. Grown by four, the worlds' mean deadwood at the
+    // knock matched the human's (24.0 against 24.7; by eight, 21.8).
+    int maxGrowth = 4;
     // ... in the worlds that weigh a knock. Hands grown by every draw the
     // human has had are its best case, not its likely one: weighed against
     // them the Master played on too often and lost the race to the top
@@ -55,9 +60,10 @@ struct MasterTuning {
     float keptDeadwoodWeight = 0.25f;  // of the ten kept cards' deadwood, beside the look-ahead
     float feedPenalty = 4.0f;          // deadwood points a discard that melds for the human costs
     // Beside it, per point of deadwood the melding discard saves the human,
-    // and when it lets the human knock.
+    // and when it lets the human knock: a third of the deals the top level
+    // wins end on the turn it takes the Master's discard.
     float feedGainWeight = 0.0f;
-    float feedKnockCost = 0.0f;
+    float feedKnockCost = 5.0f;
     float takeMargin = 0.0f;  // the pile card must beat the stock by this much
     // Without the playout of the knock: the undercut rate a knock accepts.
     float undercutRisk = 0.25f;
@@ -124,6 +130,10 @@ class MasterAI {
     // The share of the last decision's sampled hands in which `bit` melds:
     // for measuring how well the worlds predict the human's hand.
     float LastFeedRate(int bit) const { return FeedRate(bit); }
+    // For measuring only: over worlds grown by at most `growth` draws, the
+    // share in which knocking now (with eleven cards that may knock) would be
+    // undercut, and the worlds' mean deadwood.
+    float UndercutShare(const MasterView& view, int growth, float* meanDeadwood);
 
   private:
     // The visible position as bit sets, and the worlds drawn from it.

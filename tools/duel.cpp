@@ -178,6 +178,14 @@ void Table::CountFeeding(int s, const Card* card) {
     tally_->fedByAverageCard[s] += static_cast<double>(melding) / cardset::Count(own);
 }
 
+void Table::CountCloseOnTake(int s, const Card* top) {
+    ++tally_->closesOnTake[s];
+    const int bit = cardset::BitOf(top);
+    const cardset::CardSet before =
+        cardset::SetOf(seats_[s].player.playerHandAux) & ~cardset::Bit(bit);
+    if (!cardset::MeldsWith(bit, before)) ++tally_->closesOnLooseTake[s];
+}
+
 void Table::Discard(int s, Card* card) {
     if (tally_ && cardset::BitOf(card) >= 0) CountFeeding(s, card);
     Remove(s, card);
@@ -248,6 +256,7 @@ int Table::CpuTurn(int s) {
         Add(s, top);
         const std::string name = AskTimed(s, Question::Throw);
         if (Decide(s, Question::Close)) {
+            if (tally_) CountCloseOnTake(s, top);
             pile_.pop_back();
             seats_[1 - s].player.opponentTakenCards.push_back(top);
             return 1;

@@ -69,6 +69,11 @@ struct MatchTally {
     // in the other hand and over those that do not, with their counts.
     double predictedFeeding[2] = {0, 0};
     int predictedCards[2] = {0, 0};
+    // Closes on the turn the seat took the other side's discard, and of those
+    // the ones where the taken card made no new meld (a low card that let the
+    // hand knock).
+    int closesOnTake[2] = {0, 0};
+    int closesOnLooseTake[2] = {0, 0};
 };
 
 // The blindness check: positions from real matches of the Master against
@@ -123,6 +128,7 @@ class Table {
     void Take(int s);
     void Discard(int s, Card* card);
     void CountFeeding(int s, const Card* card);
+    void CountCloseOnTake(int s, const Card* top);
     void Add(int s, Card* card);
     void Remove(int s, Card* card);
     void Close(int s, MatchTally& tally);

@@ -9,6 +9,7 @@
 // LIST is a comma-separated list of "simple" and levels 0 to 4 (default all);
 // SEAT the side measured, "master" unless given (a level, for comparison).
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "ai/card_set.h"
 #include "tools/duel.h"
 
 namespace {
@@ -30,6 +32,73 @@ struct Options {
     std::uint64_t seed = 1;
     int jobs = 6;
     MasterTuning tuning;
+    bool knockCalibration = false;
+};
+
+// How well the worlds foresee an undercut: at every position where the Master
+// may knock, the share of worlds (grown by 0 to 8 draws) in which the knock
+// would be undercut, against whether the real hand would undercut it.
+class KnockCalibration {
+  public:
+    void Add(CpuPlayer& cpu, const duel::TableState& state) {
+        if (!cpu.CanClose() || cpu.playerHandAux.size() != 11) return;
+        const cardset::CardSet hand = cardset::SetOf(cpu.playerHandAux);
+        int laid = -1;
+        const int own = cardset::DeadwoodAfterDiscard(hand, &laid);
+        if (own == 0) return;  // gin always closes
+        const cardset::CardSet other = cardset::SetOf(*state.otherHand);
+        const cardset::Melds melds = cardset::ArrangementOf(hand & ~cardset::Bit(laid));
+        const bool undercut = cardset::DeadwoodAfterLayOffs(other, melds) <= own;
+        const MasterView view{cpu.playerHandAux, *state.pile, cpu.opponentTakenCards,
+                              cpu.totalPoints, state.otherPoints};
+        std::lock_guard<std::mutex> hold(lock_);
+        positions_ += 1;
+        undercuts_ += undercut;
+        trueDeadwood_ += cardset::Deadwood(other);
+        for (std::size_t g = 0; g < kGrowths.size(); ++g) {
+            float deadwood = 0;
+            const float share = cpu.masterAI.UndercutShare(view, kGrowths[g], &deadwood);
+            const std::size_t bin = share >= 0.9f ? 9 : static_cast<std::size_t>(share * 10);
+            rows_[g].asked[bin] += 1;
+            rows_[g].undercut[bin] += undercut;
+            rows_[g].brier += (share - undercut) * (share - undercut);
+            rows_[g].deadwood += deadwood;
+        }
+    }
+    void Print() const {
+        if (positions_ == 0) return;
+        std::printf(
+            "knock calibration: %.0f positions that may knock, %.1f%% would be undercut, "
+            "the other hand's mean deadwood %.1f\n",
+            positions_, 100 * undercuts_ / positions_, trueDeadwood_ / positions_);
+        std::printf(
+            "  (per growth: Brier score, the worlds' mean deadwood, then per tenth of "
+            "predicted share: positions/undercut rate)\n");
+        for (std::size_t g = 0; g < kGrowths.size(); ++g) {
+            const Row& r = rows_[g];
+            std::printf("  growth %d: Brier %.4f, deadwood %.1f |", kGrowths[g],
+                        r.brier / positions_, r.deadwood / positions_);
+            for (std::size_t b = 0; b < 10; ++b)
+                if (r.asked[b] > 0)
+                    std::printf(" %.1f:%.0f/%.0f%%", 0.1 * static_cast<double>(b), r.asked[b],
+                                100 * r.undercut[b] / r.asked[b]);
+            std::printf("\n");
+        }
+    }
+
+  private:
+    static constexpr std::array<int, 5> kGrowths = {0, 1, 2, 4, 8};
+    struct Row {
+        double asked[10] = {};
+        double undercut[10] = {};
+        double brier = 0;
+        double deadwood = 0;
+    };
+    std::mutex lock_;
+    std::array<Row, kGrowths.size()> rows_{};
+    double positions_ = 0;
+    double undercuts_ = 0;
+    double trueDeadwood_ = 0;
 };
 
 // The strategy's knobs, each an option "--name" with a value.
@@ -105,7 +174,7 @@ void Usage(std::FILE* out) {
     std::fputs(
         "usage: velantra-duel [--blind N] [--me master|simple|0-4] [--against simple,0,1,2,3,4]\n"
         "                     [--matches N] [--seed S] [--jobs N] [--oracle 0|1] [--worlds N]\n"
-        "                     and the strategy's knobs:",
+        "                     [--knock-calibration 0|1] and the strategy's knobs:",
         out);
     // The knobs five to a line, from the tables.
     int listed = 0;
@@ -207,6 +276,10 @@ int main(int argc, char** argv) {
             if (std::atoi(v) > 1) duel::leakQuestions = static_cast<unsigned>(std::atoi(v) - 1);
             continue;
         }
+        if (a == "--knock-calibration") {
+            o.knockCalibration = std::atoi(v) != 0;
+            continue;
+        }
         if (a == "--me") {
             if (!duel::ParseSeat(v, o.me)) return Fail(std::string("--me: not a seat: ") + v);
             continue;
@@ -231,6 +304,7 @@ int main(int argc, char** argv) {
         }
 
     std::vector<double> allTimes;
+    KnockCalibration calibration;
     std::printf("%-10s %7s %7s %7s  %-16s %7s %7s %6s\n", "opponent", "matches", "won", "rate",
                 "95% interval", "deals", "undercut", "gins");
     for (std::size_t opp = 0; opp < o.against.size(); ++opp) {
@@ -241,6 +315,7 @@ int main(int argc, char** argv) {
         int knocks[2] = {0, 0}, undercuts[2] = {0, 0}, drawn = 0, throws = 0, fed = 0;
         double fedByAverage = 0, predicted[2] = {0, 0};
         int predictedCards[2] = {0, 0};
+        int closesOnTake[2] = {0, 0}, closesOnLooseTake[2] = {0, 0};
         std::vector<std::thread> workers;
         for (int j = 0; j < o.jobs; ++j) {
             workers.emplace_back([&, opp] {
@@ -254,6 +329,11 @@ int main(int argc, char** argv) {
                     table.SetSeats(o.me, o.against[opp]);
                     table.SetMasterTuning(o.tuning);
                     table.timeDecisions = true;
+                    if (o.knockCalibration)
+                        table.onMasterQuestion = [&](CpuPlayer& cpu, duel::Question q,
+                                                     const duel::TableState& state) {
+                            if (q == duel::Question::Close) calibration.Add(cpu, state);
+                        };
                     table.Seed(MatchSeed(o.seed, static_cast<int>(opp), m));
                     const duel::MatchTally t = table.PlayMatch(m % 2);
                     times.insert(times.end(), table.decisionSeconds.begin(),
@@ -270,6 +350,8 @@ int main(int argc, char** argv) {
                         points[k] += t.dealPoints[k];
                         knocks[k] += t.knocks[k];
                         undercuts[k] += t.undercuts[k];
+                        closesOnTake[k] += t.closesOnTake[k];
+                        closesOnLooseTake[k] += t.closesOnLooseTake[k];
                     }
                     drawn += t.drawn;
                     throws += t.throws[0];
@@ -304,8 +386,11 @@ int main(int argc, char** argv) {
             "%-10s predicted feed rate of its cards that meld there %.1f%%, of the others %.1f%%\n",
             "", predictedCards[1] ? 100.0 * predicted[1] / predictedCards[1] : 0.0,
             predictedCards[0] ? 100.0 * predicted[0] / predictedCards[0] : 0.0);
+        std::printf("%-10s closes on the turn of a pile take %d:%d, with no new meld %d:%d\n", "",
+                    closesOnTake[0], closesOnTake[1], closesOnLooseTake[0], closesOnLooseTake[1]);
         std::fflush(stdout);
     }
+    calibration.Print();
     const double p50 = Percentile(allTimes, 0.50) * 1000;
     const double p95 = Percentile(allTimes, 0.95) * 1000;
     const double p99 = Percentile(allTimes, 0.99) * 1000;
