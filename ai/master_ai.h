@@ -11,7 +11,7 @@
 //     knows: every world holds the cards the human took, most worlds with
 //     two partners that meld each of them (the table keeps a pile card only
 //     when it melds more). A sampled hand is grown by as many greedy draws as
-//     the human has had turns, so it looks like a hand that has been played,
+//     the human has had turns (at most four), so it looks like a hand that has been played,
 //     not a fresh deal; a grown hand that would have melded cards now in the
 //     pile (the human threw them or passed them on, the top ones most
 //     recently) is kept less often.
@@ -20,7 +20,7 @@
 //     come, each weighed by how often the worlds leave it in the stock, each
 //     hand settled by the exact deadwood search), the deadwood of the ten
 //     cards kept, and how often the thrown card melds in the sampled human
-//     hands.
+//     hands, the more when the meld would let the human knock at once.
 //   - The top discard is taken when it leaves less deadwood than the stock
 //     is expected to.
 //   - Gin always closes. A knock is weighed against playing on: what it
