@@ -11,10 +11,10 @@
 //     knows: every world holds the cards the human took, most worlds with
 //     two partners that meld each of them (the table keeps a pile card only
 //     when it melds more). A sampled hand is grown by as many greedy draws as
-//     the human has had turns (at most four), so it looks like a hand that has been played,
-//     not a fresh deal; a grown hand that would have melded cards now in the
-//     pile (the human threw them or passed them on, the top ones most
-//     recently) is kept less often.
+//     the human has had turns (at most four), so it looks like a hand that
+//     has been played, not a fresh deal; a grown hand that would have melded
+//     cards now in the pile (the human threw them or passed them on, the top
+//     ones most recently) is kept less often.
 //   - A discard is weighed by the expected least deadwood after the next
 //     draw from the stock (one ply of look-ahead over every card that could
 //     come, each weighed by how often the worlds leave it in the stock, each
