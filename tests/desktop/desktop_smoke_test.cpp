@@ -183,7 +183,7 @@ TEST(DesktopWindow, PlaysASeededDealByClicksAndShowsTheHeadlessFrames) {
     std::string said, error;
     ASSERT_TRUE(
         desktop::run({VELANTRA_PLAN_PROGRAM, "--seed", desktop::kSeed, "--speed", "10", shots}, {},
-                     said, error, 60))
+                     said, error, 120))
         << error;
     std::vector<desktop::Step> plan;
     ASSERT_TRUE(desktop::readPlan(shots + "/plan.txt", plan, error)) << error;
@@ -204,9 +204,10 @@ TEST(DesktopWindow, PlaysASeededDealByClicksAndShowsTheHeadlessFrames) {
     desktop::Window window;
     // The wait ends as soon as the window shows; the bound is generous because
     // the sanitizer build, sharing two cores with the rest of the suite, can
-    // take well over 15 s to load every picture before its first frame.
-    ASSERT_TRUE(desktop::findWindow(env, "Velantra", 60, window, error)) << error << "\n"
-                                                                         << desktop::readFile(log);
+    // take over a minute to load every picture before its first frame (alone
+    // on two cores the whole test takes about 58 s).
+    ASSERT_TRUE(desktop::findWindow(env, "Velantra", 180, window, error)) << error << "\n"
+                                                                          << desktop::readFile(log);
     desktop::sleepFor(1.0);  // the first frames reach the screen
 
     std::set<std::string> seen;
@@ -245,7 +246,7 @@ TEST(DesktopWindow, PlaysASeededDealByClicksAndShowsTheHeadlessFrames) {
 
     // Escape on the main menu ends the program, and it ends well.
     int status = 0;
-    ASSERT_TRUE(game.wait(10, status)) << "Escape on the main menu did not end the game";
+    ASSERT_TRUE(game.wait(30, status)) << "Escape on the main menu did not end the game";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "wait status " << status << "; it said:\n"
         << desktop::readFile(log);
