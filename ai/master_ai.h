@@ -49,7 +49,7 @@ struct MasterTuning {
     // are stronger than the human's: a greedy draw keeps every low card and
     // throws the highest, where a player keeps its pairs and is slowed by the
     // pile cards it passed on. Grown by four, the worlds' mean deadwood at the
-    // knock matched the human's (24.0 against 24.7; by eight, 21.8).
+    // knock matched the human's (23.6 against 24.2; by eight, 21.2).
     int maxGrowth = 4;
     // ... in the worlds that weigh a knock. Hands grown by every draw the
     // human has had are its best case, not its likely one: weighed against
