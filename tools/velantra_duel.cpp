@@ -102,20 +102,13 @@ class KnockCalibration {
 };
 
 // The strategy's knobs, each an option "--name" with a value.
-struct FloatKnob {
+template <typename T>
+struct Knob {
     const char* name;
-    float MasterTuning::*field;
-};
-struct IntKnob {
-    const char* name;
-    int MasterTuning::*field;
-};
-struct BoolKnob {
-    const char* name;
-    bool MasterTuning::*field;
+    T MasterTuning::*field;
 };
 
-constexpr FloatKnob kFloatKnobs[] = {
+constexpr Knob<float> kFloatKnobs[] = {
     {"feed", &MasterTuning::feedPenalty},
     {"undercut", &MasterTuning::undercutRisk},
     {"keep", &MasterTuning::keptDeadwoodWeight},
@@ -132,7 +125,7 @@ constexpr FloatKnob kFloatKnobs[] = {
     {"feed-knock", &MasterTuning::feedKnockCost},
     {"knock-bias", &MasterTuning::knockBias},
 };
-constexpr IntKnob kIntKnobs[] = {
+constexpr Knob<int> kIntKnobs[] = {
     {"candidates", &MasterTuning::playoutCandidates},
     {"playouts", &MasterTuning::playoutWorlds},
     {"gin-hunt", &MasterTuning::ginHuntDeadwood},
@@ -144,30 +137,26 @@ constexpr IntKnob kIntKnobs[] = {
     {"growth", &MasterTuning::maxGrowth},
     {"close-growth", &MasterTuning::closeGrowth},
 };
-constexpr BoolKnob kBoolKnobs[] = {
+constexpr Knob<bool> kBoolKnobs[] = {
     {"knock-playout", &MasterTuning::knockByPlayout},
     {"take-by-worlds", &MasterTuning::weighTakeByWorlds},
 };
 
-// Sets the knob `option` names to `x`; false when it names none.
-bool SetKnob(const std::string& option, double x, MasterTuning& tuning) {
-    const auto names = [&option](const char* name) { return option == std::string("--") + name; };
-    for (const FloatKnob& k : kFloatKnobs) {
-        if (!names(k.name)) continue;
-        tuning.*k.field = static_cast<float>(x);
-        return true;
-    }
-    for (const IntKnob& k : kIntKnobs) {
-        if (!names(k.name)) continue;
-        tuning.*k.field = static_cast<int>(x);
-        return true;
-    }
-    for (const BoolKnob& k : kBoolKnobs) {
-        if (!names(k.name)) continue;
-        tuning.*k.field = x != 0;
+// Sets the knob of `knobs` that `option` names to `x` (a bool: nonzero);
+// false when it names none of them.
+template <typename T, std::size_t N>
+bool SetFrom(const Knob<T> (&knobs)[N], const std::string& option, double x, MasterTuning& tuning) {
+    for (const Knob<T>& k : knobs) {
+        if (option != std::string("--") + k.name) continue;
+        tuning.*k.field = static_cast<T>(x);
         return true;
     }
     return false;
+}
+
+bool SetKnob(const std::string& option, double x, MasterTuning& tuning) {
+    return SetFrom(kFloatKnobs, option, x, tuning) || SetFrom(kIntKnobs, option, x, tuning) ||
+           SetFrom(kBoolKnobs, option, x, tuning);
 }
 
 void Usage(std::FILE* out) {
@@ -182,11 +171,11 @@ void Usage(std::FILE* out) {
         if (listed++ % 5 == 0) std::fputs("\n                    ", out);
         std::fprintf(out, " [--%s %s]", name, value);
     };
-    for (const FloatKnob& k : kFloatKnobs)
+    for (const auto& k : kFloatKnobs)
         list(k.name, "X");
-    for (const IntKnob& k : kIntKnobs)
+    for (const auto& k : kIntKnobs)
         list(k.name, "N");
-    for (const BoolKnob& k : kBoolKnobs)
+    for (const auto& k : kBoolKnobs)
         list(k.name, "0|1");
     std::fputc('\n', out);
 }
