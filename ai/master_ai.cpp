@@ -487,8 +487,23 @@ Card* MasterAI::ThrowCard(const MasterView& view) {
         const int topBit = cardset::BitOf(view.pile.back());
         if (topBit >= 0 && (position.hand & Bit(topBit))) forbidden = Bit(topBit);
     }
-    SampleWorlds(position, tuning.maxGrowth);
+    if (injected_ > 0) {
+        worldCount_ = injected_;
+        injected_ = 0;
+        for (int w = 0; w < worldCount_; ++w)
+            worldDeadwood_[static_cast<std::size_t>(w)] =
+                cardset::Deadwood(worlds_[static_cast<std::size_t>(w)]);
+        WeighStock(position);
+    } else {
+        SampleWorlds(position, tuning.maxGrowth);
+    }
     return CardOfBit(view.hand, BestDiscardByPlayout(position.hand, forbidden, position, nullptr));
+}
+
+void MasterAI::UseHandsForNextThrow(const CardSet* hands, int n) {
+    injected_ = n < kMaxWorlds ? n : kMaxWorlds;
+    for (int w = 0; w < injected_; ++w)
+        worlds_[static_cast<std::size_t>(w)] = hands[w];
 }
 
 bool MasterAI::WantsToClose(const MasterView& view) {

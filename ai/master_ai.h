@@ -135,6 +135,10 @@ class MasterAI {
     // undercut, and the worlds' mean deadwood.
     float UndercutShare(const MasterView& view, int growth, float* meanDeadwood);
 
+    // For measuring only (velantra-duel's history filter): the next discard
+    // weighs these hands in place of the worlds it would sample.
+    void UseHandsForNextThrow(const cardset::CardSet* hands, int n);
+
   private:
     // The visible position as bit sets, and the worlds drawn from it.
     struct Position {
@@ -189,4 +193,5 @@ class MasterAI {
     std::array<float, cardset::kCards> stockWeight_{};
     std::array<int, kMaxWorlds> worldDeadwood_{};
     int worldCount_ = 0;
+    int injected_ = 0;
 };

@@ -156,9 +156,68 @@ void Table::Remove(int s, Card* card) {
 void Table::Take(int s) {
     if (tally_) ++tally_->pileTakes[s];
     Card* card = pile_.back();
+    NoteTake(s, card);
     pile_.pop_back();
     seats_[1 - s].player.opponentTakenCards.push_back(card);
     Add(s, card);
+}
+
+void Table::StartFilters(Card* upcard) {
+    for (int s = 0; s < 2; ++s) {
+        filters_[s].active = false;
+        if (filterParticles <= 0 || seats_[s].spec.kind != Kind::Master) continue;
+        filters_[s].particles = filterParticles;
+        filters_[s].mismatch = filterMismatch;
+        const cardset::CardSet own = cardset::SetOf(seats_[s].player.playerHandAux);
+        filters_[s].Start(own, cardset::BitOf(upcard), own * 0x9e3779b97f4a7c15ull + 17);
+    }
+}
+
+void Table::InjectFilterHands(int s) {
+    if (!filterPlays || !filters_[s].active) return;
+    cardset::CardSet hands[128];
+    filters_[s].SampleHands(hands, 128);
+    seats_[s].player.masterAI.UseHandsForNextThrow(hands, 128);
+}
+
+void Table::NoteTake(int s, const Card* card) {
+    const int bit = cardset::BitOf(card);
+    if (filters_[1 - s].active && tally_) {
+        const cardset::CardSet before =
+            cardset::SetOf(seats_[s].player.playerHandAux) & ~cardset::Bit(bit);
+        ++tally_->modelOffers;
+        tally_->modelOffersMatched += filters_[1 - s].WouldTake(before, bit);
+    }
+    if (filters_[s].active) filters_[s].OwnTakes(bit);
+    if (filters_[1 - s].active) filters_[1 - s].OtherTakes(bit);
+}
+
+void Table::NotePass(int s, const Card* card) {
+    if (!filters_[1 - s].active) return;
+    const int bit = cardset::BitOf(card);
+    if (tally_) {
+        ++tally_->modelOffers;
+        tally_->modelOffersMatched +=
+            !filters_[1 - s].WouldTake(cardset::SetOf(seats_[s].player.playerHandAux), bit);
+    }
+    filters_[1 - s].OtherPasses(bit);
+}
+
+void Table::NoteDraw(int s, const Card* card) {
+    if (filters_[s].active) filters_[s].OwnDraws(cardset::BitOf(card));
+    if (filters_[1 - s].active) filters_[1 - s].OtherDraws();
+}
+
+void Table::NoteThrow(int s, const Card* card) {
+    const int bit = cardset::BitOf(card);
+    if (filters_[s].active) filters_[s].OwnThrows(bit);
+    if (!filters_[1 - s].active) return;
+    if (tally_) {
+        const cardset::CardSet hand = cardset::SetOf(seats_[s].player.playerHandAux);
+        ++tally_->modelThrows;
+        tally_->modelThrowsMatched += filters_[1 - s].ThrowLikelihood(hand, bit) >= 1.0f;
+    }
+    filters_[1 - s].OtherThrows(bit);
 }
 
 void Table::CountFeeding(int s, const Card* card) {
@@ -170,8 +229,13 @@ void Table::CountFeeding(int s, const Card* card) {
         const bool melds = cardset::MeldsWith(bit, other);
         melding += melds;
         if (seats_[s].spec.kind != Kind::Master) continue;
-        tally_->predictedFeeding[melds] += seats_[s].player.masterAI.LastFeedRate(bit);
+        const float worldRate = seats_[s].player.masterAI.LastFeedRate(bit);
+        tally_->predictedFeeding[melds] += worldRate;
         ++tally_->predictedCards[melds];
+        if (!filters_[s].active) continue;
+        ++tally_->feedRateCards[0][melds][static_cast<std::size_t>(worldRate * 100.0f + 0.5f)];
+        ++tally_->feedRateCards[1][melds][static_cast<std::size_t>(
+            filters_[s].FeedRate(bit) * 100.0f + 0.5f)];
     }
     ++tally_->throws[s];
     tally_->fedThrows[s] += cardset::MeldsWith(cardset::BitOf(card), other);
@@ -188,6 +252,7 @@ void Table::CountCloseOnTake(int s, const Card* top) {
 
 void Table::Discard(int s, Card* card) {
     if (tally_ && cardset::BitOf(card) >= 0) CountFeeding(s, card);
+    NoteThrow(s, card);
     Remove(s, card);
     pile_.push_back(card);
     RemoveByName(seats_[1 - s].player.opponentTakenCards, card);
@@ -224,6 +289,7 @@ int Table::FinishTurn(int s) {
     if (seats_[s].spec.kind == Kind::Simple) {
         card = human_driver::HighestDeadwoodCard(p);
     } else {
+        InjectFilterHands(s);
         const std::string name = AskTimed(s, Question::Throw);
         for (Card* c : p.playerHandAux)
             if (c->name == name) card = c;
@@ -242,6 +308,7 @@ int Table::UpcardOffer(int starter, bool& bothPassed) {
             if (FinishTurn(s)) return 10 + s;
             return 20 + (1 - s);  // the other seat plays next
         }
+        NotePass(s, pile_.back());
     }
     bothPassed = true;
     return 20 + starter;
@@ -250,10 +317,13 @@ int Table::UpcardOffer(int starter, bool& bothPassed) {
 int Table::CpuTurn(int s) {
     CpuPlayer& cpu = seats_[s].player;
     if (Decide(s, Question::Close)) return 1;
+    // Whether the seat passes on the top discard: the history filter learns from it.
+    bool passed = !pile_.empty();
     if (!pile_.empty() && Decide(s, Question::Take)) {
         const int melded = cpu.bestPlay->meldedCards;
         Card* top = pile_.back();
         Add(s, top);
+        InjectFilterHands(s);
         const std::string name = AskTimed(s, Question::Throw);
         if (Decide(s, Question::Close)) {
             if (tally_) CountCloseOnTake(s, top);
@@ -262,6 +332,7 @@ int Table::CpuTurn(int s) {
             return 1;
         }
         if (cpu.bestPlay->meldedCards > melded) {
+            NoteTake(s, top);
             pile_.pop_back();
             seats_[1 - s].player.opponentTakenCards.push_back(top);
             if (tally_) ++tally_->pileTakes[s];
@@ -274,8 +345,10 @@ int Table::CpuTurn(int s) {
         }
         Remove(s, top);
     }
+    if (passed) NotePass(s, pile_.back());
     Card* drawn = stock_.back();
     stock_.pop_back();
+    NoteDraw(s, drawn);
     Add(s, drawn);
     return FinishTurn(s);
 }
@@ -287,8 +360,10 @@ int Table::SimpleTurn(int s, bool bothPassed) {
     if (mayTake && human_driver::LowersDeadwood(p, pile_.back())) {
         Take(s);
     } else {
+        if (mayTake) NotePass(s, pile_.back());
         Card* drawn = stock_.back();
         stock_.pop_back();
+        NoteDraw(s, drawn);
         Add(s, drawn);
     }
     return FinishTurn(s);
@@ -317,6 +392,7 @@ void Table::ResetDeal() {
     pile_.push_back(order[20]);
     for (std::size_t i = 21; i < order.size(); ++i)
         stock_.push_back(order[i]);
+    StartFilters(order[20]);
 }
 
 void Table::Close(int s, MatchTally& tally) {

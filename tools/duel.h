@@ -8,6 +8,7 @@
 //
 // A seat plays as the Master opponent, as one of the five levels, or by the
 // plain strategy the table tests give the human.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -16,6 +17,7 @@
 
 #include "ai/cpu_player.h"
 #include "engine/ref.h"
+#include "tools/hand_filter.h"
 
 namespace duel {
 
@@ -74,6 +76,15 @@ struct MatchTally {
     // hand knock).
     int closesOnTake[2] = {0, 0};
     int closesOnLooseTake[2] = {0, 0};
+    // With the history filter on (Table::filterParticles): the Master's hand
+    // cards at its discards by predicted feed rate (in hundredths), for its
+    // worlds [0] and the filter [1], apart for the cards that meld in the
+    // other hand [1] and the others [0].
+    std::array<std::array<std::array<int, 101>, 2>, 2> feedRateCards{};
+    // How often the filter's model of the other side's play matches what it
+    // did: throws, and up-card or discard offers taken or passed.
+    int modelThrows = 0, modelThrowsMatched = 0;
+    int modelOffers = 0, modelOffersMatched = 0;
 };
 
 // The blindness check: positions from real matches of the Master against
@@ -106,6 +117,11 @@ class Table {
     // Called before every question to a Master seat, with the seat and the
     // whole table; tests copy positions from here.
     std::function<void(CpuPlayer&, Question, const TableState&)> onMasterQuestion;
+    // For measuring only: a Master seat also follows the deal's history with
+    // a particle filter of this many hands (0: off), see hand_filter.h.
+    int filterParticles = 0;
+    float filterMismatch = 0.1f;
+    bool filterPlays = false;  // the Master's discards weigh the filter's hands
     // Seconds each Master decision took, appended when `timeDecisions` is set.
     bool timeDecisions = false;
     std::vector<double> decisionSeconds;
@@ -139,6 +155,14 @@ class Table {
     ai::CardList pile_;
     std::mt19937_64 random_;
     MatchTally* tally_ = nullptr;
+    // The history filters of the Master seats, and what each seat's moves tell them.
+    HandFilter filters_[2];
+    void StartFilters(Card* upcard);
+    void NoteTake(int s, const Card* card);
+    void NotePass(int s, const Card* card);
+    void NoteDraw(int s, const Card* card);
+    void NoteThrow(int s, const Card* card);
+    void InjectFilterHands(int s);
 };
 
 }  // namespace duel

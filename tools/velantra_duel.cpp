@@ -5,6 +5,9 @@
 //   velantra-duel --blind N      (the blindness check over N positions)
 //   velantra-duel [--me SEAT] [--against LIST] [--matches N] [--seed S] [--jobs N]
 //                 [--worlds N] [--feed X] [--undercut X] [--keep X] [--take X]
+//                 [--filter N] (follows the deal's history with a particle filter
+//                 of N hands, for measuring what it tells of the other hand;
+//                 with --filter-plays 1 the Master's discards weigh its hands)
 //
 // LIST is a comma-separated list of "simple" and levels 0 to 4 (default all);
 // SEAT the side measured, "master" unless given (a level, for comparison).
@@ -33,6 +36,57 @@ struct Options {
     int jobs = 6;
     MasterTuning tuning;
     bool knockCalibration = false;
+    int filterParticles = 0;  // the history filter, for measuring (0: off)
+    float filterMismatch = 0.1f;
+    bool filterPlays = false;
+};
+
+// How well the Master's worlds and the history filter tell the Master's cards
+// that meld in the other hand from the rest: the area under the ROC curve of
+// each one's predicted feed rate, and how often the filter's model of the
+// other side's play matched it.
+class FeedSeparation {
+  public:
+    void Add(const duel::MatchTally& t) {
+        for (std::size_t m = 0; m < 2; ++m)
+            for (std::size_t melds = 0; melds < 2; ++melds)
+                for (std::size_t b = 0; b < 101; ++b)
+                    cards_[m][melds][b] += t.feedRateCards[m][melds][b];
+        throws_ += t.modelThrows;
+        throwsMatched_ += t.modelThrowsMatched;
+        offers_ += t.modelOffers;
+        offersMatched_ += t.modelOffersMatched;
+    }
+    void Print() const {
+        if (throws_ == 0) return;
+        std::printf("%-10s the filter's model matched %ld of %ld throws, %ld of %ld offers\n", "",
+                    throwsMatched_, throws_, offersMatched_, offers_);
+        static const char* const kNames[] = {"the worlds", "the filter"};
+        for (std::size_t m = 0; m < 2; ++m) {
+            double melding = 0, others = 0, below = 0, pairsBelow = 0;
+            double meldingRate = 0, othersRate = 0;
+            for (std::size_t b = 0; b < 101; ++b) {
+                const double yes = static_cast<double>(cards_[m][1][b]);
+                const double no = static_cast<double>(cards_[m][0][b]);
+                pairsBelow += yes * (below + 0.5 * no);
+                below += no;
+                melding += yes;
+                others += no;
+                meldingRate += 0.01 * static_cast<double>(b) * yes;
+                othersRate += 0.01 * static_cast<double>(b) * no;
+            }
+            if (melding == 0 || others == 0) continue;
+            std::printf(
+                "%-10s %s: ROC area %.3f, predicted %.1f%% for the melding cards, "
+                "%.1f%% for the others\n",
+                "", kNames[m], pairsBelow / (melding * others), 100 * meldingRate / melding,
+                100 * othersRate / others);
+        }
+    }
+
+  private:
+    std::array<std::array<std::array<long, 101>, 2>, 2> cards_{};
+    long throws_ = 0, throwsMatched_ = 0, offers_ = 0, offersMatched_ = 0;
 };
 
 // How well the worlds foresee an undercut: at every position where the Master
@@ -163,7 +217,9 @@ void Usage(std::FILE* out) {
     std::fputs(
         "usage: velantra-duel [--blind N] [--me master|simple|0-4] [--against simple,0,1,2,3,4]\n"
         "                     [--matches N] [--seed S] [--jobs N] [--oracle 0|1] [--worlds N]\n"
-        "                     [--knock-calibration 0|1] and the strategy's knobs:",
+        "                     [--knock-calibration 0|1] [--filter N] [--filter-mismatch X]\n"
+        "                     [--filter-plays 0|1]\n"
+        "                     and the strategy's knobs:",
         out);
     // The knobs five to a line, from the tables.
     int listed = 0;
@@ -282,6 +338,12 @@ int main(int argc, char** argv) {
             o.jobs = static_cast<int>(x);
         else if (a == "--worlds" && x >= 1 && x <= 128)
             o.tuning.worlds = static_cast<int>(x);
+        else if (a == "--filter" && x >= 0 && x <= 1e6)
+            o.filterParticles = static_cast<int>(x);
+        else if (a == "--filter-plays")
+            o.filterPlays = x != 0;
+        else if (a == "--filter-mismatch" && x >= 0 && x <= 1)
+            o.filterMismatch = static_cast<float>(x);
         else if (!SetKnob(a, x, o.tuning))
             return Fail("bad option or value: " + a + " " + v);
     }
@@ -305,6 +367,7 @@ int main(int argc, char** argv) {
         double fedByAverage = 0, predicted[2] = {0, 0};
         int predictedCards[2] = {0, 0};
         int closesOnTake[2] = {0, 0}, closesOnLooseTake[2] = {0, 0};
+        FeedSeparation separation;
         std::vector<std::thread> workers;
         for (int j = 0; j < o.jobs; ++j) {
             workers.emplace_back([&, opp] {
@@ -318,6 +381,9 @@ int main(int argc, char** argv) {
                     table.SetSeats(o.me, o.against[opp]);
                     table.SetMasterTuning(o.tuning);
                     table.timeDecisions = true;
+                    table.filterParticles = o.filterParticles;
+                    table.filterMismatch = o.filterMismatch;
+                    table.filterPlays = o.filterPlays;
                     if (o.knockCalibration)
                         table.onMasterQuestion = [&](CpuPlayer& cpu, duel::Question q,
                                                      const duel::TableState& state) {
@@ -343,6 +409,7 @@ int main(int argc, char** argv) {
                         closesOnLooseTake[k] += t.closesOnLooseTake[k];
                     }
                     drawn += t.drawn;
+                    separation.Add(t);
                     throws += t.throws[0];
                     fed += t.fedThrows[0];
                     fedByAverage += t.fedByAverageCard[0];
@@ -377,6 +444,7 @@ int main(int argc, char** argv) {
             predictedCards[0] ? 100.0 * predicted[0] / predictedCards[0] : 0.0);
         std::printf("%-10s closes on the turn of a pile take %d:%d, with no new meld %d:%d\n", "",
                     closesOnTake[0], closesOnTake[1], closesOnLooseTake[0], closesOnLooseTake[1]);
+        separation.Print();
         std::fflush(stdout);
     }
     calibration.Print();

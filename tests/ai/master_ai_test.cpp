@@ -203,6 +203,68 @@ TEST_F(MasterTable, TurningItOffGivesTheLevelBack) {
     EXPECT_EQ(cpu.aiLevel, 2);
 }
 
+// The history filter of velantra-duel (a measuring tool): its model of the
+// top level's discard, and what a take or a pass tells it.
+CardSet Cards(std::initializer_list<int> bits) {
+    CardSet cards = 0;
+    for (int bit : bits)
+        cards |= Bit(bit);
+    return cards;
+}
+
+// Bits: suit (clubs, diamonds, hearts, spades) x 13 + rank - 1.
+constexpr int kTwoClubs = 1, kThreeClubs = 2, kFourClubs = 3, kEightClubs = 7;
+constexpr int kNineDiamonds = 21, kJackDiamonds = 23, kSevenDiamonds = 19;
+constexpr int kTwoHearts = 27, kFiveHearts = 30, kEightHearts = 33, kNineHearts = 34;
+constexpr int kFiveSpades = 43, kNineSpades = 47, kKingSpades = 51, kKingDiamonds = 25;
+
+TEST(HistoryFilter, ItsModelThrowsTheHighestLooseCardAndKeepsLivePairs) {
+    duel::HandFilter filter;
+    filter.particles = 10;
+    filter.Start(Cards({kSevenDiamonds, kEightHearts}), kTwoHearts, 1);
+    // Two melds, a live pair of fives, and the loose King, Jack and Eight.
+    const CardSet hand =
+        Cards({kTwoClubs, kThreeClubs, kFourClubs, kNineDiamonds, kNineHearts, kNineSpades,
+               kFiveHearts, kFiveSpades, kKingSpades, kJackDiamonds, kEightClubs});
+    const struct {
+        int thrown;
+        float likelihood;
+    } cases[] = {
+        {kKingSpades, 1.0f},             // the loose card of highest rank
+        {kJackDiamonds, 0.5f},           // only the style that throws the highest value
+        {kEightClubs, filter.mismatch},  // a higher loose card is there
+        {kFiveHearts, filter.mismatch},  // a live pair is kept
+        {kNineHearts, filter.mismatch},  // a melded card is never thrown
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(filter.ThrowLikelihood(hand, c.thrown), c.likelihood) << c.thrown;
+}
+
+TEST(HistoryFilter, ATakeRaisesAndAPassLowersTheFeedRateOfTheCardsAround) {
+    const CardSet own = Cards({kKingDiamonds, kEightClubs, 0, 15, 36, 48, 24, 5, 42, 9});
+    const auto filterFor = [&](int upcard, float mismatch) {
+        duel::HandFilter filter;
+        filter.particles = 4000;
+        filter.mismatch = mismatch;
+        filter.Start(own, upcard, 7);
+        return filter;
+    };
+    // The up-card kept: the King of spades melds more, most likely with two
+    // other Kings (a run needs the Queen and Jack of spades), so the King of
+    // diamonds would meld far more often than beside a hand that just holds
+    // the King of spades.
+    duel::HandFilter took = filterFor(kKingSpades, 0.1f);
+    duel::HandFilter blind = filterFor(kKingSpades, 1.0f);
+    took.OtherTakes(kKingSpades);
+    blind.OtherTakes(kKingSpades);
+    EXPECT_GT(took.FeedRate(kKingDiamonds), blind.FeedRate(kKingDiamonds) + 0.1f);
+    // The up-card passed on: few of the hands it would meld with are left.
+    duel::HandFilter passed = filterFor(kEightHearts, 0.1f);
+    const float before = passed.FeedRate(kEightHearts);
+    passed.OtherPasses(kEightHearts);
+    EXPECT_LT(passed.FeedRate(kEightHearts), 0.5f * before);
+}
+
 // The cards it cannot know, exchanged among themselves, change no answer; the
 // same check with the other hand leaked into its memory does.
 TEST(MasterBlindness, ExchangingTheHiddenCardsChangesNoAnswer) {
