@@ -296,8 +296,13 @@ EnvChanges displayEnv(const Xvfb& x, const std::string& dataHome) {
             {"XDG_DATA_HOME", dataHome}};
 }
 
+bool displayAnswers(const EnvChanges& env) {
+    std::string out, error;
+    return run({"xdotool", "getdisplaygeometry"}, env, out, error);
+}
+
 bool findWindow(const EnvChanges& env, const std::string& title, double seconds, Window& out,
-                std::string& error) {
+                std::string& error, Process* owner) {
     const double end = now() + seconds;
     std::string ids;
     for (;;) {
@@ -310,6 +315,10 @@ bool findWindow(const EnvChanges& env, const std::string& title, double seconds,
         if (now() >= end) {
             error = "no visible window titled '" + title + "' after " +
                     std::to_string(static_cast<int>(seconds)) + " s";
+            return false;
+        }
+        if (owner && !owner->running()) {
+            error = "the program ended before a window titled '" + title + "' showed";
             return false;
         }
         sleepFor(0.02);

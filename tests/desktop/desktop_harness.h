@@ -93,9 +93,12 @@ struct Window {
     std::string id;
     int x = 0, y = 0, width = 0, height = 0;
 };
-// Waits up to `seconds` for a visible window of exactly this title.
+// Waits up to `seconds` for a visible window of exactly this title; when
+// `owner` is given, no longer than that program runs.
 bool findWindow(const EnvChanges& env, const std::string& title, double seconds, Window& out,
-                std::string& error);
+                std::string& error, Process* owner = nullptr);
+// Whether the display of `env` accepts a client now.
+bool displayAnswers(const EnvChanges& env);
 // The screen pixel of a design point (origin bottom left) of the 1136 x 640
 // design area, which the view letterboxes into the window keeping its aspect.
 std::pair<int, int> screenPoint(const Window& w, float designX, float designY);

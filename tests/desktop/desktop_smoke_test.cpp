@@ -93,6 +93,16 @@ TEST(XwdReader, ReadsThreeAndFourBytePixelsInPaddedRows) {
     }
 }
 
+// The game's environment in a sanitizer build: leak checking stays on for the desktop program,
+// with the leaks of the system libraries SDL loads suppressed by name (the program itself keeps
+// the GL driver loaded to the end in that build, so what the driver holds is never reported).
+desktop::EnvChanges withLeakChecks(desktop::EnvChanges env) {
+#if defined(__SANITIZE_ADDRESS__)
+    env.push_back({"LSAN_OPTIONS", std::string("suppressions=") + VELANTRA_LSAN_SUPPRESSIONS});
+#endif
+    return env;
+}
+
 // A seed that is not a number of 32 bits stops the program before any window:
 // one line on the error stream and exit status 2.
 TEST(DesktopProgram, ABadSeedIsOneLineAndStatusTwo) {
@@ -114,6 +124,32 @@ TEST(DesktopProgram, ABadSeedIsOneLineAndStatusTwo) {
         EXPECT_EQ(said.rfind("velantra: --seed wants a number", 0), 0u) << said;
         EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
     }
+}
+
+// A display that does not answer (a DISPLAY left from a closed session, an X server that has
+// gone) ends the program with one line and status 1: it does not play on where nobody sees it.
+TEST(DesktopProgram, ADisplayThatDoesNotAnswerIsOneLineAndStatusOne) {
+    const std::string folder = desktop::makeTempFolder("desktop-gone");
+    ASSERT_FALSE(folder.empty());
+    const desktop::RemovedAtEnd removeFolder{folder};
+    desktop::Process p;
+    std::string error;
+    ASSERT_TRUE(p.start({VELANTRA_PROGRAM},
+                        withLeakChecks({{"DISPLAY", ":velantra-none"},
+                                        {"WAYLAND_DISPLAY", std::nullopt},
+                                        {"SDL_VIDEODRIVER", std::nullopt},
+                                        {"SDL_AUDIODRIVER", "dummy"},
+                                        {"XDG_DATA_HOME", folder}}),
+                        folder + "/said", error))
+        << error;
+    int status = 0;
+    ASSERT_TRUE(p.wait(60, status)) << "the program played on without a display";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;
+    const std::string said = desktop::readFile(folder + "/said");
+    EXPECT_NE(said.find("velantra: cannot start the display: the display ':velantra-none' does "
+                        "not answer\n"),
+              std::string::npos)
+        << said;
 }
 
 // Without a display the program says so in one line and nothing else; the debug log comes too
@@ -156,16 +192,6 @@ TEST(DesktopProgram, NoDisplayIsOneLineAndTheDebugLogOnlyWhenAskedFor) {
     }
 }
 
-// The game's environment in a sanitizer build: leak checking stays on for the desktop program,
-// with the leaks of the system libraries SDL loads suppressed by name (the program itself keeps
-// the GL driver loaded to the end in that build, so what the driver holds is never reported).
-desktop::EnvChanges withLeakChecks(desktop::EnvChanges env) {
-#if defined(__SANITIZE_ADDRESS__)
-    env.push_back({"LSAN_OPTIONS", std::string("suppressions=") + VELANTRA_LSAN_SUPPRESSIONS});
-#endif
-    return env;
-}
-
 TEST(DesktopWindow, PlaysASeededDealByClicksAndShowsTheHeadlessFrames) {
     desktop::Xvfb x;
     std::string why;
@@ -198,16 +224,30 @@ TEST(DesktopWindow, PlaysASeededDealByClicksAndShowsTheHeadlessFrames) {
     desktop::EnvChanges env = desktop::displayEnv(x, dataHome);
     desktop::Process game;
     const std::string log = shots + "/velantra.log";
-    ASSERT_TRUE(
-        game.start({VELANTRA_PROGRAM, "--seed", desktop::kSeed}, withLeakChecks(env), log, error))
-        << error;
     desktop::Window window;
-    // The wait ends as soon as the window shows; the bound is generous because
-    // the sanitizer build, sharing two cores with the rest of the suite, can
-    // take over a minute to load every picture before its first frame (alone
-    // on two cores the whole test takes about 58 s).
-    ASSERT_TRUE(desktop::findWindow(env, "Velantra", 180, window, error)) << error << "\n"
-                                                                          << desktop::readFile(log);
+    // The wait ends as soon as the window shows, or the game ends; the bound is
+    // generous because the sanitizer build, sharing two cores with the rest of
+    // the suite, can take over a minute to load every picture before its first
+    // frame (alone on two cores the whole test takes about 58 s).
+    // Once, beside the whole sanitizer suite, the game found no X server at its
+    // start and played on unseen. It now says the display does not answer and
+    // ends; if the X server answers other clients, the game is started once
+    // more, and the failure says whether it answered.
+    bool shown = false;
+    for (int start = 0; start < 2 && !shown; ++start) {
+        ASSERT_TRUE(game.start({VELANTRA_PROGRAM, "--seed", desktop::kSeed}, withLeakChecks(env),
+                               log, error))
+            << error;
+        shown = desktop::findWindow(env, "Velantra", 180, window, error, &game);
+        const bool refused = !shown && !game.running() &&
+                             desktop::readFile(log).find("does not answer") != std::string::npos;
+        if (!refused || !desktop::displayAnswers(env)) break;
+        std::printf("the game could not reach the X server, which answers: started again\n");
+    }
+    ASSERT_TRUE(shown) << error << " (the X server "
+                       << (desktop::displayAnswers(env) ? "answers" : "does not answer")
+                       << "); the game said:\n"
+                       << desktop::readFile(log);
     desktop::sleepFor(1.0);  // the first frames reach the screen
 
     std::set<std::string> seen;

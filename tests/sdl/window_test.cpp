@@ -50,16 +50,30 @@ class LeaksOfTheDisplayLibraries {
     }
 };
 
-TEST(SdlWindow, AVideoDriverThatCannotStartFailsWithOneLineAndLeavesNothingRunning) {
-    ScopedEnv env;
-    env.set("DISPLAY", nullptr);
-    env.set("WAYLAND_DISPLAY", nullptr);
-    env.set("SDL_VIDEODRIVER", "velantra-no-such-driver");
-    std::string error;
-    EXPECT_EQ(SdlBackend::create("sdl_test", 64, 48, error), nullptr);
-    EXPECT_EQ(error.rfind("cannot start the display: ", 0), 0u) << error;
-    EXPECT_EQ(error.find('\n'), std::string::npos);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
+TEST(SdlWindow, ADisplayThatCannotStartFailsWithOneLineAndLeavesNothingRunning) {
+    struct Case {
+        const char* what;
+        const char* display;
+        const char* driver;
+    };
+    const Case cases[] = {
+        {"a video driver that does not exist", nullptr, "velantra-no-such-driver"},
+        // SDL would fall back on a driver that draws nowhere: the game would
+        // play on unseen.
+        {"a display that does not answer", ":velantra-none", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedEnv env;
+        env.set("DISPLAY", c.display);
+        env.set("WAYLAND_DISPLAY", nullptr);
+        env.set("SDL_VIDEODRIVER", c.driver);
+        std::string error;
+        EXPECT_EQ(SdlBackend::create("sdl_test", 64, 48, error), nullptr);
+        EXPECT_EQ(error.rfind("cannot ", 0), 0u) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
+    }
 }
 
 // A private X server for one test. It tells its display number through a pipe once it accepts

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 
@@ -73,12 +74,37 @@ int engineKey(SDL_Keycode sym) {
     return key::Unknown;
 }
 
+// When no window system answers (a DISPLAY that points nowhere, an X server
+// that has gone), SDL falls back on a driver that draws nowhere, and the game
+// would play on where nobody can see it. Such a driver is only right when the
+// player names it in SDL_VIDEODRIVER.
+bool drawsNowhereUnasked(const char* driver) {
+    if (!driver) return false;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy" && name != "evdev") return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return !asked || std::string(asked).find(name) == std::string::npos;
+}
+
+std::string unansweredDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display)
+        return std::string("cannot start the display: the display '") + display +
+               "' does not answer";
+    return "cannot start the display: no window system answers";
+}
+
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::create(const std::string& title, int width, int height,
                                                std::string& error) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the display: ") + SDL_GetError();
+        SDL_Quit();
+        return nullptr;
+    }
+    if (drawsNowhereUnasked(SDL_GetCurrentVideoDriver())) {
+        error = unansweredDisplay();
         SDL_Quit();
         return nullptr;
     }
