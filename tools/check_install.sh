@@ -22,9 +22,10 @@ for f in bin/velantra share/velantra/Background.png share/velantra/fonts/arial.t
 done
 
 if command -v Xvfb >/dev/null 2>&1; then
-    # -displayfd lets the server pick a free display and say which.
+    # -displayfd lets the server pick a free display and say which; -noreset
+    # keeps it answering when a client leaves (see tests/desktop/desktop_harness.cpp).
     exec 3<> <(:)
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$xlog" 2>&1 &
+    Xvfb -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp >"$xlog" 2>&1 &
     xvfb_pid=$!
     display=""
     for _ in $(seq 50); do

@@ -260,8 +260,14 @@ bool Xvfb::start(int width, int height, std::string& why) {
         return false;
     }
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    pid_ = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"}, {}, err,
-                 ready[1], why);
+    // -noreset: an X server resets when its last client leaves, and one whose
+    // socket file has gone answers no new client after that reset (the test
+    // ThePrivateXServerAnswers... shows it). Beside the whole suite the game
+    // has found no X server behind the window searches, which connect and
+    // leave; without resets the server answers for as long as it runs.
+    pid_ =
+        spawn({"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", screen, "-nolisten", "tcp"},
+              {}, err, ready[1], why);
     ::close(err);
     ::close(ready[1]);
     if (pid_ < 0) {

@@ -192,6 +192,19 @@ TEST(DesktopProgram, NoDisplayIsOneLineAndTheDebugLogOnlyWhenAskedFor) {
     }
 }
 
+// A private X server keeps answering new clients after one has left, even when its socket file
+// has gone. Without -noreset it reset when the client left and answered nobody after that.
+TEST(DesktopWindow, ThePrivateXServerAnswersAfterAClientLeftAndItsSocketFileWentAway) {
+    desktop::Xvfb x;
+    std::string why;
+    if (!x.start(320, 200, why)) GTEST_SKIP() << why;
+    if (!desktop::onPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    const desktop::EnvChanges env = desktop::displayEnv(x, "/nonexistent");
+    fs::remove("/tmp/.X11-unix/X" + x.display().substr(1));
+    EXPECT_TRUE(desktop::displayAnswers(env));
+    EXPECT_TRUE(desktop::displayAnswers(env)) << "no answer after the first client left";
+}
+
 TEST(DesktopWindow, PlaysASeededDealByClicksAndShowsTheHeadlessFrames) {
     desktop::Xvfb x;
     std::string why;
@@ -229,12 +242,13 @@ TEST(DesktopWindow, PlaysASeededDealByClicksAndShowsTheHeadlessFrames) {
     // generous because the sanitizer build, sharing two cores with the rest of
     // the suite, can take over a minute to load every picture before its first
     // frame (alone on two cores the whole test takes about 58 s).
-    // Once, beside the whole sanitizer suite, the game found no X server at its
-    // start and played on unseen. It now says the display does not answer and
-    // ends; if the X server answers other clients, the game is started once
-    // more, and the failure says whether it answered.
+    // Beside the whole suite the game has found no X server at its start
+    // (before the server ran with -noreset, see desktop_harness.cpp): if it
+    // ends saying so while the server answers other clients, it is started
+    // again, at most twice.
     bool shown = false;
-    for (int start = 0; start < 2 && !shown; ++start) {
+    for (int start = 0; start < 3 && !shown; ++start) {
+        if (start > 0) desktop::sleepFor(1.0);
         ASSERT_TRUE(game.start({VELANTRA_PROGRAM, "--seed", desktop::kSeed}, withLeakChecks(env),
                                log, error))
             << error;
@@ -242,7 +256,7 @@ TEST(DesktopWindow, PlaysASeededDealByClicksAndShowsTheHeadlessFrames) {
         const bool refused = !shown && !game.running() &&
                              desktop::readFile(log).find("does not answer") != std::string::npos;
         if (!refused || !desktop::displayAnswers(env)) break;
-        std::printf("the game could not reach the X server, which answers: started again\n");
+        std::printf("the game found no X server, which answers other clients: started again\n");
     }
     ASSERT_TRUE(shown) << error << " (the X server "
                        << (desktop::displayAnswers(env) ? "answers" : "does not answer")

@@ -96,7 +96,7 @@ class Xvfb {
             why = "no pipe for Xvfb";
             return false;
         }
-        std::string args[] = {"Xvfb", "-displayfd", "3",         "-screen",
+        std::string args[] = {"Xvfb", "-displayfd", "3",         "-noreset", "-screen",
                               "0",    "320x200x24", "-nolisten", "tcp"};
         char* argv[std::size(args) + 1];
         for (size_t i = 0; i < std::size(args); ++i)
