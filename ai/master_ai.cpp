@@ -251,10 +251,15 @@ void MasterAI::SampleWorlds(const Position& position, int maxGrowth) {
             }
         }
         worlds_[static_cast<std::size_t>(w)] = human;
-        worldDeadwood_[static_cast<std::size_t>(w)] =
-            tuning.feedGainWeight > 0.0f || tuning.feedKnockCost > 0.0f ? cardset::Deadwood(human)
-                                                                        : 0;
     }
+    SettleWorlds(position);
+}
+
+void MasterAI::SettleWorlds(const Position& position) {
+    const bool weighGain = tuning.feedGainWeight > 0.0f || tuning.feedKnockCost > 0.0f;
+    for (int w = 0; w < worldCount_; ++w)
+        worldDeadwood_[static_cast<std::size_t>(w)] =
+            weighGain ? cardset::Deadwood(worlds_[static_cast<std::size_t>(w)]) : 0;
     WeighStock(position);
 }
 
@@ -490,10 +495,7 @@ Card* MasterAI::ThrowCard(const MasterView& view) {
     if (injected_ > 0) {
         worldCount_ = injected_;
         injected_ = 0;
-        for (int w = 0; w < worldCount_; ++w)
-            worldDeadwood_[static_cast<std::size_t>(w)] =
-                cardset::Deadwood(worlds_[static_cast<std::size_t>(w)]);
-        WeighStock(position);
+        SettleWorlds(position);
     } else {
         SampleWorlds(position, tuning.maxGrowth);
     }

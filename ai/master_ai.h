@@ -168,6 +168,8 @@ class MasterAI {
     float LastDiscardLikelihood(cardset::CardSet human, const Position& position) const;
     // How likely each unseen card is to be in the stock, by the worlds.
     void WeighStock(const Position& position);
+    // The worlds' own deadwood (for the feed costs) and the stock's weights.
+    void SettleWorlds(const Position& position);
     cardset::CardSet GrowHand(cardset::CardSet human, cardset::CardSet pinned,
                               const std::array<int, 52>& order, int n, int draws) const;
     // The expected least deadwood of ten kept cards after one more draw.

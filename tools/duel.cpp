@@ -317,8 +317,6 @@ int Table::UpcardOffer(int starter, bool& bothPassed) {
 int Table::CpuTurn(int s) {
     CpuPlayer& cpu = seats_[s].player;
     if (Decide(s, Question::Close)) return 1;
-    // Whether the seat passes on the top discard: the history filter learns from it.
-    bool passed = !pile_.empty();
     if (!pile_.empty() && Decide(s, Question::Take)) {
         const int melded = cpu.bestPlay->meldedCards;
         Card* top = pile_.back();
@@ -345,7 +343,8 @@ int Table::CpuTurn(int s) {
         }
         Remove(s, top);
     }
-    if (passed) NotePass(s, pile_.back());
+    // A top discard still on the pile was passed on: the history filter learns from it.
+    if (!pile_.empty()) NotePass(s, pile_.back());
     Card* drawn = stock_.back();
     stock_.pop_back();
     NoteDraw(s, drawn);

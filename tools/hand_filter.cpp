@@ -61,22 +61,10 @@ void HandFilter::Normalize() {
     }
     const double ess = sum * sum / sq;
     if (ess >= 0.5 * static_cast<double>(ps_.size())) return;
-    // Systematic resampling.
-    std::vector<Particle> next;
-    next.reserve(ps_.size());
-    const double step = sum / static_cast<double>(ps_.size());
-    double u = std::uniform_real_distribution<double>(0, step)(rng_);
-    double acc = 0;
-    std::size_t i = 0;
-    for (std::size_t k = 0; k < ps_.size(); ++k) {
-        const double target = u + step * static_cast<double>(k);
-        while (i + 1 < ps_.size() && acc + ps_[i].weight < target) {
-            acc += ps_[i].weight;
-            ++i;
-        }
-        next.push_back({ps_[i].hand, 1.0});
-    }
-    ps_.swap(next);
+    std::vector<CardSet> hands(ps_.size());
+    SampleHands(hands.data(), static_cast<int>(hands.size()));
+    for (std::size_t k = 0; k < ps_.size(); ++k)
+        ps_[k] = {hands[k], 1.0};
 }
 
 void HandFilter::OwnDraws(int card) {
@@ -296,14 +284,16 @@ void HandFilter::OtherThrows(int card) {
 }
 
 void HandFilter::SampleHands(CardSet* out, int n) {
+    // Systematic resampling: one random offset, then n evenly spaced draws.
     double sum = 0;
     for (const Particle& p : ps_)
         sum += p.weight;
     const double step = sum / n;
-    double target = std::uniform_real_distribution<double>(0, step)(rng_);
+    const double offset = std::uniform_real_distribution<double>(0, step)(rng_);
     double acc = 0;
     std::size_t i = 0;
-    for (int k = 0; k < n; ++k, target += step) {
+    for (int k = 0; k < n; ++k) {
+        const double target = offset + step * k;
         while (i + 1 < ps_.size() && acc + ps_[i].weight < target) {
             acc += ps_[i].weight;
             ++i;
