@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tools/human_driver.h"
+#include "tools/out_folder.h"
 #include "tools/sim/fairness.h"
 #include "tools/sim/match_runner.h"
 #include "tools/sim/monkey.h"
@@ -174,6 +175,13 @@ int parse(int argc, char** argv, Options& o) {
         }
         if (status >= 0) return status;
     }
+    // Checked before any match: a run of hours is not to end at its first picture or its summary.
+    if (!o.shots.empty())
+        if (const std::string problem = out_folder::Problem(o.shots); !problem.empty())
+            return bad("--shots: " + problem);
+    if (!o.json.empty())
+        if (const std::string problem = out_folder::FileProblem(o.json); !problem.empty())
+            return bad("--json: " + problem);
     if (o.onlyMatch >= 0 && o.allLevels) return bad("--match replays one match of one pair");
     if (o.master && !o.allLevels && o.fairness < 0)
         return bad("--master goes with --all-levels or --fairness (else use --cpu-level master)");

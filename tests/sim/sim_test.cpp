@@ -3,7 +3,13 @@
 // win-rate statistics and the command line.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "table/hello_world.h"
@@ -308,6 +314,62 @@ TEST(CommandLine, TheMasterIsNamedForEitherSideAndForTheFairnessCheck) {
         EXPECT_NE(out.find(c.printed), std::string::npos) << c.args << "\n" << out;
         EXPECT_EQ(out.find(c.notPrinted), std::string::npos) << c.args << "\n" << out;
     }
+}
+
+// Runs `command` with `args`; gives its exit status and what it printed on either stream.
+int runTool(const std::string& command, const std::string& args, std::string& out, std::string& err,
+            const std::string& folder) {
+    const std::string errFile = folder + "/said";
+    const std::string cmd = command + " " + args + " 2>" + errFile;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buffer[512];
+    out.clear();
+    while (std::fgets(buffer, sizeof buffer, p))
+        out += buffer;
+    const int status = pclose(p);
+    std::ifstream said(errFile);
+    err.assign(std::istreambuf_iterator<char>(said), std::istreambuf_iterator<char>());
+    std::filesystem::remove(errFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A folder to write into that does not exist, or a file in its place, is a usage error said in
+// one line before anything is played or drawn, for every tool that writes files.
+TEST(CommandLine, AnOutputFolderThatCannotTakeFilesIsOneLineAndStatusTwo) {
+    const std::string folder = testing::TempDir() + "velantra-out-" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    const std::string missing = folder + "/missing";
+    const std::string file = folder + "/a-file";
+    std::ofstream(file) << "kept\n";
+    struct Case {
+        std::string program, args, named;
+    };
+    const std::string sim = VELANTRA_SIM_PROGRAM;
+    const Case cases[] = {
+        {sim, "--shots " + missing + " --matches 1 --jobs 1", missing},
+        {sim, "--shots " + file + " --matches 1 --jobs 1", file},
+        {sim, "--json " + missing + "/summary.json --matches 1 --jobs 1", missing},
+        {sim, "--json " + file + "/summary.json --matches 1 --jobs 1", file},
+        {sim, "--json " + folder + " --matches 1 --jobs 1", folder},
+        {VELANTRA_SHOTS_PROGRAM, missing, missing},
+        {VELANTRA_SHOTS_PROGRAM, file, file},
+        {VELANTRA_SCREENS_PROGRAM, missing, missing},
+        {VELANTRA_SCREENS_PROGRAM, file + " --seed 3", file},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program + " " + c.args);
+        std::string out, err;
+        EXPECT_EQ(runTool(c.program, c.args, out, err, folder), 2);
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find("'" + c.named + "'"), std::string::npos) << err;
+    }
+    std::ifstream kept(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()),
+              "kept\n");
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

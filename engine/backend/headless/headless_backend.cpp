@@ -43,6 +43,8 @@ HeadlessBackend::HeadlessBackend() : HeadlessBackend(Options{}) {}
 
 HeadlessBackend::HeadlessBackend(Options options) : options_(options) {
     if (!options_.memoryStore) fileStore_ = std::make_unique<FileStore>();
+    if (fileStore_ && !fileStore_->folderProblem().empty())
+        log("settings: " + fileStore_->folderProblem());
 }
 
 HeadlessBackend::~HeadlessBackend() = default;

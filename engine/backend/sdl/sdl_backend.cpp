@@ -129,6 +129,8 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const std::string& title, int wid
     SdlBackend* self = b.get();
     b->sound_ = std::make_unique<SdlSound>([self](const std::string& line) { self->log(line); });
     b->sound_->open();
+    if (!b->fileStore_.folderProblem().empty())
+        b->log("settings: " + b->fileStore_.folderProblem());
     return b;
 }
 
@@ -324,10 +326,10 @@ bool SdlBackend::writeStore(const std::string& bytes, std::string& error) {
     return fileStore_.write(bytes, error);
 }
 
+// The terminal's error stream: what the player may need to know of, apart from any output.
 void SdlBackend::log(const std::string& line) {
-    std::fputs(line.c_str(), stdout);
-    if (line.empty() || line.back() != '\n') std::fputc('\n', stdout);
-    std::fflush(stdout);
+    std::fputs(line.c_str(), stderr);
+    if (line.empty() || line.back() != '\n') std::fputc('\n', stderr);
 }
 
 double SdlBackend::seconds() {
