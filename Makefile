@@ -13,7 +13,7 @@ CMAKE_FLAGS ?=
 # nested makes that CMake's generator runs.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build play test bench format clean install package web web-serve web-test web-bench web-npm web-master-timing
+.PHONY: all deps configure build play test bench format clean install package web web-serve web-test web-bench web-npm web-master-timing web-master-program
 
 all: build
 
@@ -63,11 +63,15 @@ web-test: web web-npm
 	@cd tests/web && node run.mjs --site $(abspath $(WEB_BUILD))/site --tools $(abspath $(BUILD))/tools \
 		--out $(abspath $(WEB_BUILD))/browser-tests
 
-web-bench: web web-npm
+# The Master's timing program is built for the benchmarks only.
+web-master-program: web
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target velantra-master-timing
+
+web-bench: web-master-program web-npm
 	@cd tests/web && node bench.mjs --site $(abspath $(WEB_BUILD))/site --tools $(abspath $(BUILD))/tools
 
 # The Master opponent's decision time alone, in the page and under node.
-web-master-timing: web web-npm
+web-master-timing: web-master-program web-npm
 	@cd tests/web && node master_timing.mjs --site $(abspath $(WEB_BUILD))/site
 
 format:
