@@ -5,16 +5,20 @@
 //
 // One frame: pending input is dispatched, actions advance by dt, scheduled
 // updates run, a running scene transition advances, and the scene is drawn if
-// the backend wants frames.
+// the backend wants frames and the picture differs from the one on the screen.
+//
+// A screen that waits for the player rests: nothing is drawn, and the loop
+// that drives the director (isResting) waits for input instead of stepping at
+// the frame rate, stepping only now and then for the scheduled updates' sake.
 #include <functional>
+#include <vector>
 
+#include "engine/backend/backend.h"
 #include "engine/ref.h"
 #include "engine/scene.h"
 #include "engine/view.h"
 
 namespace engine {
-
-class Backend;
 
 class Director {
   public:
@@ -36,6 +40,17 @@ class Director {
     void step(float dt);
     // Draws the running scene now, whatever the backend's wish for frames.
     void drawScene();
+
+    // Whether the screen rests: the last steps drew nothing and took no input,
+    // no action runs and no scenes swap; or the frame loop is stopped. A
+    // resting loop waits for input, at most kRestInterval, before its next
+    // step, so that scheduled updates still see time pass (a word on the
+    // screen that goes after a while goes at most that much later).
+    bool isResting() const;
+    static constexpr float kRestInterval = 0.1f;
+    // Quiet steps before the screen rests: an update that acts only a step
+    // or two after the one before it acts at the frame rate.
+    static constexpr int kStepsBeforeRest = 8;
 
     // Stopping the frame loop: while stopped, `step` does nothing.
     void stopAnimation() { animating_ = false; }
@@ -66,8 +81,16 @@ class Director {
     void keyReleased(int key);
 
   private:
-    void pollInput();
+    // Whether any event arrived.
+    bool pollInput();
     void advanceTransition(float dt);
+    // Draws the scene when its picture differs from the one drawn last, or
+    // the screen lost it; whether it drew.
+    bool drawIfChanged();
+    // The scene's quads for the backend's frame now, into `listed_`.
+    void listFrame();
+    // Sends the listed quads to the backend: they are on the screen now.
+    void present();
 
     Backend& backend_;
     View view_;
@@ -77,10 +100,15 @@ class Director {
     bool animating_ = true;
     bool ended_ = false;
     float interval_ = 1.0f / 60;
-    // What the last drawn frame showed; a frame with nothing new is not drawn again.
-    unsigned long drawnVersion_ = ~0ul;
-    Size drawnFrame_;
+    // What the last drawn frame showed; a frame with nothing new is not drawn
+    // again. The scene is listed again only when a node changed since it was
+    // last listed, and drawn only when its quads differ from those on the
+    // screen: a highlight hidden and shown again within a step draws nothing.
+    unsigned long listedVersion_ = ~0ul;
+    Size listedFrame_, drawnFrame_;
+    std::vector<Quad> listed_, drawn_;
     bool redraw_ = true;
+    int quietSteps_ = 0;
     std::function<void()> onBackground_, onForeground_;
 };
 

@@ -41,7 +41,7 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, const Siz
     q.flipY = flipY != (b.y > a.y);
     q.tint = tint;
     q.smooth = texture.isSmooth();
-    backend_.drawQuad(q);
+    quads_.push_back(q);
 }
 
 }  // namespace engine

@@ -1,6 +1,10 @@
 #pragma once
 // Turns the scene graph into textured quads for the backend: visits nodes in
 // drawing order and maps design coordinates to frame pixels through the view.
+// The quads are listed, not sent: the director hands them to the backend only
+// when they differ from the frame on the screen.
+#include <vector>
+
 #include "engine/backend/backend.h"
 #include "engine/geometry.h"
 
@@ -11,8 +15,9 @@ class Texture;
 
 class Renderer {
   public:
-    Renderer(Backend& backend, const Affine& designToFrame)
-        : backend_(backend), designToFrame_(designToFrame) {}
+    // Appends the quads of what is visited to `quads`.
+    Renderer(std::vector<Quad>& quads, const Affine& designToFrame)
+        : quads_(quads), designToFrame_(designToFrame) {}
 
     // Draws `node` and its visible descendants; `parentWorld` maps the parent's
     // coordinates to design space.
@@ -24,7 +29,7 @@ class Renderer {
                      const Affine& world, bool flipX, bool flipY, Color4B tint);
 
   private:
-    Backend& backend_;
+    std::vector<Quad>& quads_;
     Affine designToFrame_;
 };
 

@@ -70,6 +70,8 @@ class HelloWorld : public engine::Scene {
     bool CheckAnimations();
     void UpdateCards(float dt);
     void SetVisibilityButtons();
+    // Shows or hides a pile's highlight; one that appears pulses a few times.
+    void ShowHighlight(engine::Sprite* highlight, bool shown);
     void ReorderDrawCards();
     void StepStartScreen();
 

@@ -123,6 +123,25 @@ bool HelloWorld::init() {
     return true;
 }
 
+// A highlight that appears pulses from a light blue to white, back and to
+// white again, and then holds still: three seconds draw the eye to the pile,
+// and a table that waits longer for the player draws no frame at all (a
+// phone's battery). A pulse at a low frame rate would still wake the screen
+// every few frames and look jerky.
+void HelloWorld::ShowHighlight(engine::Sprite* highlight, bool shown) {
+    if (!highlight) return;
+    if (shown && !highlight->isVisible()) {
+        constexpr uint8_t kBlue[] = {120, 232, 254};
+        highlight->stopAllActions();
+        highlight->setColor({kBlue[0], kBlue[1], kBlue[2]});
+        highlight->runAction(
+            engine::Sequence::create({engine::TintTo::create(1.0f, 255, 255, 255),
+                                      engine::TintTo::create(1.0f, kBlue[0], kBlue[1], kBlue[2]),
+                                      engine::TintTo::create(1.0f, 255, 255, 255)}));
+    }
+    highlight->setVisible(shown);
+}
+
 void HelloWorld::BuildHomeButton() {
     const engine::Director& director = engine::Engine::current()->director();
     const engine::Size visible = director.getVisibleSize();
@@ -176,12 +195,6 @@ void HelloWorld::BuildTableNodes() {
     discardHighlight =
         AddSprite("Selected.png", {static_cast<float>(constants.discardPositionX), pileY},
                   layer::kBackground, true);
-    // The highlights pulse between a light blue and white for as long as the table lives.
-    auto pulse = engine::RepeatForever::create(
-        engine::Sequence::create({engine::TintTo::create(1.0f, 120, 232, 254),
-                                  engine::TintTo::create(1.0f, 255, 255, 255)}));
-    if (stockHighlight) stockHighlight->runAction(pulse->clone());
-    if (discardHighlight) discardHighlight->runAction(pulse->clone());
 
     using namespace layout;
     knockButton = AddSprite("Knock.png", {ox + w / 2, h / 2}, layer::kButtons, false);

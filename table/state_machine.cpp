@@ -94,26 +94,32 @@ void HelloWorld::UpdateCards(float dt) {
     if (closingCard) closingCard->Update(dt, sound);
 }
 
+// Each button and highlight is set once a frame, to what the state asks: a
+// highlight hidden and shown again would start its pulse anew every frame.
 void HelloWorld::SetVisibilityButtons() {
-    engine::Node* const hidden[] = {passButton,  bigGinButton,     ginButton,
-                                    knockButton, discardHighlight, stockHighlight};
-    for (engine::Node* n : hidden)
-        show(n, false);
+    bool pass = false, bigGin = false, gin = false, knock = false, fromPile = false,
+         fromStock = false;
     if (gameState == table_state::kUpCardOffer && turn == table_side::kHuman && !humanUpcardDecided)
-        show(passButton, true);
-    if (gameState != table_state::kTurns || turn != table_side::kHuman) return;
-    // The human may close before drawing too, so this does not ask for 11 cards.
-    if (player.BigGin())
-        show(bigGinButton, true);
-    else if (player.Gin())
-        show(ginButton, true);
-    else if (player.Knock())
-        show(knockButton, true);
-    if (player.playerHand.size() == 10 && !discardPending) {
-        if (discardPile.size() >= 2 || (discardPile.size() == 1 && !humanUpcardDecided))
-            show(discardHighlight, true);
-        show(stockHighlight, true);
+        pass = true;
+    if (gameState == table_state::kTurns && turn == table_side::kHuman) {
+        // The human may close before drawing too, so this does not ask for 11 cards.
+        if (player.BigGin())
+            bigGin = true;
+        else if (player.Gin())
+            gin = true;
+        else if (player.Knock())
+            knock = true;
+        if (player.playerHand.size() == 10 && !discardPending) {
+            fromPile = discardPile.size() >= 2 || (discardPile.size() == 1 && !humanUpcardDecided);
+            fromStock = true;
+        }
     }
+    show(passButton, pass);
+    show(bigGinButton, bigGin);
+    show(ginButton, gin);
+    show(knockButton, knock);
+    ShowHighlight(discardHighlight, fromPile);
+    ShowHighlight(stockHighlight, fromStock);
 }
 
 void HelloWorld::ReorderDrawCards() {

@@ -15,7 +15,9 @@
 
 namespace engine {
 
-using TextureId = uint32_t;  // 0 is "no texture"
+// 0 is "no texture". A backend never hands out one id twice, not even after
+// the texture is destroyed.
+using TextureId = uint32_t;
 
 struct TextStyle {
     std::string fontPath;  // a TrueType file, already resolved against the resource folder
@@ -35,6 +37,12 @@ struct Quad {
     bool flipX = false, flipY = false;
     Color4B tint;
     bool smooth = false;  // linear filtering instead of nearest
+
+    // Texture ids are never reused, so two equal lists of quads draw the same pixels.
+    friend bool operator==(const Quad& a, const Quad& b) {
+        return a.texture == b.texture && a.source == b.source && a.dest == b.dest &&
+               a.flipX == b.flipX && a.flipY == b.flipY && a.tint == b.tint && a.smooth == b.smooth;
+    }
 };
 
 struct SoundParams {
@@ -139,6 +147,9 @@ class Backend {
     // is due. Only the loop that drives the director reads them; the game never does.
     virtual double seconds() = 0;
     virtual void idle(double seconds) = 0;
+    // A pause of at most `seconds` that ends as soon as input is pending (a
+    // touch, a key, the window exposed): the loop waits so while nothing moves.
+    virtual void waitForInput(double seconds) { idle(seconds); }
 };
 
 }  // namespace engine

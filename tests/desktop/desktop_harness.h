@@ -77,6 +77,7 @@ class Xvfb {
     // False with `why` set (one line) when the server cannot start.
     bool start(int width, int height, std::string& why);
     const std::string& display() const { return display_; }
+    pid_t pid() const { return pid_; }
 
   private:
     pid_t pid_ = -1;

@@ -57,6 +57,10 @@ class HeadlessBackend final : public Backend {
     // A clock that moves only when the loop idles: headless runs take no real time.
     double seconds() override { return clock_; }
     void idle(double seconds) override { clock_ += seconds > 0 ? seconds : 0; }
+    // Pending input ends the wait at once, as a window's does.
+    void waitForInput(double seconds) override {
+        if (events_.empty()) idle(seconds);
+    }
 
     // --- for tests and tools -------------------------------------------------
     struct PlayedSound {
@@ -72,6 +76,9 @@ class HeadlessBackend final : public Backend {
     const std::vector<std::string>& logLines() const { return logLines_; }
     void clearLog() { logLines_.clear(); }
     void pushEvent(const InputEvent& event) { events_.push_back(event); }
+    // From now on every frame step draws (or only drawScene does), as a
+    // window does: a run can skip the frames it does not look at.
+    void setDrawFrames(bool draw) { options_.drawFrames = draw; }
     std::size_t textureCount() const { return textures_.size() + pendingTexts_.size(); }
     long textsRendered() const { return textsRendered_; }  // renderText calls so far
     int framesDrawn() const { return framesDrawn_; }

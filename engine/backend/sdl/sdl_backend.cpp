@@ -341,6 +341,13 @@ void SdlBackend::idle(double secondsToWait) {
     if (secondsToWait > 0.0005) SDL_Delay(static_cast<Uint32>(secondsToWait * 1000));
 }
 
+// The event stays queued for pollEvent; SDL sleeps on the display's connection
+// meanwhile, so a resting window wakes for nothing but input and the timeout.
+void SdlBackend::waitForInput(double secondsToWait) {
+    if (secondsToWait > 0.0005)
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(secondsToWait * 1000));
+}
+
 void SdlBackend::setTitle(const std::string& title) {
     if (window_) SDL_SetWindowTitle(window_, title.c_str());
 }

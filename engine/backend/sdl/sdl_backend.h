@@ -54,6 +54,7 @@ class SdlBackend final : public Backend {
     void log(const std::string& line) override;
     double seconds() override;
     void idle(double seconds) override;
+    void waitForInput(double seconds) override;
 
     // The pixels drawn so far in the current frame (call it before endFrame),
     // for tests and screenshots. False with `error` set when they cannot be read.

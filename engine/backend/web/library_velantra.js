@@ -50,6 +50,8 @@ mergeInto(LibraryManager.library, {
 
     push: function(kind, x, y, key) {
       VW.events.push([kind, x || 0, y || 0, key || 0]);
+      // A resting program's frame loop is paused: input starts it again.
+      if (Module['_velantraWake']) Module['_velantraWake']();
     },
 
     // Sets up the shader and the vertex buffer: at start and after a lost context returns.
