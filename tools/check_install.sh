@@ -25,7 +25,7 @@ done
 [ -L "$prefix/share/velantra/fonts/arial.ttf" ] ||
     { echo "install: share/velantra/fonts/arial.ttf is a copy, not a link to the system's font" >&2; exit 1; }
 # The menu entry starts the program installed under this prefix.
-grep -qx "Exec=$prefix/games/velantra" "$prefix/share/applications/velantra.desktop" ||
+grep -qxF "Exec=$prefix/games/velantra" "$prefix/share/applications/velantra.desktop" ||
     { echo "install: the desktop entry does not start $prefix/games/velantra" >&2; exit 1; }
 
 if command -v Xvfb >/dev/null 2>&1; then
