@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/backend/raster/file.h"
+
 namespace engine {
 namespace {
 
@@ -187,6 +189,10 @@ bool HeadlessBackend::takeUrlFailure(std::string& error) {
     error = urlFailures_.front();
     urlFailures_.erase(urlFailures_.begin());
     return true;
+}
+
+bool HeadlessBackend::readText(const std::string& path, std::string& text, std::string& error) {
+    return raster::readWholeText(path, text, error, raster::kMaxTextBytes);
 }
 
 bool HeadlessBackend::readStore(std::string& bytes, std::string& error) {

@@ -33,7 +33,8 @@ mergeInto(LibraryManager.library, {
                Home: 7, End: 8},
 
     assets: function() {
-      return window.velantraAssets || {pictures: new Map(), sounds: new Map(), fonts: new Map()};
+      return window.velantraAssets ||
+          {pictures: new Map(), sounds: new Map(), fonts: new Map(), texts: new Map()};
     },
 
     fail: function(line) {
@@ -473,6 +474,20 @@ mergeInto(LibraryManager.library, {
     if (url.indexOf('file://') === 0) url = url.slice(7);
     window.velantraOpened = (window.velantraOpened || []).concat([url]);
     window.open(url, '_blank', 'noopener');
+  },
+
+  // A text file of the game's, fetched by the page with the pictures; null when it has none.
+  velantraWebReadText__deps: ['$VW', 'malloc'],
+  velantraWebReadText: function(pathPtr) {
+    var path = UTF8ToString(pathPtr);
+    var texts = VW.assets().texts;
+    var text = texts && texts.get(path);
+    if (typeof text !== 'string') {
+      var why = VW.assets().failed && VW.assets().failed.get(path);
+      VW.fail(why || 'not a file of this game');
+      return 0;
+    }
+    return VW.returnString(text);
   },
 
   // The whole store is one value: a write replaces it at once, so two tabs can

@@ -20,6 +20,7 @@ void velantraWebEndFrame();
 void velantraWebPlaySound(const char* path, float gain, float pitch, float pan, int loop);
 int velantraWebPollEvent(float* x, float* y, int* key);
 void velantraWebOpenUrl(const char* url);
+char* velantraWebReadText(const char* path);
 char* velantraWebReadStore(int* status);
 int velantraWebWriteStore(const char* bytes);
 void velantraWebLog(const char* line);
@@ -111,6 +112,17 @@ bool WebBackend::pollEvent(InputEvent& event) {
 
 void WebBackend::openUrl(const std::string& url) {
     velantraWebOpenUrl(url.c_str());
+}
+
+bool WebBackend::readText(const std::string& path, std::string& text, std::string& error) {
+    char* got = velantraWebReadText(path.c_str());
+    if (!got) {
+        error = takeString(velantraWebLastError());
+        text.clear();
+        return false;
+    }
+    text = takeString(got);
+    return true;
 }
 
 bool WebBackend::readStore(std::string& bytes, std::string& error) {
