@@ -138,6 +138,9 @@ class Backend {
     // `write` replaces the stored bytes atomically: old or new content, never a mix.
     virtual bool readStore(std::string& bytes, std::string& error) = 0;
     virtual bool writeStore(const std::string& bytes, std::string& error) = 0;
+    // Why the last writeStore failed, in the few words the player is shown ("the browser's
+    // storage is full").
+    virtual std::string storeWriteProblem() const { return "the settings file cannot be written"; }
 
     // A line about a real problem the player may need to know of (a picture that
     // failed to load, no display, no audio device); no trailing newline needed.

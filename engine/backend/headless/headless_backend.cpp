@@ -204,6 +204,10 @@ bool HeadlessBackend::readStore(std::string& bytes, std::string& error) {
 
 bool HeadlessBackend::writeStore(const std::string& bytes, std::string& error) {
     ++storeWrites_;
+    if (storeFull_) {
+        error = "no room left for the settings";
+        return false;
+    }
     if (fileStore_) return fileStore_->write(bytes, error);
     memoryStore_ = bytes;
     memoryStoreWritten_ = true;

@@ -506,13 +506,18 @@ mergeInto(LibraryManager.library, {
     return VW.returnString(text === null ? '' : text);
   },
 
+  // A refused write leaves the stored value as it was. -1 when the page's storage is at its
+  // quota (each browser names that its own way), 0 for any other refusal.
   velantraWebWriteStore__deps: ['$VW'],
   velantraWebWriteStore: function(bytesPtr) {
     try {
       window.localStorage.setItem(VW.storeKey, UTF8ToString(bytesPtr));
       return 1;
     } catch (e) {
-      return VW.fail('the browser refused to keep the settings (' + e.name + ')');
+      VW.fail('the browser refused to keep the settings (' + e.name + ')');
+      var full = e.name === 'QuotaExceededError' || e.name === 'NS_ERROR_DOM_QUOTA_REACHED' ||
+          e.code === 22 || e.code === 1014;
+      return full ? -1 : 0;
     }
   },
 

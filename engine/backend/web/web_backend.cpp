@@ -134,8 +134,12 @@ bool WebBackend::readStore(std::string& bytes, std::string& error) {
 }
 
 bool WebBackend::writeStore(const std::string& bytes, std::string& error) {
-    if (velantraWebWriteStore(bytes.c_str())) return true;
+    // 1 kept, 0 refused, -1 refused because the page's storage is at its quota.
+    const int status = velantraWebWriteStore(bytes.c_str());
+    if (status > 0) return true;
     error = takeString(velantraWebLastError());
+    writeProblem_ =
+        status < 0 ? "the browser's storage is full" : "the browser keeps no storage for this page";
     return false;
 }
 
