@@ -239,6 +239,9 @@ await check('Rules opens the rules page in a new tab; the back key on the menu c
   const rules = await opened;
   await rules.waitForLoadState();
   expect(rules.url().endsWith('/assets/rules.html'), `the new tab shows ${rules.url()}`);
+  // Relative to the page, which may be served from a folder of the site.
+  const asked = await p.evaluate(() => window.velantraOpened);
+  expect(asked.length === 1 && asked[0] === 'assets/rules.html', `the page was asked to open ${asked}`);
   expect((await rules.content()).length > 500, 'the rules page is empty');
   await p.bringToFront();
   await p.keyboard.press('Escape');

@@ -470,8 +470,10 @@ mergeInto(LibraryManager.library, {
   velantraWebOpenUrl__deps: ['$VW'],
   velantraWebOpenUrl: function(urlPtr) {
     var url = UTF8ToString(urlPtr);
-    // A file of the game's own folder is the page's copy of it.
-    if (url.indexOf('file://') === 0) url = url.slice(7);
+    // A file of the game's own folder is the page's copy of it. The program has no file
+    // system: its absolute paths start at the root ("/assets/rules.html"), and the page
+    // may be served from a folder of the site, so the address is taken from the page's.
+    if (url.indexOf('file://') === 0) url = url.slice(7).replace(/^\/+/, '');
     window.velantraOpened = (window.velantraOpened || []).concat([url]);
     window.open(url, '_blank', 'noopener');
   },
