@@ -24,7 +24,6 @@ SaveNotice* SaveNotice::AddTo(engine::Node* parent, engine::Vec2 position, int z
     }
     if (engine::RefPtr<engine::Sprite> plate = engine::Sprite::create("PromptPlate.png")) {
         notice->addChild(plate.get(), 0);
-        notice->plate_ = plate.get();
     } else {
         engine::log("Error while loading: 'PromptPlate.png'");
     }
@@ -39,8 +38,7 @@ SaveNotice* SaveNotice::AddTo(engine::Node* parent, engine::Vec2 position, int z
 }
 
 void SaveNotice::Show(bool shown) {
-    if (plate_) plate_->setVisible(shown);
-    label_->setVisible(shown);
+    setVisible(shown);
 }
 
 void SaveNotice::update(float dt) {
@@ -58,7 +56,7 @@ void SaveNotice::update(float dt) {
 }
 
 bool SaveNotice::Showing() const {
-    return label_->isVisible();
+    return isVisible();
 }
 
 std::string SaveNotice::Text() const {

@@ -11,7 +11,6 @@
 
 namespace engine {
 class Label;
-class Sprite;
 }  // namespace engine
 
 class SaveNotice : public engine::Node {
@@ -30,7 +29,6 @@ class SaveNotice : public engine::Node {
     SaveNotice() = default;
     void Show(bool shown);
 
-    engine::Sprite* plate_ = nullptr;
     engine::Label* label_ = nullptr;
     float left_ = 0;  // seconds the line still shows
 };
