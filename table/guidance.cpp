@@ -74,6 +74,8 @@ void HelloWorld::BuildGuidanceNodes() {
         addChild(label.get(), layer::kGuidanceText);
         promptLabel = label.get();
     }
+    // Not guidance: shown also with the guidance off.
+    saveNotice = SaveNotice::AddTo(this, {x, layout::kSaveNoticeY}, layer::kSaveNotice);
     drawnMark = addHidden(this, "DrawnMark.png", layer::kGuidance);
     hintMark = addHidden(this, "HintMark.png", layer::kGuidanceText);
     for (auto& mark : fitMarks)

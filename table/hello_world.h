@@ -30,6 +30,7 @@
 #include "table/hint.h"
 #include "table/layout_names.h"
 #include "table/msg_game.h"
+#include "table/save_notice.h"
 #include "table/statistics.h"
 #include "table/table_names.h"
 
@@ -368,6 +369,7 @@ class HelloWorld : public engine::Scene {
     bool guidance = true;
     engine::Sprite* promptPlate = nullptr;
     engine::Label* promptLabel = nullptr;
+    SaveNotice* saveNotice = nullptr;  // progress cannot be saved (table/save_notice.h)
     engine::Button* hintButton = nullptr;
     engine::Sprite* hintGlow = nullptr;
     engine::Sprite* hintMark = nullptr;

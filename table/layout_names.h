@@ -26,6 +26,7 @@ inline constexpr int kOptionsPanel = 800;    // the panel, its controls and the 
 inline constexpr int kButtons = 900;         // action buttons and messages
 inline constexpr int kHintGlow = 950;        // over the action button it points at
 inline constexpr int kFocusFrame = 960;      // the keyboard's focus, over everything
+inline constexpr int kSaveNotice = 970;      // progress cannot be saved: over the focus too
 inline constexpr int kShuffledDeckTop = 53;  // - the card's place in the deck while shuffling
 }  // namespace layer
 
@@ -95,6 +96,9 @@ inline constexpr int kStatusOutline = 4;
 // The prompt line, between the computer's hand and the piles.
 inline constexpr float kPromptY = 424;
 inline constexpr float kPromptTextSize = 20;
+// The line that progress cannot be saved, at the top between the home button
+// and the gear, over the computer's cards for the few seconds it shows.
+inline constexpr float kSaveNoticeY = 606;
 // The deadwood label holds two numbers at this scale, inside its plate.
 inline constexpr float kDeadwoodPairScale = 0.72f;
 

@@ -9,8 +9,10 @@
 // whose pixels equal an earlier one's (the four-colour deck's hearts and
 // spades are the normal deck's) is not served again: both names point at one
 // file. The page learns the served file of every game file from
-// "asset-list.json", with its size for the progress bar. The home screen icons
-// are the generator's.
+// "asset-list.json", with its size for the progress bar; the plain texts (the
+// rules the game shows) are listed apart, for the page fetches them with the
+// pictures, the program having no file system. The home screen icons are the
+// generator's.
 #include <png.h>
 #include <webp/encode.h>
 
@@ -272,7 +274,7 @@ int main(int argc, char** argv) {
         return depthA != depthB ? depthA < depthB : a < b;
     });
 
-    std::vector<Entry> pictures, sounds, fonts, pages;
+    std::vector<Entry> pictures, sounds, fonts, texts, pages;
     ServedPictures served;
     std::vector<Encoding> encodings;
     std::string error;
@@ -311,6 +313,8 @@ int main(int argc, char** argv) {
             sounds.push_back(entry);
         else if (ext == ".ttf" || ext == ".otf")
             fonts.push_back(entry);
+        else if (ext == ".txt")
+            texts.push_back(entry);
         else
             pages.push_back(entry);
     }
@@ -334,6 +338,7 @@ int main(int argc, char** argv) {
     section("pictures", pictures, false);
     section("sounds", sounds, false);
     section("fonts", fonts, false);
+    section("texts", texts, false);
     section("pages", pages, true);
     list << "}\n";
     if (!list) return fail((out / "asset-list.json").string() + ": cannot write");

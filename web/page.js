@@ -1,5 +1,5 @@
-// The page around the game: it fetches and decodes every picture, sound and the
-// font with a progress bar while the program compiles, then starts the program,
+// The page around the game: it fetches and decodes every picture, sound, text and
+// the font with a progress bar while the program compiles, then starts the program,
 // which draws its first frame with everything at hand. It also keeps the game
 // for offline play (sw.js) and says in one line what went wrong when it cannot
 // start.
@@ -33,12 +33,13 @@
 
   // Every file the game loads by name, fetched once and kept decoded.
   function preload() {
-    var assets = {pictures: new Map(), sounds: new Map(), fonts: new Map(), failed: new Map()};
+    var assets = {pictures: new Map(), sounds: new Map(), fonts: new Map(), texts: new Map(),
+                  failed: new Map()};
     return fetchOk('asset-list.json').then(function(r) { return r.json(); }).then(function(list) {
       // Pictures with equal pixels share one served file: it is fetched and
       // decoded once, and every name of it gets the same picture.
       var total = 0, done = 0, counted = new Set();
-      ['pictures', 'sounds', 'fonts'].forEach(function(kind) {
+      ['pictures', 'sounds', 'fonts', 'texts'].forEach(function(kind) {
         list[kind].forEach(function(e) {
           if (!counted.has(e[1])) total += e[2];
           counted.add(e[1]);
@@ -68,6 +69,13 @@
       list.sounds.forEach(function(e) {
         work.push(one(e, function(r) { return r.arrayBuffer(); })
           .then(function(bytes) { assets.sounds.set(e[0], bytes); }, function() {}));
+      });
+      // The page has no file system for the program: the texts it reads (the rules) come with
+      // the pictures, and one that cannot be had is said by the game as for a missing file.
+      list.texts.forEach(function(e) {
+        work.push(one(e, function(r) { return r.text(); })
+          .then(function(text) { assets.texts.set(e[0], text); },
+                function(error) { assets.failed.set(e[0], String(error.message || error)); }));
       });
       list.fonts.forEach(function(e, i) {
         var family = 'VelantraFont' + i;

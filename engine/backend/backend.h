@@ -128,11 +128,19 @@ class Backend {
         return false;
     }
 
+    // The whole of one of the game's own text files (the rules text), by its resolved path.
+    // False, with `error` set to a few words, when it cannot be had. The browser has no file
+    // system: its page fetched the text with the pictures.
+    virtual bool readText(const std::string& path, std::string& text, std::string& error) = 0;
+
     // The key-value store's bytes. `read` returns false with `error` empty when
     // nothing was ever stored, false with `error` set when the store is unreadable.
     // `write` replaces the stored bytes atomically: old or new content, never a mix.
     virtual bool readStore(std::string& bytes, std::string& error) = 0;
     virtual bool writeStore(const std::string& bytes, std::string& error) = 0;
+    // Why the last writeStore failed, in the few words the player is shown ("the browser's
+    // storage is full").
+    virtual std::string storeWriteProblem() const { return "the settings file cannot be written"; }
 
     // A line about a real problem the player may need to know of (a picture that
     // failed to load, no display, no audio device); no trailing newline needed.

@@ -213,8 +213,14 @@ TEST(Store, AFolderInPlaceOfTheFileIsLeftAloneWithOneLineAndTheNextGoodFlushStor
     ASSERT_EQ(t.backend().logLines().size(), 1u);
     EXPECT_NE(t.backend().logLines()[0].find(t.storePath()), std::string::npos);
     s.setIntegerForKey("percentAI", 4);
-    for (int i = 0; i < 3; ++i)
+    std::string told;
+    int times = 0;
+    for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(s.flush());
+        times += s.takeSaveFailure(told) ? 1 : 0;
+    }
+    EXPECT_EQ(times, 1);
+    EXPECT_EQ(told, "Your progress cannot be saved: the stored settings cannot be read");
     EXPECT_EQ(t.backend().logLines().size(), 1u);
     EXPECT_TRUE(std::filesystem::is_directory(t.storePath() + "/inside"));
     EXPECT_EQ(tempFilesIn(t.storePath() + "/.."), 0);
@@ -335,6 +341,9 @@ TEST(Store, AFullDiskAtAFlushKeepsTheOldFileAndTheNextGoodFlushStoresAll) {
         EXPECT_FALSE(s.flush());
         EXPECT_FALSE(s.flush());
     }
+    std::string told;
+    EXPECT_TRUE(s.takeSaveFailure(told));
+    EXPECT_EQ(told, "Your progress cannot be saved: the settings file cannot be written");
     EXPECT_EQ(t.backend().logLines().size(), 1u);
     EXPECT_EQ(readFile(t.storePath()), old);
     EXPECT_EQ(tempFilesIn(t.dataHome() + "/velantra"), 0);
@@ -342,6 +351,53 @@ TEST(Store, AFullDiskAtAFlushKeepsTheOldFileAndTheNextGoodFlushStoresAll) {
     Store again(t.backend());
     EXPECT_EQ(again.getIntegerForKey("percentAI", 1), 3);
     EXPECT_EQ(again.getIntegerForKey("key39", 0), 39);
+}
+
+// A store whose writes fail (a full disk, a browser's storage at its quota): every flush tries
+// again and leaves what was stored; the player is told once in each run of failed flushes, and
+// a run a good flush ends before it was told is not told at all.
+TEST(Store, AStoreThatCannotBeWrittenTellsThePlayerOnceARunAndKeepsWhatWasStored) {
+    TestEngine t;
+    Store& s = t.engine().store();
+    s.setIntegerForKey("percentAI", 3);
+    ASSERT_TRUE(s.flush());
+    const std::string old = readFile(t.storePath());
+    std::string line;
+    EXPECT_FALSE(s.takeSaveFailure(line));
+    t.backend().setStoreFull(true);
+    s.setIntegerForKey("totalPointsPlayer", 40);
+    const long writes = t.backend().storeWrites();
+    EXPECT_FALSE(s.flush());
+    EXPECT_TRUE(s.saveFailing());
+    ASSERT_TRUE(s.takeSaveFailure(line));
+    EXPECT_EQ(line, "Your progress cannot be saved: the settings file cannot be written");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(s.flush());
+        EXPECT_FALSE(s.takeSaveFailure(line)) << "told again at flush " << i + 2;
+    }
+    EXPECT_EQ(t.backend().storeWrites() - writes, 4) << "every flush tries again";
+    EXPECT_EQ(readFile(t.storePath()), old);
+    EXPECT_EQ(t.backend().logLines().size(), 1u);
+
+    t.backend().setStoreFull(false);
+    EXPECT_TRUE(s.flush());
+    EXPECT_FALSE(s.saveFailing());
+    EXPECT_FALSE(s.takeSaveFailure(line));
+    Store again(t.backend());
+    EXPECT_EQ(again.getIntegerForKey("percentAI", 1), 3);
+    EXPECT_EQ(again.getIntegerForKey("totalPointsPlayer", 0), 40);
+
+    t.backend().setStoreFull(true);
+    s.setIntegerForKey("totalPointsPlayer", 41);
+    EXPECT_FALSE(s.flush());
+    t.backend().setStoreFull(false);
+    EXPECT_TRUE(s.flush());
+    EXPECT_FALSE(s.takeSaveFailure(line)) << "a run ended before it was told";
+    t.backend().setStoreFull(true);
+    s.setIntegerForKey("totalPointsPlayer", 42);
+    EXPECT_FALSE(s.flush());
+    EXPECT_TRUE(s.takeSaveFailure(line)) << "a new run is told again";
+    EXPECT_EQ(Store(t.backend()).getIntegerForKey("totalPointsPlayer", 0), 41);
 }
 
 // The stored text is kept up to date line by line: after any mix of new keys

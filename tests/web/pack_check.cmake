@@ -3,6 +3,7 @@
 # far smaller than its PNG, every other picture under its own name (as PNG or
 # WebP) or sharing the file of an equal picture, every other file under its own
 # name, none larger than generated, each listed once with its served size, the
+# rules text among the texts the page fetches for the program, the
 # two icons (the generator's, served as the page's and not among the game's
 # files); and a folder that is not there is one line on standard error with
 # status 1. The served pixels are checked by served_pictures_test.
@@ -17,6 +18,10 @@ if(NOT list MATCHES "\"assets/Background.png\", \"(assets/Background[.](jpg|webp
 endif()
 set(felt ${CMAKE_MATCH_1})
 set(felt_listed ${CMAKE_MATCH_3})
+# The program has no file system in the page: the rules text is among the texts the page fetches.
+if(NOT list MATCHES "\"texts\": \\[[^]]*\"assets/rules[.]txt\", \"assets/rules[.]txt\"")
+    message(FATAL_ERROR "the rules text is not among the texts the page fetches: ${list}")
+endif()
 file(SIZE ${ASSETS}/Background.png png_size)
 file(SIZE ${OUT}/${felt} felt_size)
 math(EXPR limit "${png_size} / 4")

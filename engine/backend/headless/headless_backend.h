@@ -49,6 +49,7 @@ class HeadlessBackend final : public Backend {
     void setTitle(const std::string& title) override { title_ = title; }
     void openUrl(const std::string& url) override;
     bool takeUrlFailure(std::string& error) override;
+    bool readText(const std::string& path, std::string& text, std::string& error) override;
     bool readStore(std::string& bytes, std::string& error) override;
     bool writeStore(const std::string& bytes, std::string& error) override;
     void log(const std::string& line) override;
@@ -88,6 +89,9 @@ class HeadlessBackend final : public Backend {
     const FileStore* fileStore() const { return fileStore_.get(); }
     // How many times the store was written: each is a moment the table stored.
     long storeWrites() const { return storeWrites_; }
+    // Every store write from now on fails, as on a full disk or a browser's storage at its
+    // quota, and leaves what was stored as it was.
+    void setStoreFull(bool full) { storeFull_ = full; }
 
   private:
     void blend(int px, int py, raster::Rgba texel, Color4B tint);
@@ -117,6 +121,7 @@ class HeadlessBackend final : public Backend {
     std::string memoryStore_;
     bool memoryStoreWritten_ = false;
     long storeWrites_ = 0;
+    bool storeFull_ = false;
     double clock_ = 0;
     int framesDrawn_ = 0;
 };

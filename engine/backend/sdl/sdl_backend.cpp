@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/backend/raster/file.h"
+
 namespace engine {
 
 namespace {
@@ -316,6 +318,10 @@ bool SdlBackend::takeUrlFailure(std::string& error) {
     error = urlFailures_.front();
     urlFailures_.erase(urlFailures_.begin());
     return true;
+}
+
+bool SdlBackend::readText(const std::string& path, std::string& text, std::string& error) {
+    return raster::readWholeText(path, text, error, raster::kMaxTextBytes);
 }
 
 bool SdlBackend::readStore(std::string& bytes, std::string& error) {

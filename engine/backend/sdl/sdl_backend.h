@@ -49,6 +49,7 @@ class SdlBackend final : public Backend {
     void openUrl(const std::string& url) override;
     void setTitle(const std::string& title) override;
     bool takeUrlFailure(std::string& error) override;
+    bool readText(const std::string& path, std::string& text, std::string& error) override;
     bool readStore(std::string& bytes, std::string& error) override;
     bool writeStore(const std::string& bytes, std::string& error) override;
     void log(const std::string& line) override;
