@@ -46,6 +46,10 @@ class Sprite;
 struct Touch;
 }  // namespace engine
 
+// A card as a prompt names it inside a sentence: "the 10 of hearts", "the
+// queen of spades", "the joker" (guidance.cpp).
+std::string CardInWords(const Card* card);
+
 class HelloWorld : public engine::Scene {
   public:
     // A built table, or null when it cannot be built (a card picture is missing:
@@ -277,6 +281,7 @@ class HelloWorld : public engine::Scene {
     engine::Sprite* stockSprite = nullptr;
     engine::Button* newGameButton = nullptr;
     engine::Button* resumeButton = nullptr;
+    engine::Label* matchInPlayLabel = nullptr;  // under Resume: whose points those are
 
     engine::Sprite* statusPanel = nullptr;
     engine::Label* statusLabel = nullptr;
@@ -362,6 +367,9 @@ class HelloWorld : public engine::Scene {
     void BuildKeyboard();
     void HandleKey(int key);
     void MoveFocus(int step);
+    void FocusPiles();
+    void FocusHand();
+    void PressGoOn();
     void ActOnFocus();
     void ShowFocus();
     bool PressIfShown(engine::Node* button);
@@ -413,6 +421,7 @@ class HelloWorld : public engine::Scene {
     bool morePageShown = false;
     // Keyboard focus: -1 none, 0 the stock, 1 the discard pile, 2 and up the hand.
     int focusIndex = -1;
+    int lastHandFocus = -1;  // the hand card Down goes back to, -1 none
     engine::Sprite* focusFrame = nullptr;
 
   protected:

@@ -222,6 +222,12 @@ int main(int argc, char** argv) {
     });
     s.step(4);
     s.shot("draw.png");
+    // The keyboard's focus beside the frames of the piles one may draw from.
+    h.HandleKey(keys::kUp);
+    s.step();
+    s.shot("keyboard-focus-piles.png");
+    h.focusIndex = -1;
+    h.ShowFocus();
     s.tap(h.stockSprite);
     s.runUntil([&] { return !h.CheckAnimations(); });
     s.step(4);
@@ -242,7 +248,7 @@ int main(int argc, char** argv) {
     h.SetLargeCards(false);
     s.runUntil([&] { return !h.CheckAnimations(); });
     h.HandleKey(keys::kRight);
-    h.HandleKey(keys::kRight);
+    h.HandleKey(keys::kDown);
     h.HandleKey(keys::kRight);
     s.step();
     s.shot("keyboard-focus.png");

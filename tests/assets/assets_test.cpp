@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -331,6 +332,51 @@ TEST(Assets, PressedButtonsAreDarkerThanTheirNormalState) {
         EXPECT_EQ(up.height, down.height);
         EXPECT_LT(meanLuminance(down), meanLuminance(up) - 8);
     }
+}
+
+// The keyboard's focus frame looks like none of the table's other frames: not the pulsing
+// white and light blue of the piles one may draw from, not the hint's amber; and it is made
+// of corner brackets, heavier at the corners than along the edges.
+TEST(Assets, TheKeyboardFocusFrameHasItsOwnColourAndShape) {
+    const raster::Image focus = load("FocusFrame.png");
+    double r = 0, g = 0, b = 0, weight = 0;
+    for (int y = 0; y < focus.height; ++y)
+        for (int x = 0; x < focus.width; ++x) {
+            const raster::Rgba p = focus.get(x, y);
+            if (p.a < 200 || std::max({p.r, p.g, p.b}) < 120) continue;  // its colour, not its rim
+            r += p.r;
+            g += p.g;
+            b += p.b;
+            weight += 1;
+        }
+    ASSERT_GT(weight, 300);
+    r /= weight;
+    g /= weight;
+    b /= weight;
+    // The tints the table gives Selected.png: the piles' pulse runs between the first two, the
+    // hint's glow is the third.
+    const double others[][3] = {{255, 255, 255}, {120, 232, 254}, {255, 176, 32}};
+    for (const auto& o : others) {
+        const double d =
+            std::sqrt((r - o[0]) * (r - o[0]) + (g - o[1]) * (g - o[1]) + (b - o[2]) * (b - o[2]));
+        EXPECT_GT(d, 120) << "too close to " << o[0] << "/" << o[1] << "/" << o[2];
+    }
+    // Opaque pixels in a corner square and in a square of the same size on the middle of an edge.
+    auto opaqueIn = [&](int x0, int y0, int size) {
+        int n = 0;
+        for (int y = y0; y < y0 + size; ++y)
+            for (int x = x0; x < x0 + size; ++x)
+                n += focus.get(x, y).a >= 200;
+        return n;
+    };
+    const int s = 24, w = focus.width, h = focus.height;
+    const int corners[4] = {opaqueIn(0, 0, s), opaqueIn(w - s, 0, s), opaqueIn(0, h - s, s),
+                            opaqueIn(w - s, h - s, s)};
+    const int edges[4] = {opaqueIn(w / 2 - s / 2, 0, s), opaqueIn(w / 2 - s / 2, h - s, s),
+                          opaqueIn(0, h / 2 - s / 2, s), opaqueIn(w - s, h / 2 - s / 2, s)};
+    for (int c : corners)
+        for (int e : edges)
+            EXPECT_GT(c, 2 * e) << "a corner bracket against an edge";
 }
 
 TEST(Assets, TintedPicturesAreLightSoTheTintShows) {
