@@ -334,6 +334,35 @@ TEST(Assets, PressedButtonsAreDarkerThanTheirNormalState) {
     }
 }
 
+// The round buttons at the table's top corners: nothing light stands outside their dark rim
+// (the gloss band's corners once stood out above the circle, a white arc at the top).
+TEST(Assets, RoundButtonsShowNothingLightOutsideTheirRim) {
+    for (const char* name : {"Options.png", "home_button.png", "home_button_selected.png"}) {
+        SCOPED_TRACE(name);
+        const raster::Image img = load(name);
+        int outside = 0;
+        std::string first;
+        for (int y = 0; y < img.height; ++y) {
+            int left = img.width, right = -1;  // the row's dark rim
+            for (int x = 0; x < img.width; ++x) {
+                const raster::Rgba p = img.get(x, y);
+                if (p.a >= 150 && std::max({p.r, p.g, p.b}) < 90) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+            for (int x = 0; x < img.width; ++x) {
+                const raster::Rgba p = img.get(x, y);
+                if ((x >= left && x <= right) || p.a <= 8 || luminance(p) < 120) continue;
+                if (!outside++)
+                    first = std::to_string(x) + "," + std::to_string(y) + " alpha " +
+                            std::to_string(p.a);
+            }
+        }
+        EXPECT_EQ(outside, 0) << "light pixels outside the rim, the first at " << first;
+    }
+}
+
 // The keyboard's focus frame looks like none of the table's other frames: not the pulsing
 // white and light blue of the piles one may draw from, not the hint's amber; and it is made
 // of corner brackets, heavier at the corners than along the edges.
