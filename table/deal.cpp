@@ -111,6 +111,7 @@ void HelloWorld::DealToCpu() {
         card->runAction(engine::MoveTo::create(moveDuration, CpuDealingSlot(i)));
         cpu.playerHand.pushBack(card);
     }
+    if (deadwoodLabelCpu) deadwoodLabelCpu->setString("?");  // hidden until its hand is shown
 }
 
 void HelloWorld::InitDeal() {
@@ -152,8 +153,9 @@ void HelloWorld::ResetRound() {
                              static_cast<float>(constants.pilesPositionY)});
     undercutByCpu = undercutByHuman = false;
     roundBonus = deadwoodDifference = 0;
-    if (deadwoodLabelCpu) deadwoodLabelCpu->setString("?");
-    if (deadwoodLabelPlayer) deadwoodLabelPlayer->setString("0");
+    // Empty until the next deal is dealt: there is no deadwood before it.
+    if (deadwoodLabelCpu) deadwoodLabelCpu->setString("");
+    if (deadwoodLabelPlayer) deadwoodLabelPlayer->setString("");
     SavePoints();
 }
 

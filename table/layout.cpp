@@ -238,10 +238,11 @@ void HelloWorld::BuildTableNodes() {
     pointsLabelCpu =
         AddLabel("0", kIconTextSize, under(cpuIcon, cpuIconAt, kPointsLabelDropDivisor),
                  layer::kIcons, true, true);
+    // No deadwood is shown before a deal is dealt.
     deadwoodLabelPlayer = AddLabel(
-        "0", kIconTextSize, under(deadwoodIconPlayer, deadwoodPlayerAt, kDeadwoodLabelDropDivisor),
+        "", kIconTextSize, under(deadwoodIconPlayer, deadwoodPlayerAt, kDeadwoodLabelDropDivisor),
         layer::kIcons, true, true);
-    deadwoodLabelCpu = AddLabel("?", kIconTextSize,
+    deadwoodLabelCpu = AddLabel("", kIconTextSize,
                                 under(deadwoodIconCpu, deadwoodCpuAt, kDeadwoodLabelDropDivisor),
                                 layer::kIcons, true, true);
     stockSprite = AddSprite("CoverBlue.png", {static_cast<float>(constants.stockPositionX), pileY},
@@ -271,6 +272,7 @@ void HelloWorld::BuildTableNodes() {
         ResetGameOver();
         show(newGameButton, false);
         show(resumeButton, false);
+        show(matchInPlayLabel, false);
     });
     resumeButton = startButton("Resume.png", "ResumeSelected.png", -1, [this] {
         if (gameState != table_state::kStartScreen) return;
@@ -278,8 +280,16 @@ void HelloWorld::BuildTableNodes() {
         if (pointsLabelCpu) pointsLabelCpu->setString(std::to_string(cpu.totalPoints));
         show(newGameButton, false);
         show(resumeButton, false);
+        show(matchInPlayLabel, false);
         ResumeStoredMatch();
     });
+    // Says what the points by the avatars are while Resume waits: the match in play.
+    const float resumeBottom =
+        resumeButton ? resumeButton->getBoundingBox().minY() : layout::kTableCentre.y;
+    matchInPlayLabel = AddLabel("", layout::kMatchInPlayTextSize,
+                                {layout::kTableCentre.x, resumeBottom - layout::kMatchInPlayDrop},
+                                layer::kPanels, true, false);
+    if (matchInPlayLabel) matchInPlayLabel->enableOutline({0, 0, 0, 255}, 2);
 }
 
 void HelloWorld::BuildMessageNodes() {
@@ -530,7 +540,7 @@ void HelloWorld::OpenOptions() {
          {static_cast<engine::Node*>(continueButton), static_cast<engine::Node*>(message.bubble),
           static_cast<engine::Node*>(message.label), static_cast<engine::Node*>(statusPanel),
           static_cast<engine::Node*>(statusLabel), static_cast<engine::Node*>(newGameButton),
-          static_cast<engine::Node*>(resumeButton)})
+          static_cast<engine::Node*>(resumeButton), static_cast<engine::Node*>(matchInPlayLabel)})
         show(node, false);
     ShowOptionsControls(true);
 }

@@ -88,6 +88,11 @@ inline constexpr float kMarkOffsetX = 2, kMarkOffsetY = 6;
 inline constexpr float kMeldMarkerXDivisor = -2.7f;
 inline constexpr float kMeldMarkerYDivisor = 3.1f;
 
+// The line under Resume that names the match in play: this far below the
+// button's lower edge.
+inline constexpr float kMatchInPlayDrop = 28;
+inline constexpr int kMatchInPlayTextSize = 22;
+
 // The floating message stands at height / 1.5, over the middle of the table.
 inline constexpr float kMessageYDivisor = 1.5f;
 inline constexpr float kMessageTextSize = 32;

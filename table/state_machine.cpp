@@ -66,9 +66,17 @@ void HelloWorld::PerformStep() {
 
 void HelloWorld::StepStartScreen() {
     if (newGameButton && !newGameButton->isVisible()) newGameButton->setVisible(true);
-    // An interrupted match can be played on: its points, or its first deal.
-    if (player.totalPoints != 0 || cpu.totalPoints != 0 || storedDeal >= 3)
+    // An interrupted match can be played on: its points, or its first deal. The
+    // points by the avatars are that match's, and a line under Resume says so.
+    if (player.totalPoints != 0 || cpu.totalPoints != 0 || storedDeal >= 3) {
         show(resumeButton, true);
+        if (matchInPlayLabel && !matchInPlayLabel->isVisible()) {
+            matchInPlayLabel->setString("Resume carries on the match in play: you " +
+                                        std::to_string(player.totalPoints) + ", the computer " +
+                                        std::to_string(cpu.totalPoints));
+            matchInPlayLabel->setVisible(true);
+        }
+    }
 }
 
 bool HelloWorld::CheckAnimations() {
