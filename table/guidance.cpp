@@ -45,11 +45,12 @@ bool faceUp(const Card* c) {
 
 }  // namespace
 
-// "the 10 of hearts", "the Queen of spades".
+// "the 10 of hearts", "the queen of spades": a card's name goes inside a
+// sentence, so a face card is written as the words around it are.
 std::string CardInWords(const Card* card) {
     if (!card) return "";
-    static const char* const ranks[] = {"",  "Ace", "2", "3",  "4",    "5",     "6",
-                                        "7", "8",   "9", "10", "Jack", "Queen", "King"};
+    static const char* const ranks[] = {"",  "ace", "2", "3",  "4",    "5",     "6",
+                                        "7", "8",   "9", "10", "jack", "queen", "king"};
     const char* rank = card->rank >= 1 && card->rank <= 13 ? ranks[card->rank] : "";
     const std::string& s = card->suit;
     const char* suit = s == "C"   ? "clubs"
