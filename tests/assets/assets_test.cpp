@@ -659,6 +659,37 @@ TEST(Assets, RulesPageStatesTheGamesNumbersAndStandsAlone) {
         EXPECT_TRUE(ids.count(l)) << "#" << l;
 }
 
+// The page and the game's own rules screen (rules.txt, made from the page) speak to a phone's
+// player as well as to a mouse's, and cover what the game offers beside the rules of play.
+TEST(Assets, TheRulesCoverTheKeyboardHintStatisticsMasterAndBothOptionPages) {
+    for (const char* file : {"rules.html", "rules.txt"}) {
+        SCOPED_TRACE(file);
+        const std::vector<char> bytes = bytesOf(kDir / file);
+        const std::string text(bytes.begin(), bytes.end());
+        ASSERT_FALSE(text.empty());
+        std::string lower = text;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        // Every "click" comes with its "tap": "tap or click", "tapping or clicking".
+        int clicks = 0;
+        for (std::size_t at = lower.find("click"); at != std::string::npos;
+             at = lower.find("click", at + 1)) {
+            ++clicks;
+            const std::size_t from = at >= 14 ? at - 14 : 0;
+            EXPECT_NE(lower.substr(from, at - from).find("tap"), std::string::npos)
+                << lower.substr(from, 40);
+        }
+        EXPECT_GE(clicks, 4);
+        for (const char* words :
+             {"Keyboard", "Up goes from your cards to the piles", "Escape closes them",
+              "R reads these rules", "Hint", "the Master opponent", "Statistics",
+              "matches you won and lost", "hints you used", "Master opponent", "off", "More",
+              "Page 1", "Guidance", "Four-colour deck", "Large cards", "names the match in play",
+              "New Game"})
+            EXPECT_NE(text.find(words), std::string::npos) << words;
+    }
+}
+
 TEST(Assets, GeneratorWritesTheSameBytesEveryRun) {
     const fs::path again =
         fs::temp_directory_path() / ("velantra_assets_again_" + std::to_string(::getpid()));
