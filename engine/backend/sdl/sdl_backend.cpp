@@ -117,6 +117,10 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const std::string& title, int wid
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    // Below this the table cannot be read; a window opened smaller (a test's)
+    // keeps its own size as the least.
+    SDL_SetWindowMinimumSize(b->window_, std::min(width, kMinimumWidth),
+                             std::min(height, kMinimumHeight));
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     b->renderer_ =
         SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
