@@ -150,8 +150,8 @@ pile.</li>
 <h2>A turn</h2>
 <ol>
 <li><b>Draw</b> one card: the top card of the <b>stock</b>, or the top card of the
-<b>discard pile</b>. Tap or click the pile you want; the pulsing frames show where you may
-draw.</li>
+<b>discard pile</b>. Tap or click the pile you want; the frames around the piles show where
+you may draw.</li>
 <li><b>Discard</b> one card: tap or click a card of your hand and it goes face up onto the
 discard pile. Your turn ends and the computer plays.</li>
 </ol>
