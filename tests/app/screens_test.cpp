@@ -16,6 +16,9 @@
 #include "table/keys.h"
 #include "tests/support/test_engine.h"
 
+// Its own namespace: the suite builds several test files as one unit.
+namespace screens_test {
+
 using testing_support::TestEngine;
 
 namespace {
@@ -218,3 +221,5 @@ TEST_F(Screens, AnyOtherKeyOnTheMenuEndsTheProgramAsBefore) {
     key('x');
     EXPECT_TRUE(t.director().hasEnded());
 }
+
+}  // namespace screens_test

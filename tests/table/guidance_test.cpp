@@ -7,6 +7,9 @@
 
 #include "tests/table/guided_table.h"
 
+// Its own namespace: the suite builds several test files as one unit.
+namespace guidance_test {
+
 using table_testing::Guided;
 using table_testing::Names;
 using table_testing::Shown;
@@ -247,3 +250,5 @@ TEST(Guidance, CardsAreNamedInTheSentencesOwnLetters) {
     k.t.frame();
     EXPECT_EQ(k.prompt(), "The jack of spades does not fit the computer's melds");
 }
+
+}  // namespace guidance_test

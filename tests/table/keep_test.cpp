@@ -15,6 +15,9 @@
 #include "engine/store.h"
 #include "tests/table/human_driver.h"
 
+// Its own namespace: the suite builds several test files as one unit.
+namespace keep_test {
+
 using table_testing::HumanDriver;
 using table_testing::Table;
 
@@ -557,3 +560,5 @@ TEST(UnsavedProgress, TheTableSaysItOnceAndTheNextWriteThatWorksStoresTheMoves) 
 }
 
 }  // namespace
+
+}  // namespace keep_test

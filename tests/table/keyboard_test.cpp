@@ -8,6 +8,9 @@
 #include "table/keys.h"
 #include "tests/table/guided_table.h"
 
+// Its own namespace: the suite builds several test files as one unit.
+namespace keyboard_test {
+
 using table_testing::Guided;
 using table_testing::Names;
 using table_testing::Shown;
@@ -251,3 +254,5 @@ TEST(Keyboard, TheStartScreensKeysNeverEndTheMatchInPlayByMistake) {
         EXPECT_EQ(h.cpu.totalPoints, c.resumed || c.stay ? 20 : 0);
     }
 }
+
+}  // namespace keyboard_test
