@@ -457,6 +457,7 @@ void HelloWorld::ConnectOptionControls() {
             sortByMelds = true;
             player.SortByMelds(sortByRank, sortBySuit);
             SortHandPlayer();
+            SortChosen();
             engine::debugLog("slider moved");
         });
     }
@@ -490,6 +491,7 @@ void HelloWorld::ConnectOptionControls() {
             player.SortByMelds(sortByRank, sortBySuit);
         }
         SortHandPlayer();
+        SortChosen();
     });
     onTap(masterCheckBox, [this] { SetMasterOpponent(masterCheckBox->isSelected()); });
     onTap(cardStyleAButton, [this] { SetAlternativeCards(false); });

@@ -27,6 +27,7 @@ inline constexpr int kButtons = 900;         // action buttons and messages
 inline constexpr int kHintGlow = 950;        // over the action button it points at
 inline constexpr int kFocusFrame = 960;      // the keyboard's focus, over everything
 inline constexpr int kSaveNotice = 970;      // progress cannot be saved: over the focus too
+inline constexpr int kHeldCard = 990;        // the card in the finger, over all the rest
 inline constexpr int kShuffledDeckTop = 53;  // - the card's place in the deck while shuffling
 }  // namespace layer
 
@@ -79,6 +80,11 @@ inline constexpr float kLargeRowLeft = 140, kLargeRowRight = 1130, kLargeRowBott
 inline constexpr float kAlternativeCardScale = 0.95f;
 // A tap on a hand card lands this far inside its left edge: the strip no other card covers.
 inline constexpr float kHandCardTapInset = 12;
+// A touch on a card becomes a drag once the finger has moved this far from
+// where it came down (a tap by a finger that slides a little stays a tap),
+// and a card dropped where it does nothing goes back in this time.
+inline constexpr float kDragThreshold = 16;
+inline constexpr float kReturnSeconds = 0.2f;
 // A mark on a hand card stands over the card's left strip (at most this wide),
 // a little right of its edge and above its top.
 inline constexpr float kMarkStripWidth = 76;

@@ -17,6 +17,7 @@ void show(engine::Node* node, bool visible) {
 }  // namespace
 
 void HelloWorld::update(float dt) {
+    SettleReturningCard(false);
     UpdateCards(dt);
     PerformStep();
     // After the step, so that the frame shows the buttons and markers of the
@@ -80,6 +81,10 @@ void HelloWorld::StepStartScreen() {
 }
 
 bool HelloWorld::CheckAnimations() {
+    return heldCard || CardsMove();
+}
+
+bool HelloWorld::CardsMove() {
     for (Card* card : deck.cards) {
         if (!card) break;
         if (moving(card)) return true;
@@ -130,20 +135,25 @@ void HelloWorld::SetVisibilityButtons() {
     ShowHighlight(stockHighlight, fromStock);
 }
 
+// The card in the finger, and one on its way back, keep the layer over
+// everything until they are home.
 void HelloWorld::ReorderDrawCards() {
     int i = 0;
+    auto place = [this](Card* card, int z) {
+        if (card != heldCard && card != returningCard) card->setLocalZOrder(z);
+    };
     for (Card* card : player.playerHand) {
         if (!card) break;
-        card->setLocalZOrder(layer::kHumanHand + i++);
+        place(card, layer::kHumanHand + i++);
     }
     i = 0;
     for (Card* card : discardPile) {
         if (!card) break;
-        card->setLocalZOrder(layer::kDiscardPile + i++);
+        place(card, layer::kDiscardPile + i++);
     }
     i = 0;
     for (Card* card : cpu.playerHand) {
         if (!card) break;
-        card->setLocalZOrder(layer::kCpuHand + i++);
+        place(card, layer::kCpuHand + i++);
     }
 }
