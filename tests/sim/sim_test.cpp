@@ -100,6 +100,24 @@ TEST_F(Simulator, TheFrameRateChangesTheFramesButNotTheMatch) {
     }
 }
 
+// Every move on a card made by dragging the card where it goes is the move its
+// tap makes: the whole match comes out the same, frame for frame.
+TEST_F(Simulator, AMatchPlayedByDragsIsTheMatchPlayedByTaps) {
+    struct Case {
+        int human, cpu;
+    };
+    for (const Case c : {Case{-1, 2}, Case{5, 3}}) {
+        SCOPED_TRACE("human " + std::to_string(c.human) + " cpu " + std::to_string(c.cpu));
+        sim::MatchSetup dragging = setupFor(c.human, c.cpu, 33, 8);
+        dragging.drags = true;
+        const sim::MatchResult dragged = runner().PlayMatch(dragging);
+        const sim::MatchResult tapped = runner().PlayMatch(setupFor(c.human, c.cpu, 33, 8));
+        ASSERT_EQ(dragged.fault, "") << "frame " << dragged.faultFrame;
+        EXPECT_EQ(outcome(dragged), outcome(tapped));
+        EXPECT_EQ(dragged.frames, tapped.frames);
+    }
+}
+
 TEST_F(Simulator, DifferentMatchesOfARunAreDealtDifferently) {
     EXPECT_NE(sim::MatchSeed(1, -1, 2, 0), sim::MatchSeed(1, -1, 2, 1));
     EXPECT_NE(sim::MatchSeed(1, -1, 2, 0), sim::MatchSeed(1, 0, 2, 0));
@@ -159,6 +177,9 @@ TEST(Monkey, RandomInputBreaksNothing) {
     // It reaches the turns and the options panel, not only the menus.
     EXPECT_GT(r.framesInState[4], 0);
     EXPECT_GT(r.framesInState[10], 0);
+    // It drags cards too, and some of them where they make a move.
+    EXPECT_GT(r.drags, 50);
+    EXPECT_GT(r.dragMoves, 10);
 }
 
 TEST(WinRates, WilsonIntervalsMatchTheirKnownValues) {
