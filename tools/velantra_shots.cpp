@@ -23,8 +23,9 @@ constexpr float kFrame = 1.0f / 64;
 constexpr const char* kUsage =
     "usage: velantra-shots OUT_FOLDER [--seed N]\n"
     "Plays the start of a seeded deal headless and writes start.png, dealt.png,\n"
-    "status.png, options.png and start-resume.png (the start screen with a match\n"
-    "in play) into OUT_FOLDER (which must exist).\n";
+    "status.png, options.png, drag.png (a hand card dragged over the up-card) and\n"
+    "start-resume.png (the start screen with a match in play) into OUT_FOLDER\n"
+    "(which must exist).\n";
 
 }  // namespace
 
@@ -84,6 +85,24 @@ int main(int argc, char** argv) {
     tap(table->optionsButton);
     eng.director().step(kFrame);
     shot("options.png");
+    tap(table->backButton);
+    eng.director().step(kFrame);
+    // The fourth card taken by its uncovered strip and held over the up-card.
+    if (table->player.playerHand.size() > 3) {
+        const engine::Rect b = table->player.playerHand[3]->getBoundingBox();
+        const engine::Vec2 from(b.minX() + layout::kHandCardTapInset, b.minY() + b.size.height / 2);
+        const engine::Vec2 to = table->DiscardPoint() + engine::Vec2(60, -40);
+        for (int i = 0; i <= 8; ++i) {
+            const engine::Vec2 at = from + (to - from) * (static_cast<float>(i) / 8);
+            if (i == 0)
+                eng.director().touchBegan(at);
+            else
+                eng.director().touchMoved(at);
+            eng.director().step(kFrame);
+        }
+    }
+    shot("drag.png");
+    eng.director().touchCancelled({0, 0});
 
     // The start screen again, as the next start finds it with a match in play.
     engine::Store& store = eng.store();
