@@ -3,10 +3,12 @@
 // the prompt line answers; a finger that slides a little still taps; and the
 // hand keeps the order the player drags it to, through the deal and the
 // stored deal, until a sort is chosen again.
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <sstream>
+#include <string>
 
 #include "engine/store.h"
 #include "tests/table/guided_table.h"
@@ -150,32 +152,53 @@ const Move kMoves[] = {
      [](Guided& g) { return g.h().CpuSlot(4); }, [](Guided& g) { return g.t.card("2C"); }},
 };
 
-TEST(Drag, EachMoveADragMakesIsTheMoveItsTapMakes) {
-    for (const Move& m : kMoves) {
-        SCOPED_TRACE(m.what);
-        Guided tapped(!m.knock), dragged(!m.knock);
-        for (Guided* g : {&tapped, &dragged}) {
-            ASSERT_TRUE(Deal(*g, m.knock));
-            m.reach(*g);
+// A case's words as a test name: "the stock's card" is TheStocksCard.
+std::string CaseName(const char* what) {
+    std::string name;
+    bool upper = true;
+    for (const char* c = what; *c; ++c) {
+        if (*c == '\'') continue;
+        if (!std::isalnum(static_cast<unsigned char>(*c))) {
+            upper = true;
+            continue;
         }
-        const std::string before = Snapshot(dragged.h());
-        ASSERT_EQ(Snapshot(tapped.h()), before);
-        Card* tappedCard = m.card(tapped);
-        Card* draggedCard = m.card(dragged);
-        tapped.t.tapAt(m.from(tapped));
-        DragChecked(dragged, m.from(dragged), m.to(dragged), draggedCard);
-        EXPECT_EQ(dragged.h().heldCard, nullptr);
-        for (Guided* g : {&tapped, &dragged}) {
-            ASSERT_TRUE(g->still());
-            g->t.frame();
-        }
-        EXPECT_NE(Snapshot(dragged.h()), before) << "no move was made";
-        EXPECT_EQ(Snapshot(dragged.h()), Snapshot(tapped.h()));
-        EXPECT_EQ(dragged.prompt(), tapped.prompt());
-        EXPECT_EQ(tappedCard->getLocalZOrder(), draggedCard->getLocalZOrder())
-            << "the card is back in its layer";
+        name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        upper = false;
     }
+    return name;
 }
+
+class DragMove : public ::testing::TestWithParam<int> {};
+
+TEST_P(DragMove, IsTheMoveItsTapMakes) {
+    const Move& m = kMoves[GetParam()];
+    Guided tapped(!m.knock), dragged(!m.knock);
+    for (Guided* g : {&tapped, &dragged}) {
+        ASSERT_TRUE(Deal(*g, m.knock));
+        m.reach(*g);
+    }
+    const std::string before = Snapshot(dragged.h());
+    ASSERT_EQ(Snapshot(tapped.h()), before);
+    Card* tappedCard = m.card(tapped);
+    Card* draggedCard = m.card(dragged);
+    tapped.t.tapAt(m.from(tapped));
+    DragChecked(dragged, m.from(dragged), m.to(dragged), draggedCard);
+    EXPECT_EQ(dragged.h().heldCard, nullptr);
+    for (Guided* g : {&tapped, &dragged}) {
+        ASSERT_TRUE(g->still());
+        g->t.frame();
+    }
+    EXPECT_NE(Snapshot(dragged.h()), before) << "no move was made";
+    EXPECT_EQ(Snapshot(dragged.h()), Snapshot(tapped.h()));
+    EXPECT_EQ(dragged.prompt(), tapped.prompt());
+    EXPECT_EQ(tappedCard->getLocalZOrder(), draggedCard->getLocalZOrder())
+        << "the card is back in its layer";
+}
+
+INSTANTIATE_TEST_SUITE_P(Drag, DragMove, ::testing::Range(0, static_cast<int>(std::size(kMoves))),
+                         [](const ::testing::TestParamInfo<int>& c) {
+                             return CaseName(kMoves[c.param].what);
+                         });
 
 struct Miss {
     const char* what;
@@ -220,30 +243,36 @@ const Miss kMisses[] = {
      "Drop the 2 of clubs on the computer's melds to lay it off"},
 };
 
+class DragMissed : public ::testing::TestWithParam<int> {};
+
 // The table also waits while the card is held: in the computer's turn it
 // does not play under the player's finger.
-TEST(Drag, ACardDroppedWhereItDoesNothingGoesBackAndThePromptAnswers) {
-    for (const Miss& m : kMisses) {
-        SCOPED_TRACE(m.what);
-        Guided g(!m.knock);
-        HelloWorld& h = g.h();
-        ASSERT_TRUE(Deal(g, m.knock));
-        m.reach(g);
-        Card* card = m.card(g);
-        const std::string before = Snapshot(h);
-        const Vec2 home = card->getPosition();
-        const int layer = card->getLocalZOrder();
-        DragChecked(g, m.from(g), m.to(g), card);
-        EXPECT_EQ(Snapshot(h), before);
-        EXPECT_NE(card->getPosition(), home);
-        g.t.frame();
-        EXPECT_EQ(g.prompt(), m.answer);
-        g.t.run(layout::kReturnSeconds);
-        EXPECT_EQ(card->getPosition(), home) << "back in a short move";
-        EXPECT_EQ(card->getLocalZOrder(), layer);
-        EXPECT_EQ(h.returningCard, nullptr);
-    }
+TEST_P(DragMissed, PutsTheCardBackAndThePromptAnswers) {
+    const Miss& m = kMisses[GetParam()];
+    Guided g(!m.knock);
+    HelloWorld& h = g.h();
+    ASSERT_TRUE(Deal(g, m.knock));
+    m.reach(g);
+    Card* card = m.card(g);
+    const std::string before = Snapshot(h);
+    const Vec2 home = card->getPosition();
+    const int layer = card->getLocalZOrder();
+    DragChecked(g, m.from(g), m.to(g), card);
+    EXPECT_EQ(Snapshot(h), before);
+    EXPECT_NE(card->getPosition(), home);
+    g.t.frame();
+    EXPECT_EQ(g.prompt(), m.answer);
+    g.t.run(layout::kReturnSeconds);
+    EXPECT_EQ(card->getPosition(), home) << "back in a short move";
+    EXPECT_EQ(card->getLocalZOrder(), layer);
+    EXPECT_EQ(h.returningCard, nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Drag, DragMissed,
+                         ::testing::Range(0, static_cast<int>(std::size(kMisses))),
+                         [](const ::testing::TestParamInfo<int>& c) {
+                             return CaseName(kMisses[c.param].what);
+                         });
 
 // The threshold: a finger that slides less than it taps; one more makes a drag,
 // dropped here in the card's own place.
