@@ -13,6 +13,9 @@
 #include "engine/store.h"
 #include "tests/table/guided_table.h"
 
+// Its own namespace: the suite builds several test files as one unit.
+namespace drag_test {
+
 using engine::Vec2;
 using table_testing::Guided;
 using table_testing::Names;
@@ -420,3 +423,5 @@ TEST(Drag, ADealStoredWithoutTheOrderLoadsSorted) {
 }
 
 }  // namespace
+
+}  // namespace drag_test
