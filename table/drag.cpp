@@ -126,7 +126,7 @@ void HelloWorld::ReturnHeldCard() {
 void HelloWorld::SettleReturningCard(bool now) {
     if (!returningCard) return;
     Card* card = returningCard;
-    const bool home = !returnMove || returnMove->isDone();
+    const bool home = !returnMove || returnMove->isDone() || card->getNumberOfRunningActions() == 0;
     if (!home && !now) return;
     if (!home) {
         card->stopAction(returnMove.get());
