@@ -14,7 +14,7 @@ CMAKE_FLAGS ?=
 # nested makes that CMake's generator runs.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps deps-play configure configure-game build game play test bench format clean install package web web-serve web-test web-bench web-npm web-master-timing web-master-program
+.PHONY: all deps deps-play configure configure-game build game play test bench format clean install package web web-serve web-test web-bench web-npm web-master-timing web-master-program web-emscripten
 
 all: build
 
@@ -66,6 +66,12 @@ package: build
 # The browser build: the native asset generator and packer first, then emscripten.
 web: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target velantra_assets velantra-web-pack velantra-web-compare velantra-web-plan
+	@$(MAKE) web-emscripten
+
+# The emscripten half alone, on a native build that holds the page's tools
+# already: CI runs it beside the suite, which must not see build/ configured
+# twice at once.
+web-emscripten:
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 		-DVELANTRA_NATIVE_BUILD=$(abspath $(BUILD)) >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
