@@ -9,12 +9,11 @@
 #include "engine/sprite.h"
 #include "engine/store.h"
 #include "table/hello_world.h"
+#include "table/node_helpers.h"
 
 namespace {
 
-engine::Store& store() {
-    return engine::Engine::current()->store();
-}
+using table_nodes::store;
 
 const char* SideName(int side) {
     return side == 0 ? "You" : "Computer";

@@ -34,16 +34,15 @@
 #include "engine/engine.h"
 #include "engine/label.h"
 #include "table/hello_world.h"
+#include "table/node_helpers.h"
 
 namespace {
+
+using table_nodes::store;
 
 constexpr int kNothingStored = 0;
 constexpr int kNextDeal = 1;
 constexpr const char kSuitLetters[] = "CDHSJ";
-
-engine::Store& store() {
-    return engine::Engine::current()->store();
-}
 
 bool IsDealState(int state) {
     return state == 3 || state == 4 || state == 6 || state == 7;

@@ -9,18 +9,15 @@
 #include "engine/engine.h"
 #include "engine/runtime.h"
 #include "table/hello_world.h"
+#include "table/node_helpers.h"
 
 using engine::Vec2;
 
 namespace {
 
-bool busy(const Card* card) {
-    return card->isFlipping || card->getNumberOfRunningActions() > 0;
-}
+using table_nodes::store;
 
-engine::Store& store() {
-    return engine::Engine::current()->store();
-}
+using table_nodes::busy;
 
 }  // namespace
 

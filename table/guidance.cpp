@@ -13,20 +13,16 @@
 #include "engine/store.h"
 #include "engine/ui/button.h"
 #include "table/hello_world.h"
+#include "table/node_helpers.h"
 
 namespace {
+
+using table_nodes::show;
+using table_nodes::shown;
 
 constexpr float kAnswerSeconds = 1.6f;
 const engine::Color4B kPromptColour{255, 255, 255, 255};
 const engine::Color4B kAnswerColour{255, 196, 64, 255};
-
-void show(engine::Node* node, bool visible) {
-    if (node) node->setVisible(visible);
-}
-
-bool shown(const engine::Node* n) {
-    return n && n->isVisible();
-}
 
 engine::Sprite* addHidden(engine::Node* parent, const char* file, int layer) {
     engine::RefPtr<engine::Sprite> s = engine::Sprite::create(file);

@@ -9,8 +9,11 @@
 #include "engine/sprite.h"
 #include "engine/ui/button.h"
 #include "table/hello_world.h"
+#include "table/node_helpers.h"
 
 namespace {
+
+using table_nodes::shown;
 
 // A fresh advisor for every question: its memory is built from this view only.
 std::unique_ptr<CpuPlayer> AdvisorFor(const HintView& view) {
@@ -68,14 +71,6 @@ HintAdvice AdviseFromView(const HintView& view) {
     }
     return {};
 }
-
-namespace {
-
-bool shown(const engine::Node* n) {
-    return n && n->isVisible();
-}
-
-}  // namespace
 
 bool HelloWorld::HintAvailable() const {
     if (!guidance || turn != table_side::kHuman || discardPending) return false;

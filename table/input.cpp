@@ -6,12 +6,11 @@
 #include "engine/runtime.h"
 #include "engine/sprite.h"
 #include "table/hello_world.h"
+#include "table/node_helpers.h"
 
 namespace {
 
-bool busy(const Card* card) {
-    return card->isFlipping || card->getNumberOfRunningActions() > 0;
-}
+using table_nodes::busy;
 
 // A picture button counts as pressed by a point inside it while it is visible.
 bool pressed(const engine::Sprite* button, const engine::Vec2& p) {

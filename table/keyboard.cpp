@@ -12,12 +12,11 @@
 #include "engine/ui/button.h"
 #include "table/hello_world.h"
 #include "table/keys.h"
+#include "table/node_helpers.h"
 
 namespace {
 
-bool shown(const engine::Node* n) {
-    return n && n->isVisible();
-}
+using table_nodes::shown;
 
 engine::Vec2 centreOf(const engine::Node* n) {
     const engine::Rect b = n->getBoundingBox();

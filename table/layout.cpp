@@ -11,6 +11,7 @@
 #include "engine/ui/radio_button.h"
 #include "engine/ui/slider.h"
 #include "table/hello_world.h"
+#include "table/node_helpers.h"
 
 using engine::RefPtr;
 using engine::TouchEventType;
@@ -19,15 +20,13 @@ using layout::kFont;
 
 namespace {
 
+using table_nodes::show;
+
 void reportMissing(const std::string& files) {
     engine::Engine* e = engine::Engine::current();
     engine::log("Error while loading: " + files);
     engine::debugLog("Pictures are read from the asset folder '" +
                      (e ? e->resourceRoot() : std::string()) + "'; the build writes them there.");
-}
-
-void show(engine::Node* node, bool visible) {
-    if (node) node->setVisible(visible);
 }
 
 template <class Control>

@@ -8,14 +8,9 @@
 #include "engine/ui/radio_button.h"
 #include "engine/ui/slider.h"
 #include "table/hello_world.h"
+#include "table/node_helpers.h"
 
-namespace {
-
-void show(engine::Node* node, bool visible) {
-    if (node) node->setVisible(visible);
-}
-
-}  // namespace
+using table_nodes::show;
 
 void HelloWorld::BuildMoreOptions() {
     const auto at = [this](int x, int y) { return constants.ChangeCoord(x, y); };

@@ -4,12 +4,11 @@
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "table/hello_world.h"
+#include "table/node_helpers.h"
 
 namespace {
 
-void show(engine::Node* node, bool visible) {
-    if (node) node->setVisible(visible);
-}
+using table_nodes::show;
 
 bool visible(const engine::Node* node) {
     return node && node->isVisible();

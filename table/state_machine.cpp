@@ -3,15 +3,14 @@
 #include "engine/sprite.h"
 #include "engine/ui/button.h"
 #include "table/hello_world.h"
+#include "table/node_helpers.h"
 
 namespace {
 
+using table_nodes::show;
+
 bool moving(const Card* card) {
     return card->getNumberOfRunningActions() > 0;
-}
-
-void show(engine::Node* node, bool visible) {
-    if (node) node->setVisible(visible);
 }
 
 }  // namespace

@@ -6,14 +6,9 @@
 
 #include "engine/engine.h"
 #include "table/hello_world.h"
+#include "table/node_helpers.h"
 
-namespace {
-
-engine::Store& store() {
-    return engine::Engine::current()->store();
-}
-
-}  // namespace
+using table_nodes::store;
 
 float HelloWorld::MoveDurationForSpeed(int speed) const {
     return static_cast<float>(speed) * -10 / 100 + 1.5f;

@@ -265,19 +265,28 @@ TEST(DesktopWindow, PlaysASeededDealByClicksAndShowsTheHeadlessFrames) {
     desktop::sleepFor(1.0);  // the first frames reach the screen
 
     std::set<std::string> seen;
+    // The plan's waits are the animations' own lengths; a game slowed by a busy
+    // machine may still be moving at a shot, so the window is looked at again
+    // until it shows the headless frame, for at most 30 s.
     auto atShot = [&](const std::string& name, std::string& problem) {
         raster::Image drawn, want;
-        if (!desktop::screenshot(env, window, shots + "/desktop.xwd", drawn, problem)) return false;
         const std::string drawnPng = shots + "/desktop-" + name + ".png",
                           wantPng = shots + "/headless-" + name + ".png";
-        if (!raster::savePng(drawnPng, drawn, &problem) ||
-            !raster::loadImage(wantPng, want, &problem))
-            return false;
+        if (!raster::loadImage(wantPng, want, &problem)) return false;
+        desktop::Likeness l;
+        for (int look = 0; look < 120; ++look) {
+            if (look > 0) desktop::sleepFor(0.25);
+            if (!desktop::screenshot(env, window, shots + "/desktop.xwd", drawn, problem))
+                return false;
+            if (drawn.width != want.width || drawn.height != want.height) break;
+            l = desktop::compare(drawn, want);
+            if (l.meanDifference < 2.0 && l.shareWithin8 >= 0.99) break;
+        }
+        if (!raster::savePng(drawnPng, drawn, &problem)) return false;
         seen.insert(name);
         SCOPED_TRACE("the " + name + " screenshot " + drawnPng + " against " + wantPng);
         EXPECT_EQ(drawn.width, want.width);
         EXPECT_EQ(drawn.height, want.height);
-        const desktop::Likeness l = desktop::compare(drawn, want);
         std::printf("%-8s mean difference %.3f, %.3f %% of pixels within 8\n", name.c_str(),
                     l.meanDifference, 100 * l.shareWithin8);
         EXPECT_LT(l.meanDifference, 2.0);
