@@ -8,21 +8,13 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {startServer} from './serve.mjs';
 import {args, compare, firstFrame, makePlan, phone, shootDesign, startBrowser, STORE_KEY, tapDesign,
-        watchErrors} from './common.mjs';
+        TOLERANCE, watchErrors} from './common.mjs';
 
 const a = args(process.argv);
 const site = path.resolve(a.site || '../../build-web/site');
 const tools = path.resolve(a.tools || '../../build/tools');
 const out = path.resolve(a.out || '../../build-web/browser-tests');
 const seed = 7, speed = 10;
-// Text is drawn by the browser in the same font, so its pixels differ a little
-// from the headless frames (option (a)); anything else is the same picture.
-// A wrong screen (another state, a misplaced card) is far over these.
-// Both are softened before the comparison (velantra-web-compare); the same
-// screen is then within about 2 of the headless frame, another deal about 4.
-// With the table's prompt line, a long line of text, up to 0.6 % of the pixels
-// of a right screen are off; a missing button is 1.5 %.
-const TOLERANCE = {mean: 2.5, over: 0.01};
 // The sound check box of the options panel, in frame pixels.
 const SOUND_BOX = [626, 250, 80, 80];
 

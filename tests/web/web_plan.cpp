@@ -1,11 +1,11 @@
 // velantra-web-plan: plays a seeded game headless the way the browser test then
-// plays it in the page: the main menu, Play, New Game, the options panel with
-// the sound switched off, one deal through to its score and on to the next deal;
-// then a reload of the page (a new program on the same store), Play, Resume and
-// the options again. It writes the plan of taps (design points) with the wait
-// after each into OUT/plan.txt, the lines the store must hold after the first
-// visit, and the frames the page must show at the still moments into
-// OUT/headless-NAME.png.
+// plays it in the page: the main menu, Play (the table's start screen), New
+// Game, the options panel with the sound switched off, one deal through to its
+// score and on to the next deal; then a reload of the page (a new program on
+// the same store), Play, Resume and the options again. It writes the plan of
+// taps (design points) with the wait after each into OUT/plan.txt, the lines
+// the store must hold after the first visit, and the frames the page must show
+// at the still moments into OUT/headless-NAME.png.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
         return h && !p.director().isInTransition() && h->newGameButton &&
                h->newGameButton->isVisible();
     });
+    p.shot("start");
     {
         HelloWorld& h = *p.table();
         auto dealt = [&] {
