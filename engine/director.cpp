@@ -38,6 +38,11 @@ void Director::step(float dt) {
     if (ended_) return;
     pollInput();  // also while stopped: it brings the event that restarts the loop
     if (!animating_ || ended_) return;
+    if (isWaitingForPictures()) {
+        // The game's time stands still until the frame can be drawn whole.
+        if (awaitedArrived()) drawScene();
+        return;
+    }
     actionManager().update(dt);
     scheduler().update(dt);
     advanceTransition(dt);
@@ -80,17 +85,36 @@ void Director::drawScene() {
     redraw_ = false;
     view_.setFrameSize(drawnFrame_);
     backend_.beginFrame({0, 0, 0, 255});
+    awaited_.clear();
     if (running_) {
         Renderer renderer(backend_, view_.designToFrame());
         renderer.visit(*running_, Affine{});
+        awaited_.swap(renderer.awaited());
     }
     backend_.endFrame();
+    if (waitShown_ != isWaitingForPictures()) {
+        waitShown_ = isWaitingForPictures();
+        backend_.showWaiting(waitShown_);
+    }
+}
+
+bool Director::awaitedArrived() {
+    awaited_.erase(
+        std::remove_if(awaited_.begin(), awaited_.end(),
+                       [this](const RefPtr<Texture>& t) { return pictureArrived(backend_, *t); }),
+        awaited_.end());
+    return awaited_.empty();
 }
 
 void Director::pollInput() {
     InputEvent ev;
     while (backend_.pollEvent(ev)) {
         const Vec2 p = view_.frameToDesign(ev.point);
+        // A tap or a key while the game waits for pictures acts on nothing the
+        // player can see: it is dropped. A touch already begun still ends.
+        if (isWaitingForPictures() &&
+            (ev.kind == InputKind::TouchBegan || ev.kind == InputKind::KeyReleased))
+            continue;
         switch (ev.kind) {
             case InputKind::TouchBegan:
                 touchBegan(p);

@@ -6,10 +6,17 @@
 // One frame: pending input is dispatched, actions advance by dt, scheduled
 // updates run, a running scene transition advances, and the scene is drawn if
 // the backend wants frames.
+//
+// A frame that needs pictures whose pixels are still coming (a browser still
+// fetching them) holds the game: until they are here nothing moves, no tap or
+// key counts, and the backend shows that the game is loading. So nothing the
+// game means to show is ever missing unseen: it waits for it, visibly.
 #include <functional>
+#include <vector>
 
 #include "engine/ref.h"
 #include "engine/scene.h"
+#include "engine/texture.h"
 #include "engine/view.h"
 
 namespace engine {
@@ -36,6 +43,8 @@ class Director {
     void step(float dt);
     // Draws the running scene now, whatever the backend's wish for frames.
     void drawScene();
+    // Whether the game holds for pictures the last frame needed that are still coming.
+    bool isWaitingForPictures() const { return !awaited_.empty(); }
 
     // Stopping the frame loop: while stopped, `step` does nothing.
     void stopAnimation() { animating_ = false; }
@@ -68,6 +77,8 @@ class Director {
   private:
     void pollInput();
     void advanceTransition(float dt);
+    // Drops the awaited pictures that are here now; true when none is left.
+    bool awaitedArrived();
 
     Backend& backend_;
     View view_;
@@ -81,6 +92,8 @@ class Director {
     unsigned long drawnVersion_ = ~0ul;
     Size drawnFrame_;
     bool redraw_ = true;
+    std::vector<RefPtr<Texture>> awaited_;
+    bool waitShown_ = false;  // what the backend was last told of the wait
     std::function<void()> onBackground_, onForeground_;
 };
 

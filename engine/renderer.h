@@ -1,13 +1,16 @@
 #pragma once
 // Turns the scene graph into textured quads for the backend: visits nodes in
 // drawing order and maps design coordinates to frame pixels through the view.
+#include <vector>
+
 #include "engine/backend/backend.h"
 #include "engine/geometry.h"
+#include "engine/ref.h"
+#include "engine/texture.h"
 
 namespace engine {
 
 class Node;
-class Texture;
 
 class Renderer {
   public:
@@ -20,12 +23,22 @@ class Renderer {
 
     // Draws `source` (texels, top-left origin) of `texture` over the box
     // (0, 0, size) of a node whose coordinates `world` maps to design space.
-    void drawTexture(const Texture& texture, const Rect& source, const Size& size,
-                     const Affine& world, bool flipX, bool flipY, Color4B tint);
+    // A picture whose pixels are still coming is left out and kept in
+    // `awaited()`: the frame is not the one the game means to show.
+    void drawTexture(Texture& texture, const Rect& source, const Size& size, const Affine& world,
+                     bool flipX, bool flipY, Color4B tint);
+
+    // The pictures this frame needed that are still coming, each once.
+    std::vector<RefPtr<Texture>>& awaited() { return awaited_; }
 
   private:
     Backend& backend_;
     Affine designToFrame_;
+    std::vector<RefPtr<Texture>> awaited_;
 };
+
+// Whether a picture that may still be coming is here now; one that will never
+// come is said in the log once and then drawn as the nothing it is.
+bool pictureArrived(Backend& backend, Texture& texture);
 
 }  // namespace engine
