@@ -91,11 +91,12 @@ void Director::drawScene() {
         renderer.visit(*running_, Affine{});
         awaited_.swap(renderer.awaited());
     }
-    backend_.endFrame();
+    // Said before the frame ends, so the backend knows whether it ends a whole frame.
     if (waitShown_ != isWaitingForPictures()) {
         waitShown_ = isWaitingForPictures();
         backend_.showWaiting(waitShown_);
     }
+    backend_.endFrame();
 }
 
 bool Director::awaitedArrived() {

@@ -45,6 +45,7 @@ class Director {
     void drawScene();
     // Whether the game holds for pictures the last frame needed that are still coming.
     bool isWaitingForPictures() const { return !awaited_.empty(); }
+    const std::vector<RefPtr<Texture>>& awaitedPictures() const { return awaited_; }
 
     // Stopping the frame loop: while stopped, `step` does nothing.
     void stopAnimation() { animating_ = false; }

@@ -108,7 +108,8 @@ class Backend {
     }
     // The game holds because a frame needs pictures still coming (`waiting`), or
     // goes on again now that they are here: meanwhile the platform shows that
-    // the game is loading.
+    // the game is loading. Said between beginFrame and endFrame of the frame
+    // that found them missing, or the first one drawn whole.
     virtual void showWaiting(bool waiting) { (void)waiting; }
     // One or more lines of text rendered into a new texture; 0 if the font is unusable.
     virtual TextureId renderText(const TextStyle& style, const std::string& text, int& width,
