@@ -57,8 +57,7 @@ for (let i = 0; i < loads; i++) {
   const times = await firstFrame(p);
   firstFrames.push(times.firstFrame);
   // The rest of the game's files come after the first frame.
-  await p.waitForFunction(() => window.velantraTimes.everything || window.velantraTimes.assetsReady, null,
-                          {timeout: 60000});
+  await p.waitForFunction(() => window.velantraTimes.everything, null, {timeout: 60000});
   downloaded = [...server.stats.files.values()].reduce((sum, b) => sum + b, 0);
   await c.close();
 }
@@ -93,11 +92,13 @@ for (let i = 0; i < mobileLoads; i++) {
   await cdp.send('Network.emulateNetworkConditions', {
     offline: false, latency: MOBILE.latencyMs, downloadThroughput: MOBILE.downBytesPerSecond,
     uploadThroughput: MOBILE.upBytesPerSecond});
-  server.stats.files.clear();
   await p.goto(url);
   const times = await firstFrame(p, 60000);
   mobile.firstFrames.push(times.firstFrame);
-  mobile.bytesAtFirstFrame.push([...server.stats.files.values()].reduce((sum, b) => sum + b, 0));
+  // What the page had received by then, as its resource timing has it.
+  mobile.bytesAtFirstFrame.push(await p.evaluate((at) => performance.getEntriesByType('resource')
+    .filter((e) => e.responseEnd > 0 && e.responseEnd <= at).reduce((sum, e) => sum + e.transferSize, 0),
+  times.firstFrame));
   const played = await p.evaluate(() => performance.now());
   await tapDesign(p, playTap.x, playTap.y);
   const shown = await timeOfFrame(p, 'start');

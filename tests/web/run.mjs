@@ -161,8 +161,24 @@ await check('a lost WebGL context is restored and the frame drawn again', async 
   expect(errors.length === 0, errors.join('; '));
 });
 
-await check('after the first visit the service worker serves the game offline', async () => {
+// Every file of the site, as the page asks for it.
+function siteFiles(dir = site) {
+  return fs.readdirSync(dir, {withFileTypes: true}).flatMap((e) => {
+    const full = path.join(dir, e.name);
+    return e.isDirectory() ? siteFiles(full) : ['/' + path.relative(site, full).split(path.sep).join('/')];
+  });
+}
+
+await check('after the first visit the service worker serves the game offline, the table too', async () => {
   await page.evaluate(() => navigator.serviceWorker.ready);
+  // The copy holds every file of the site, also those the page fetched after the first frame.
+  const copy = await page.evaluate(async () => {
+    const name = (await caches.keys()).find((n) => n.startsWith('velantra-'));
+    const cache = await caches.open(name);
+    return (await cache.keys()).map((r) => new URL(r.url).pathname);
+  });
+  const missing = siteFiles().filter((f) => f !== '/sw.js' && !copy.includes(f));
+  expect(missing.length === 0, `the offline copy lacks ${missing.join(', ')}`);
   await server.close();
   await context.setOffline(true);
   await page.reload();
@@ -171,6 +187,10 @@ await check('after the first visit the service worker serves the game offline', 
   const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller);
   expect(controlled, 'the page is not served by the service worker');
   await sameAsHeadless(page, 'menu');
+  const play = plan.find((s) => s.kind === 'tap' && s.what === 'Play');
+  await tapDesign(page, play.x, play.y);
+  await page.waitForTimeout(play.wait * 1000);
+  await sameAsHeadless(page, 'resume-offered');
   await context.setOffline(false);
 });
 await context.close();
@@ -277,6 +297,44 @@ await check('without a seed two pages deal two different shuffles', async () => 
   expect(d.mean > 2.5, `the two deals look alike (${d.mean})`);
   const menu = compare(tools, one, path.join(out, 'headless-menu.png'), path.join(out, 'diff-unseeded-menu.png'));
   expect(menu.mean > 10, 'the unseeded page did not leave the menu');
+});
+
+await check('a player faster than the network waits on the loading screen, then plays on', async () => {
+  const c = await phone(browser, storeBefore, {serviceWorkers: 'block'});
+  const p = await c.newPage();
+  const errs = watchErrors(p);
+  // The table's pictures are on their way for as long as this test says.
+  const release = server.hold('/assets/table.pack');
+  try {
+    await p.goto(fresh);
+    await firstFrame(p);
+    await tapDesign(p, playTap.x, playTap.y);
+    await p.waitForFunction(() => !document.getElementById('loading').classList.contains('done'), null,
+                            {timeout: 5000});
+    const line = await p.textContent('#loading-line');
+    expect(/^Loading the pictures\u2026 \d+ %$/.test(line), `the loading screen says "${line}"`);
+    // Held: a tap where New Game will be counts for nothing, and the game stands still.
+    await tapDesign(p, newGameTap.x, newGameTap.y);
+    await p.waitForTimeout(1000);
+    expect(await p.isVisible('#loading'), 'the loading screen went away with the pictures still coming');
+  } finally {
+    release();
+  }
+  await p.waitForFunction(() => document.getElementById('loading').classList.contains('done'), null,
+                          {timeout: 10000});
+  await p.waitForTimeout(playTap.wait * 1000);
+  const shot = path.join(out, 'browser-start-after-waiting.png');
+  await shootDesign(p, shot);
+  const d = compare(tools, shot, path.join(out, 'headless-start.png'), path.join(out, 'diff-start-after-waiting.png'));
+  expect(d.mean <= TOLERANCE.mean && d.over <= TOLERANCE.over, `the start screen is not as headless (${d.mean}, ${d.over})`);
+  await tapDesign(p, newGameTap.x, newGameTap.y);
+  await p.waitForTimeout(newGameTap.wait * 1000);
+  const dealt = path.join(out, 'browser-dealt-after-waiting.png');
+  await shootDesign(p, dealt);
+  const e = compare(tools, dealt, path.join(out, 'headless-dealt.png'), path.join(out, 'diff-dealt-after-waiting.png'));
+  expect(e.mean <= TOLERANCE.mean && e.over <= TOLERANCE.over, `the deal is not as headless (${e.mean}, ${e.over})`);
+  expect(errs.length === 0, errs.join('; '));
+  await c.close();
 });
 
 await check("the browser's back button is the back key: on the menu it closes the game", async () => {
