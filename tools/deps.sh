@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     cmake make g++ pkg-config
     libpng-dev libjpeg62-turbo-dev zlib1g-dev libfreetype-dev fonts-liberation
-    libwebp-dev
+    libwebp-dev libwoff-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libsdl2-mixer-dev
     xvfb xdotool x11-apps xdg-utils

@@ -12,15 +12,19 @@
 //
 // The pictures are served in one pack per group (web/asset_groups.h:
 // "assets/menu.pack", "assets/table.pack", "assets/extras.pack"), their
-// encodings one after the other in the order the page wants them; the font
-// and the sounds as files of their own, which the server compresses. The page
+// encodings one after the other in the order the page wants them; the sounds
+// as files of their own, which the server compresses, and the font as WOFF2
+// (its own compression: "assets/fonts/arial.woff2" for "fonts/arial.ttf"). The page
 // learns everything from "asset-list.json":
 //   "groups":   [[group, [[file, bytes], ...]], ...] in the order to fetch them;
 //   "pictures": [[name, pack, offset, bytes, type, width, height], ...];
 //   "sounds", "fonts", "pages": [[name, file, bytes], ...].
 // The home screen and tab icons are the generator's.
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 #include <webp/encode.h>
+#include <woff2/encode.h>
 
 #include <algorithm>
 #include <cmath>
@@ -133,6 +137,24 @@ bool encodeLossyWebp(const raster::Image& img, int quality, Bytes& bytes) {
     if (!WebPConfigPreset(&config, WEBP_PRESET_PHOTO, static_cast<float>(quality))) return false;
     config.method = 6;
     return encodeWebp(img, config, bytes);
+}
+
+// The browsers' compressed font format, its outlines and metrics unchanged.
+// The library reports its sizes on standard error, where the packer says
+// only what went wrong: that line goes nowhere.
+bool encodeWoff2(const Bytes& ttf, Bytes& woff2) {
+    std::size_t length = woff2::MaxWOFF2CompressedSize(ttf.data(), ttf.size());
+    woff2.resize(length);
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO), quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+    const bool ok = woff2::ConvertTTFToWOFF2(ttf.data(), ttf.size(), woff2.data(), &length);
+    std::fflush(stderr);
+    if (saved >= 0) dup2(saved, STDERR_FILENO);
+    if (saved >= 0) close(saved);
+    if (quiet >= 0) close(quiet);
+    woff2.resize(ok ? length : 0);
+    return ok;
 }
 
 bool readFile(const fs::path& path, Bytes& bytes) {
@@ -349,12 +371,27 @@ int main(int argc, char** argv) {
             continue;
         }
         fs::create_directories((out / name).parent_path(), ec);
+        if (ext == ".ttf") {
+            // The font as WOFF2: a fifth less than the TrueType file gzipped,
+            // and the menu's first frame waits for it.
+            Bytes ttf, woff2;
+            if (!readFile(source, ttf) || !encodeWoff2(ttf, woff2))
+                return fail(source.string() + ": cannot encode the font as WOFF2");
+            fs::path woff2Name = rel;
+            woff2Name.replace_extension(".woff2");
+            const std::string file = "assets/" + woff2Name.generic_string();
+            if (!writeFile(out / file, woff2))
+                return fail((out / file).string() + ": cannot write");
+            fonts.push_back({name, file, woff2.size()});
+            if (place.group != Group::None) groupFiles[g].push_back(file);
+            continue;
+        }
         fs::copy_file(source, out / name, fs::copy_options::overwrite_existing, ec);
         if (ec) return fail(source.string() + ": " + ec.message());
         const Entry entry{name, name, fs::file_size(out / name)};
         if (ext == ".wav" || ext == ".ogg" || ext == ".mp3")
             sounds.push_back(entry);
-        else if (ext == ".ttf" || ext == ".otf")
+        else if (ext == ".otf")
             fonts.push_back(entry);
         else
             pages.push_back(entry);

@@ -190,7 +190,7 @@
             return fetchFile(file);
           });
         }
-        if (file.url.endsWith('.ttf')) throw error;
+        if (list.fonts.some(function(f) { return f[1] === file.url; })) throw error;
         console.log(String(error.message || error));
         (packs.get(file.url) || new Map()).forEach(function(e) {
           e.names.forEach(function(name) {
@@ -211,7 +211,9 @@
       show: show,
       // The program may start once it has the font; the menu's pictures it
       // waits for visibly if they are not in by then.
-      fonts: Promise.all(first.filter(function(done, i) { return list.groups[0][1][i][0].endsWith('.ttf'); })),
+      fonts: Promise.all(first.filter(function(done, i) {
+        return list.fonts.some(function(f) { return f[1] === list.groups[0][1][i][0]; });
+      })),
       // The other groups, one after the other once the first is in.
       rest: function() {
         return list.groups.slice(1).reduce(function(before, group) {

@@ -3,7 +3,8 @@
 # far smaller than its PNG, in the menu's pack; every other picture in a pack
 # of its own encoding or sharing the encoding of an equal picture (the normal
 # deck's for the four-colour deck's unchanged suits), none larger than
-# generated; every other file under its own name, no larger than generated;
+# generated; the font as WOFF2, far smaller than the TrueType file; every
+# other file under its own name, no larger than generated;
 # each listed once with its served size; the groups' files all there with
 # their sizes; the icons (the generator's, served as the page's and not among
 # the game's files); and a folder that is not there is one line on standard
@@ -88,12 +89,22 @@ foreach(f ${generated})
         endif()
         set(served ${CMAKE_MATCH_1})
         set(listed ${CMAKE_MATCH_2})
-        if(NOT served STREQUAL "assets/${f}" OR NOT EXISTS ${OUT}/${served})
-            message(FATAL_ERROR "${f} is served as ${served}, not under its own name")
+        # The font as WOFF2, every other file under its own name.
+        set(own "assets/${f}")
+        if(f MATCHES "[.]ttf$")
+            set(own "assets/${stem}.woff2")
+        endif()
+        if(NOT served STREQUAL own OR NOT EXISTS ${OUT}/${served})
+            message(FATAL_ERROR "${f} is served as ${served}, not as ${own}")
         endif()
         file(SIZE ${OUT}/${served} after)
         if(after GREATER before OR NOT listed EQUAL after)
             message(FATAL_ERROR "${f}: ${before} bytes generated, ${served} ${after}, listed ${listed}")
+        endif()
+        # Smaller than the TrueType file gzipped (about two thirds of it).
+        math(EXPR two_thirds "${before} * 2 / 3")
+        if(f MATCHES "[.]ttf$" AND NOT after LESS two_thirds)
+            message(FATAL_ERROR "${f}: ${before} bytes, as WOFF2 ${after}")
         endif()
     endif()
     string(REGEX MATCHALL "\\[\"${name_pattern}\"" times "${list}")

@@ -1,10 +1,12 @@
 // What the browser draws: every picture the game asks for by name, decoded
 // from the bytes the packed site serves for it in its pack, against the
-// generated picture (the JPEG of the table's felt as it decodes); and the
-// packs and groups the page fetches, in the order the game wants them.
+// generated picture (the JPEG of the table's felt as it decodes), and text in
+// the served font against the generated font; and the packs and groups the
+// page fetches, in the order the game wants them.
 // The packer runs once on the generated assets; each check reads its list.
 #include <gtest/gtest.h>
 #include <webp/decode.h>
+#include <woff2/decode.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include <string>
 
 #include "engine/backend/raster/image.h"
+#include "engine/backend/raster/text.h"
 #include "web/asset_groups.h"
 
 namespace fs = std::filesystem;
@@ -243,4 +246,37 @@ TEST_F(ServedPictures, EachGroupsPackHoldsItsPicturesByRankAndTheGroupsComeInOrd
     // Only what the menu's first frame shows is in the menu's pack.
     for (const auto& [offset, name] : byPack["assets/menu.pack"])
         EXPECT_EQ(asset_groups::placeOf(name.substr(7)).rank, 0) << name;
+}
+
+// The font is served as WOFF2: as the browser unpacks it, it draws the game's
+// text pixel for pixel as the generated font does.
+TEST_F(ServedPictures, TheServedFontDrawsTextAsTheGeneratedFont) {
+    ASSERT_EQ(list_["fonts"].size(), 1u);
+    const auto& font = list_["fonts"][0];
+    EXPECT_EQ(font[0], "assets/fonts/arial.ttf");
+    const std::string woff2 = readAll(kSite / font[1].get<std::string>());
+    ASSERT_FALSE(woff2.empty()) << font[1];
+    std::string ttf(
+        woff2::ComputeWOFF2FinalSize(reinterpret_cast<const uint8_t*>(woff2.data()), woff2.size()),
+        '\0');
+    woff2::WOFF2StringOut out(&ttf);
+    ASSERT_TRUE(woff2::ConvertWOFF2ToTTF(reinterpret_cast<const uint8_t*>(woff2.data()),
+                                         woff2.size(), &out));
+    ttf.resize(out.Size());
+    const fs::path unpacked = kSite / "unpacked.ttf";
+    std::ofstream(unpacked, std::ios::binary) << ttf;
+    raster::TextRenderer text;
+    std::string error;
+    for (const int size : {14, 26, 40}) {
+        const std::string line =
+            "Take the up-card, the Jack of clubs, or Pass \xE2\x80\xA2 18 -> 4";
+        const raster::TextLook look{size, {255, 255, 255, 255}, 2, {0, 0, 0, 255}};
+        const raster::Image generated =
+            text.render((kAssets / "fonts" / "arial.ttf").string(), line, look, error);
+        const raster::Image served = text.render(unpacked.string(), line, look, error);
+        ASSERT_FALSE(generated.empty()) << error;
+        EXPECT_EQ(served.width, generated.width) << size;
+        EXPECT_TRUE(served.pixels == generated.pixels) << "text of size " << size << " differs";
+    }
+    fs::remove(unpacked);
 }
