@@ -82,9 +82,35 @@ const playTap = plan.find((s) => s.kind === 'tap' && s.what === 'Play');
 const newGameTap = plan.find((s) => s.kind === 'tap' && s.what === 'New Game');
 // The shuffle and the deal themselves, in table time: the floor of New Game to the dealt table.
 const dealSeconds = newGameTap.wait - 0.5;
-const mobile = {firstFrames: [], tables: [], dealt: [], bytesAtFirstFrame: []};
+const mobile = {firstFrames: [], tables: [], shuffled: [], dealt: [], bytesAtFirstFrame: [], heldAfterPlay: [],
+                heldAfterNewGame: []};
+// How long the game held for pictures between `from` and `to` (page times).
+const held = (waits, from, to) => {
+  let total = 0, since = null;
+  for (const [t, on] of waits) {
+    if (on && since === null) since = t;
+    if (!on && since !== null) {
+      total += Math.max(0, Math.min(t, to) - Math.max(since, from));
+      since = null;
+    }
+  }
+  return since === null ? total : total + Math.max(0, to - Math.max(since, from));
+};
 for (let i = 0; i < mobileLoads; i++) {
   const c = await phone(browser, storeBefore, {serviceWorkers: 'block'});
+  // When the game plays a sound, to the frame (New Game's first is the
+  // shuffle), and when it holds for pictures still coming and goes on.
+  await c.addInitScript(() => {
+    let played = 0, waiting = null;
+    window.velantraSoundTimes = [];
+    window.velantraWaits = [];
+    Object.defineProperty(window, 'velantraSoundsPlayed', {
+      configurable: true, get: () => played,
+      set: (n) => { played = n; window.velantraSoundTimes.push(performance.now()); }});
+    Object.defineProperty(window, 'velantraWaiting', {
+      configurable: true, set: (f) => { waiting = f; },
+      get: () => (on, names) => { window.velantraWaits.push([performance.now(), on]); return waiting(on, names); }});
+  });
   const p = await c.newPage();
   const cdp = await c.newCDPSession(p);
   await cdp.send('Emulation.setCPUThrottlingRate', {rate: MOBILE.cpuRate});
@@ -108,8 +134,15 @@ for (let i = 0; i < mobileLoads; i++) {
     await tapDesign(p, newGameTap.x, newGameTap.y);
     const dealt = await timeOfFrame(p, 'dealt');
     mobile.dealt.push(dealt === null ? Infinity : dealt - tapped);
+    const sounds = await p.evaluate(() => window.velantraSoundTimes);
+    const shuffle = sounds.find((t) => t >= tapped);
+    mobile.shuffled.push(shuffle === undefined ? Infinity : shuffle - tapped);
+    const waits = await p.evaluate(() => window.velantraWaits);
+    mobile.heldAfterPlay.push(held(waits, played, tapped));
+    mobile.heldAfterNewGame.push(held(waits, tapped, dealt === null ? Infinity : dealt));
   } else {
     mobile.dealt.push(Infinity);
+    mobile.shuffled.push(Infinity);
   }
   await c.close();
 }
@@ -157,8 +190,11 @@ const tableMedian = percentile(mobile.tables, 50), dealtMedian = percentile(mobi
 const dealtWait = dealtMedian - dealSeconds * 1000;
 console.log(`as a phone on a mobile network (CPU ${MOBILE.cpuRate}x slower, ${MOBILE.downBytesPerSecond * 8 / 1e6} Mbit/s, ${MOBILE.latencyMs} ms round trip), cold cache, over ${mobileLoads} loads:`);
 console.log(`  first frame of the main menu: median ${mobileMedian.toFixed(0)} ms, worst ${mobileWorst.toFixed(0)} ms, ${percentile(mobile.bytesAtFirstFrame, 50)} bytes fetched by then (target ${TARGETS.mobileFirstFrameMs} ms)`);
-console.log(`  Play at the first frame to the table's start screen: median ${tableMedian.toFixed(0)} ms`);
-console.log(`  New Game to the dealt table: median ${dealtMedian.toFixed(0)} ms, of which the shuffle and the deal take ${(dealSeconds * 1000).toFixed(0)} ms; waiting ${dealtWait.toFixed(0)} ms (target ${TARGETS.mobileDealtMs} ms)`);
+// The screens are found by screenshots, one every half second or so there: a
+// screen is seen up to that much after it shows. The shuffle's sound is to the frame.
+console.log(`  Play at the first frame to the table's start screen: median ${tableMedian.toFixed(0)} ms (seen by screenshots), held for pictures ${percentile(mobile.heldAfterPlay, 50).toFixed(0)} ms of it`);
+console.log(`  New Game to the shuffle: median ${percentile(mobile.shuffled, 50).toFixed(0)} ms; held for pictures until dealt ${percentile(mobile.heldAfterNewGame, 50).toFixed(0)} ms`);
+console.log(`  New Game to the dealt table: median ${dealtMedian.toFixed(0)} ms (seen by screenshots), of which the shuffle and the deal take ${(dealSeconds * 1000).toFixed(0)} ms; waiting ${dealtWait.toFixed(0)} ms (target ${TARGETS.mobileDealtMs} ms)`);
 console.log(`frame while dealing: p50 ${p50.toFixed(2)} ms, p95 ${p95.toFixed(2)} ms over ${dealing.length} frames (target ${TARGETS.frameP95Ms} ms)`);
 console.log(`whole download, compressed: ${downloaded} bytes = ${mb(downloaded)} (target ${TARGETS.downloadBytes} bytes)`);
 console.log(`memory after a deal: JavaScript heap ${mb(metrics.JSHeapUsedSize)} of ${mb(metrics.JSHeapTotalSize)}, program memory ${mb(memory.wasm)}, decoded pictures ${mb(memory.pictures)}`);
