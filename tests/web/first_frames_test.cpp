@@ -19,7 +19,7 @@ namespace {
 
 using asset_groups::Group;
 
-constexpr float kFrame = 1.0f / 16;
+constexpr float kFrame = 1.0f / 8;
 
 class FirstFrames : public ::testing::Test {
   protected:
@@ -27,7 +27,7 @@ class FirstFrames : public ::testing::Test {
         engine::HeadlessBackend::Options o;
         o.echoLog = false;
         o.drawFrames = true;
-        o.frame = {142, 80};  // every frame is drawn, as in the page, at a 64th of the cost
+        o.frame = {36, 20};  // every frame is drawn, as in the page, tiny: only what is drawn counts
         auto b = std::make_unique<engine::HeadlessBackend>(o);
         backend_ = b.get();
         std::string error;
