@@ -27,7 +27,8 @@ class FirstFrames : public ::testing::Test {
         engine::HeadlessBackend::Options o;
         o.echoLog = false;
         o.drawFrames = true;
-        o.frame = {36, 20};  // every frame is drawn, as in the page, tiny: only what is drawn counts
+        // Every frame is drawn, as in the page, and tiny: only what it draws counts.
+        o.frame = {36, 20};
         auto b = std::make_unique<engine::HeadlessBackend>(o);
         backend_ = b.get();
         std::string error;

@@ -36,7 +36,7 @@ mergeInto(LibraryManager.library, {
                Home: 7, End: 8},
 
     waiting: false,
-    awaited: null,  // the names of the pictures the frame being drawn found still coming
+    awaited: null,  // the names of the pictures the game found still coming, since the last frame began
 
     assets: function() {
       return window.velantraAssets ||
@@ -312,7 +312,7 @@ mergeInto(LibraryManager.library, {
     VW.textures = new Map();
     VW.soundBuffers = new Map();
     VW.soundsDecoding = new Set();
-    VW.awaited = [];
+    VW.awaited = new Set();
     VW.events = [];
     window.velantraFilesArrived = VW.filesArrived;
     var canvas = Module['canvas'] || document.getElementById('velantra-canvas');
@@ -363,7 +363,7 @@ mergeInto(LibraryManager.library, {
       return 1;
     }
     if (VW.assets().coming.has(t.path)) {
-      VW.awaited.push(t.path);
+      VW.awaited.add(t.path);
       return 0;
     }
     VW.error = VW.assets().failed.get(t.path) || 'not a picture of this game';
@@ -373,8 +373,8 @@ mergeInto(LibraryManager.library, {
   velantraWebShowWaiting__deps: ['$VW'],
   velantraWebShowWaiting: function(waiting) {
     VW.waiting = !!waiting;
-    if (window.velantraWaiting) window.velantraWaiting(VW.waiting, VW.awaited);
-    VW.awaited = [];
+    if (window.velantraWaiting) window.velantraWaiting(VW.waiting, Array.from(VW.awaited));
+    VW.awaited.clear();
   },
 
   velantraWebRenderText__deps: ['$VW'],
@@ -436,7 +436,7 @@ mergeInto(LibraryManager.library, {
 
   velantraWebBeginFrame__deps: ['$VW'],
   velantraWebBeginFrame: function(clear) {
-    VW.awaited = [];
+    VW.awaited.clear();
     VW.frameWidth = VW.canvas.width;
     VW.frameHeight = VW.canvas.height;
     VW.batchQuads = 0;
