@@ -299,7 +299,7 @@ await check('without a seed two pages deal two different shuffles', async () => 
   expect(menu.mean > 10, 'the unseeded page did not leave the menu');
 });
 
-await check('a player faster than the network waits on the loading screen, then plays on', async () => {
+await check('a player faster than the network waits on the loading screen, then plays on, also after the network dropped', async () => {
   const c = await phone(browser, storeBefore, {serviceWorkers: 'block'});
   const p = await c.newPage();
   const errs = watchErrors(p);
@@ -317,6 +317,10 @@ await check('a player faster than the network waits on the loading screen, then 
     await tapDesign(p, newGameTap.x, newGameTap.y);
     await p.waitForTimeout(1000);
     expect(await p.isVisible('#loading'), 'the loading screen went away with the pictures still coming');
+    // The network drops the pack: the page says so and fetches it again.
+    release(true);
+    await p.waitForFunction(() => /trying again/.test(document.getElementById('loading-line').textContent),
+                            null, {timeout: 5000});
   } finally {
     release();
   }
@@ -333,7 +337,9 @@ await check('a player faster than the network waits on the loading screen, then 
   await shootDesign(p, dealt);
   const e = compare(tools, dealt, path.join(out, 'headless-dealt.png'), path.join(out, 'diff-dealt-after-waiting.png'));
   expect(e.mean <= TOLERANCE.mean && e.over <= TOLERANCE.over, `the deal is not as headless (${e.mean}, ${e.over})`);
-  expect(errs.length === 0, errs.join('; '));
+  // The browser's own line about the pack cut short is the one expected.
+  const unexpected = errs.filter((l) => !l.includes('ERR_CONTENT_LENGTH_MISMATCH'));
+  expect(unexpected.length === 0, unexpected.join('; '));
   await c.close();
 });
 

@@ -33,12 +33,13 @@ export function startServer(root, port = 0) {
     let rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     if (rel.endsWith('/')) rel += 'index.html';
     if (held.has(rel)) {
-      held.get(rel).push(() => answer(req, res, rel));
+      held.get(rel).push((drop) => answer(req, res, rel, drop));
       return;
     }
     answer(req, res, rel);
   });
-  function answer(req, res, rel) {
+  // `cut`: half the file is sent, then the connection drops.
+  function answer(req, res, rel, cut = false) {
     const file = path.join(root, path.normalize(rel).replace(/^(\.\.[/\\])+/, ''));
     if (!file.startsWith(path.resolve(root)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404, {'Content-Type': 'text/plain'});
@@ -64,6 +65,10 @@ export function startServer(root, port = 0) {
     stats.bytes += body.length;
     stats.files.set(rel, body.length);
     res.writeHead(200, headers);
+    if (cut) {
+      res.write(body.subarray(0, body.length >> 1), () => req.socket.destroy());
+      return;
+    }
     res.end(req.method === 'HEAD' ? undefined : body);
   }
   return new Promise((resolve) => {
@@ -72,13 +77,16 @@ export function startServer(root, port = 0) {
         port: server.address().port,
         url: `http://127.0.0.1:${server.address().port}/`,
         stats,
-        // Requests for `rel` ("/assets/table.pack") wait from now on until `release()`.
+        // Requests for `rel` ("/assets/table.pack") wait from now on until
+        // `release()`, which answers them, or `release(true)`, which sends half
+        // of the file and drops the connection, as a network that gave up
+        // would; later ones are answered.
         hold: (rel) => {
           held.set(rel, []);
-          return () => {
+          return (drop = false) => {
             const waiting = held.get(rel) || [];
             held.delete(rel);
-            waiting.forEach((go) => go());
+            waiting.forEach((go) => go(drop));
           };
         },
         close: () => new Promise((done) => { server.closeAllConnections?.(); server.close(() => done()); }),
