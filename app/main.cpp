@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     bool exitAfterFirstFrame = false;
     std::string assets;
     for (int i = 1; i < argc; ++i) {
+        // packaging/velantra.6.in describes the same options; the suite checks they agree.
         if (!std::strcmp(argv[i], "--help")) {
             std::puts(
                 "usage: velantra [--seed N] [--assets DIR] [--debug] [--exit-after-first-frame]\n"

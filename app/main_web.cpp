@@ -1,7 +1,7 @@
 // The browser program: the page has loaded every picture, sound and the font;
 // this starts the engine on the browser backend and lets the browser call one
 // frame at a time. A browser cannot run a blocking loop, so the frame loop is
-// the page's requestAnimationFrame.
+// the page's requestAnimationFrame, paused while the screen rests.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -33,6 +33,27 @@ EM_JS(void, recordFrameTime, (double ms), {
     if (times && times.length < 100000) times.push(ms);
 });
 
+// While the screen rests the browser's loop is paused: no animation frame is
+// asked for until input arrives (the page's script calls velantraWake) or the
+// rest interval has passed, so that the table's timers still count.
+EM_JS(void, wakeAfter, (double ms), {
+    clearTimeout(Module['velantraRestTimer']);
+    Module['velantraRestTimer'] = setTimeout(
+        function() { Module['_velantraWake'](); }, ms);
+});
+
+namespace {
+
+bool resting = false;
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void velantraWake() {
+    if (!resting) return;
+    resting = false;
+    emscripten_resume_main_loop();
+}
+
 namespace {
 
 // The page's copy of the generated asset folder, relative to the page.
@@ -57,6 +78,10 @@ void frame(void* arg) {
     if (director.hasEnded()) {
         emscripten_cancel_main_loop();
         tellPageEnded();
+    } else if (director.isResting()) {
+        resting = true;
+        emscripten_pause_main_loop();
+        wakeAfter(engine::Director::kRestInterval * 1000.0);
     }
 }
 

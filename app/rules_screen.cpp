@@ -1,7 +1,6 @@
 #include "app/rules_screen.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 #include "app/main_menu.h"
@@ -60,15 +59,14 @@ std::vector<std::string> RulesScreen::WrapParagraph(const std::string& text, std
 std::string RulesScreen::ReadRulesText() {
     engine::Engine* e = engine::Engine::current();
     if (!e) return "";
-    const std::string path = e->resolvePath("rules.txt");
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (file) text << file.rdbuf();
-    if (!file || text.str().empty()) {
-        e->log("Error while loading: '" + path + "' (the rules text); the rules screen is empty");
+    // Through the backend: the browser has no file system, its page fetched the text.
+    std::string text, problem;
+    if (!e->readText("rules.txt", text, problem) || text.empty()) {
+        e->log("Error while loading: '" + e->resolvePath("rules.txt") + "' (the rules text" +
+               (problem.empty() ? "" : ": " + problem) + "); the rules screen is empty");
         return "";
     }
-    return text.str();
+    return text;
 }
 
 std::vector<RulesScreen::Line> RulesScreen::LayOut(const std::string& text) {

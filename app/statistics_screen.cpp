@@ -101,6 +101,8 @@ bool StatisticsScreen::init() {
     touches->onTouchBegan = [](engine::Touch*) { return true; };
     engine::eventDispatcher().addTouchListener(touches.get(), this);
 
+    // Under the paper, where it covers no number.
+    saveNotice = SaveNotice::AddTo(this, {visible.width / 2, 26}, 6);
     shown = PlayerStatistics::Load(e->store());
     ShowNumbers();
     ShowQuestion(false);

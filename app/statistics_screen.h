@@ -6,6 +6,7 @@
 
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "table/save_notice.h"
 #include "table/statistics.h"
 
 namespace engine {
@@ -34,6 +35,8 @@ class StatisticsScreen : public engine::Node {
     engine::Button* resetButton = nullptr;
     engine::Button* yesButton = nullptr;
     engine::Button* noButton = nullptr;
+    // Reset stores: the line that it could not be kept.
+    SaveNotice* saveNotice = nullptr;
 
   protected:
     StatisticsScreen() = default;

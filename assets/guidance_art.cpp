@@ -19,15 +19,36 @@ Image cardMark(Rgba colour) {
     return img;
 }
 
-// The keyboard focus: a bright frame the size of a card, drawn over it.
+// The keyboard focus, drawn over the card it frames: a magenta outline on the card's edge and
+// heavy brackets at its corners. Nothing else on the table has that colour or shape (the frames
+// of the piles one may draw from are white and light blue, the hint is amber, the marks on
+// cards cyan and green), and a dark rim keeps it apart from white paper and from the felt.
 Image focusFrame() {
-    Image img(139, 188);
-    Image glow(139, 188);
-    const Rgba cyan = hex(0x36E0FF);
-    raster::strokeRoundedRect(glow, 6, 6, 127, 176, 10, 6.0f, cyan);
+    const int w = 139, h = 188;
+    const Rgba magenta = hex(0xFF2DB4);
+    const Rgba rim = hex(0x33001F, 230);
+    Image img(w, h);
+    Image glow(w, h);
+    raster::strokeRoundedRect(glow, 6, 6, w - 12.0f, h - 12.0f, 10, 5.0f, withAlpha(magenta, 170));
     raster::blur(glow, 3);
     raster::blend(img, glow, 0, 0);
-    raster::strokeRoundedRect(img, 5, 5, 129, 178, 11, 3.0f, cyan);
+    raster::strokeRoundedRect(img, 6.5f, 6.5f, w - 13.0f, h - 13.0f, 10, 4.0f, rim);
+    raster::strokeRoundedRect(img, 6.5f, 6.5f, w - 13.0f, h - 13.0f, 10, 2.2f, magenta);
+    // The brackets: an L at each corner, its arms along the two edges.
+    const float arm = 38, thick = 7, edge = 1.5f;
+    for (int corner = 0; corner < 4; ++corner) {
+        const bool right = corner % 2 == 1, bottom = corner >= 2;
+        const float x = right ? w - edge - arm : edge, y = bottom ? h - edge - thick : edge;
+        const float vx = right ? w - edge - thick : edge, vy = bottom ? h - edge - arm : edge;
+        for (const bool inner : {false, true}) {
+            const float grow = inner ? 0.0f : 1.5f;
+            const Rgba colour = inner ? magenta : rim;
+            raster::fillRoundedRect(img, x - grow, y - grow, arm + 2 * grow, thick + 2 * grow,
+                                    2.5f + grow, colour);
+            raster::fillRoundedRect(img, vx - grow, vy - grow, thick + 2 * grow, arm + 2 * grow,
+                                    2.5f + grow, colour);
+        }
+    }
     return img;
 }
 

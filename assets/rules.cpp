@@ -92,7 +92,10 @@ const char* const kHead = R"(<!DOCTYPE html>
 <a href="#draw">A drawn deal</a>
 <a href="#match">The match</a>
 <a href="#levels">Levels</a>
+<a href="#guidance">Guidance and hints</a>
 <a href="#options">Options</a>
+<a href="#keyboard">Keyboard</a>
+<a href="#statistics">Statistics</a>
 <a href="#settings">Your settings</a>
 </nav>
 )";
@@ -126,8 +129,8 @@ starting player may take it or pass; then the other player may.</p>
 <tr><th>Who starts</th><th>What can happen</th></tr>
 <tr><td>You</td><td>
 <ol>
-<li>You take the up-card (click the discard pile) and then discard a card &mdash; or you
-press <b>Pass</b>.</li>
+<li>You take the up-card (tap or click the discard pile) and then discard a card &mdash; or
+you press <b>Pass</b>.</li>
 <li>If you passed, the computer may take it and discard, or pass as well.</li>
 <li>If both of you passed, you begin by drawing from the <b>stock</b>: the up-card that both
 turned down cannot be taken as your first draw.</li>
@@ -147,15 +150,16 @@ pile.</li>
 <h2>A turn</h2>
 <ol>
 <li><b>Draw</b> one card: the top card of the <b>stock</b>, or the top card of the
-<b>discard pile</b>. Click the pile you want; the glowing outline shows where you may draw.</li>
-<li><b>Discard</b> one card: click a card of your hand and it goes face up onto the discard
-pile. Your turn ends and the computer plays.</li>
+<b>discard pile</b>. Tap or click the pile you want; the frames around the piles show where
+you may draw.</li>
+<li><b>Discard</b> one card: tap or click a card of your hand and it goes face up onto the
+discard pile. Your turn ends and the computer plays.</li>
 </ol>
 <p>Instead of discarding &mdash; or even before drawing &mdash; you may end the deal when your
 hand allows it (see <a href="#closing">Ending a deal</a>): the <b>Knock</b>, <b>Gin</b> or
 <b>Big Gin</b> button appears by itself when it is allowed.</p>
-<p class="tip">Clicking a card of your hand while you still have to draw only tidies the hand;
-nothing is discarded.</p>
+<p class="tip">Tapping or clicking a card of your hand while you still have to draw discards
+nothing: draw first.</p>
 </section>
 )";
 
@@ -228,8 +232,8 @@ turned face down, and your whole deadwood counts.</li>
 or the next card of the same suit at either end of a run. Laid-off cards no longer count as
 deadwood. A card that fits only after another has been laid off can follow it.</p>
 <ul>
-<li>When the computer knocks, click each of your deadwood cards that fits one of its melds,
-then press <b>Continue</b>.</li>
+<li>When the computer knocks, tap or click each of your deadwood cards that fits one of its
+melds (with the guidance on they are marked), then press <b>Continue</b>.</li>
 <li>When you knock, the computer lays off by itself.</li>
 <li>There is no laying off after <b>Gin</b> or <b>Big Gin</b>.</li>
 </ul>
@@ -281,9 +285,10 @@ same player starts.</p>
 5 &times; 50 = 250. The final score is the match points plus both bonuses for the winner, and the
 match points alone for the loser. The table of matches won by you and by the computer follows,
 and a new match begins.</p>
-<p class="tip">A match you leave unfinished can be continued later with <b>Resume</b> on the
-table, from the points as they stood at the start of the deal you were playing. <b>New game</b>
-starts a match from zero.</p>
+<p class="tip">A match you leave unfinished (with the home button at the top left, or by closing
+the game) can be continued later with <b>Resume</b> on the table: the table comes back as you
+left it, down to the deal in progress. The start screen names the match in play under
+<b>Resume</b>; <b>New Game</b> starts a match from zero.</p>
 </section>
 )";
 
@@ -302,13 +307,40 @@ collect</td></tr>
 </table>
 <p>The level can be changed at any time, also in the middle of a deal: the computer&rsquo;s next
 decision already follows it.</p>
+<h3>The Master opponent</h3>
+<p>Stronger than the five levels is the <b>Master opponent</b>. Tick <b>Master opponent</b> in
+the options, right of the difficulty slider: the difficulty then reads &ldquo;Master&rdquo; and
+the slider rests; untick it and the level chosen before comes back. The Master plays only from
+what a player in its seat could see &mdash; its own hand, the discard pile, the pile cards you
+took and the scores &mdash; and weighs each move over many hands you might be holding. Its
+matches are counted apart in the statistics.</p>
+</section>
+
+<section id="guidance">
+<h2>Guidance and hints</h2>
+<p>With <b>Guidance</b> on (on the second page of the options; on at first) the table helps you
+along:</p>
+<ul>
+<li>A line above the piles says what you may do now, and answers a tap or click that does
+nothing.</li>
+<li>The offered up-card, the card you just drew and, after the computer knocks, your cards that
+fit its melds are marked.</li>
+<li>With eleven cards your deadwood reads as two numbers, such as <code>18 -&gt; 4</code>: now,
+and after the best discard.</li>
+</ul>
+<h3>Hint</h3>
+<p>On your turn the <b>Hint</b> button, on the right between the two deadwood counts, marks one
+suggested move in amber: the pile, the stock or the button to press, or the card to throw. The
+advice is the Master opponent&rsquo;s, worked out only from what you can see: your hand, the
+discard pile and the pile cards the computer took. It goes away with the next move. Every hint
+is counted in your statistics.</p>
 </section>
 
 <section id="options">
 <h2>Options</h2>
-<p>The <b>Options</b> button at the top right of the table opens the options panel. Changes take
-effect at once; they are saved when you close the panel with <b>Back</b>. While the panel is
-open the deal waits.</p>
+<p>The gear at the top right of the table opens the options panel. Changes take effect at once;
+they are saved when you close the panel with <b>Back</b>. While the panel is open the deal
+waits.</p>
 <table>
 <tr><th>Option</th><th>Choices</th><th>At first</th></tr>
 <tr><td>Sort By</td><td><b>Rank</b> or <b>Suit</b>: the order of the cards in your hand</td><td>Rank</td></tr>
@@ -317,18 +349,68 @@ open the deal waits.</p>
 <tr><td>Game speed</td><td>0 to 10: a card takes 1.5 seconds to move at 0, 1 second at 5,
 half a second at 10</td><td>5</td></tr>
 <tr><td>Difficulty</td><td>the computer&rsquo;s level, from Very Easy to Very Hard</td><td>Easy</td></tr>
+<tr><td>Master opponent</td><td>the strongest computer player in place of the level (see
+<a href="#levels">Levels</a>)</td><td>off</td></tr>
 <tr><td>Cards</td><td>two card designs</td><td>the first</td></tr>
 </table>
+<p><b>More</b> turns to a second page, and <b>Page 1</b> back:</p>
+<table>
+<tr><th>Option</th><th>Choices</th><th>At first</th></tr>
+<tr><td>Guidance</td><td>the prompt line, the marks and the Hint button (see
+<a href="#guidance">Guidance and hints</a>)</td><td>on</td></tr>
+<tr><td>Four-colour deck</td><td>clubs green and diamonds blue, so that no two suits share a
+colour</td><td>off</td></tr>
+<tr><td>Large cards</td><td>your hand drawn larger</td><td>off</td></tr>
+</table>
+</section>
+
+<section id="keyboard">
+<h2>Keyboard</h2>
+<p>On a computer the whole game can be played with the keys. A magenta frame with heavy corners
+shows where the keyboard is:</p>
+<table>
+<tr><th>Key</th><th>On the table</th></tr>
+<tr><td>Left, Right</td><td>move the frame along its row: the stock and the discard pile, or
+your cards</td></tr>
+<tr><td>Up, Down</td><td>Up goes from your cards to the piles (to the one you may draw from),
+Down back to your cards</td></tr>
+<tr><td>Enter, Space</td><td>act on the framed card or pile as a tap would: draw, take, discard,
+lay off; with nothing framed, press the button shown (Continue, else Resume, else New
+Game)</td></tr>
+<tr><td>K</td><td>Knock</td></tr>
+<tr><td>G</td><td>Gin or Big Gin</td></tr>
+<tr><td>P</td><td>Pass</td></tr>
+<tr><td>C</td><td>Continue; on the start screen Resume, else New Game</td></tr>
+<tr><td>N</td><td>New Game, on the start screen</td></tr>
+<tr><td>H</td><td>Hint</td></tr>
+<tr><td>O</td><td>the options; O or Escape closes them again</td></tr>
+</table>
+<p>On the main menu Enter, Space or P plays, R reads these rules inside the game and S shows the
+statistics. Inside the rules the arrows, Page Up, Page Down, Home, End and the mouse wheel
+scroll. Escape (on a phone the back key) leaves the rules and the statistics for the menu, and
+on the menu leaves the game.</p>
+</section>
+
+<section id="statistics">
+<h2>Statistics</h2>
+<p><b>Statistics</b> on the main menu shows how you have done: the matches you won and lost
+against each level and against the Master opponent, the deals you won, your gins, big gins,
+knocks and undercuts, your best and your average match score, and the hints you used.
+<b>Reset</b> (or R) asks first, and only <b>Yes</b> (or Y) clears them; the counts of matches won
+shown on the table stay.</p>
 </section>
 
 <section id="settings">
 <h2>Your settings</h2>
-<p>Velantra keeps your options, an unfinished match and the count of matches won in one file:</p>
+<p>Velantra keeps your options, an unfinished match, your statistics and the count of matches won
+in one file:</p>
 <p><code>$XDG_DATA_HOME/velantra/settings</code></p>
 <p>or, when <code>XDG_DATA_HOME</code> is not set to an absolute path,
 <code>~/.local/share/velantra/settings</code>.</p>
 <p>Deleting that file, with the game closed, starts afresh: the options are back as they were at
 first, there is no match to resume and the counts of matches won start again at zero.</p>
+<p>In a phone&rsquo;s browser the same settings are kept in the browser&rsquo;s own storage for
+the game&rsquo;s page instead.</p>
 </section>
 
 <footer>Velantra &middot; rules of play</footer>

@@ -85,11 +85,16 @@ PointF buttonBody(Image& img, float radius, Rgba base, bool pressed) {
     raster::fillRoundedRect(
         img, 3, top, w - 6, faceH, radius,
         Paint::vertical(lighter(base, 0.28f), top, shade(base, 0.92f), top + faceH));
-    // Gloss over the upper half and a crisp rim.
+    // Gloss over the upper half and a crisp rim. The gloss is a flat band with its own
+    // rounded corners; on a round button those corners stand outside the circle, so the band
+    // is cut to the face, inside the rim.
     Image gloss(img.width, img.height);
     raster::fillRoundedRect(gloss, 6, top + 3, w - 12, faceH * 0.45f, radius - 3,
                             Paint::vertical(hex(0xFFFFFF, pressed ? 40 : 80), top + 3,
                                             hex(0xFFFFFF, 8), top + 3 + faceH * 0.45f));
+    Image face(img.width, img.height);
+    raster::fillRoundedRect(face, 5, top + 2, w - 10, faceH - 4, radius - 2, kWhite);
+    raster::applyMask(gloss, face);
     raster::blend(img, gloss, 0, 0);
     raster::strokeRoundedRect(img, 3.5f, top + 0.5f, w - 7, faceH - 1, radius - 0.5f, 1.4f,
                               shade(base, 0.5f));

@@ -36,7 +36,8 @@ void Director::replaceScene(Scene* scene, float flipSeconds) {
 
 void Director::step(float dt) {
     if (ended_) return;
-    pollInput();  // also while stopped: it brings the event that restarts the loop
+    // Also while stopped: it brings the event that restarts the loop.
+    const bool input = pollInput();
     if (!animating_ || ended_) return;
     if (isWaitingForPictures()) {
         // The game's time stands still until the frame can be drawn whole.
@@ -47,10 +48,28 @@ void Director::step(float dt) {
     scheduler().update(dt);
     advanceTransition(dt);
     // A still screen is not drawn again: the window keeps showing the last
-    // frame, and an idle menu costs next to nothing.
-    if (backend_.wantsFrames() &&
-        (redraw_ || Node::drawVersion() != drawnVersion_ || !(backend_.frameSize() == drawnFrame_)))
-        drawScene();
+    // frame, and a table that waits for the player costs next to nothing.
+    const bool drew = backend_.wantsFrames() && drawIfChanged();
+    if (drew || input || incoming_)
+        quietSteps_ = 0;
+    else if (quietSteps_ < kStepsBeforeRest)
+        ++quietSteps_;
+}
+
+bool Director::isResting() const {
+    if (!animating_) return true;
+    return quietSteps_ >= kStepsBeforeRest && !incoming_ && actionManager().targetCount() == 0;
+}
+
+bool Director::drawIfChanged() {
+    const bool lost = redraw_ || !(backend_.frameSize() == drawnFrame_);
+    if (!lost && Node::drawVersion() == listedVersion_) return false;
+    listFrame();
+    // A frame that begins or ends a wait for pictures goes to the backend, which
+    // hears of the wait with it.
+    if (!lost && listed_ == drawn_ && isWaitingForPictures() == waitShown_) return false;
+    present();
+    return true;
 }
 
 void Director::advanceTransition(float dt) {
@@ -80,23 +99,37 @@ void Director::advanceTransition(float dt) {
 }
 
 void Director::drawScene() {
-    drawnVersion_ = Node::drawVersion();
-    drawnFrame_ = backend_.frameSize();
-    redraw_ = false;
-    view_.setFrameSize(drawnFrame_);
-    backend_.beginFrame({0, 0, 0, 255});
+    listFrame();
+    present();
+}
+
+void Director::listFrame() {
+    listedVersion_ = Node::drawVersion();
+    listedFrame_ = backend_.frameSize();
+    view_.setFrameSize(listedFrame_);
+    listed_.clear();
     awaited_.clear();
     if (running_) {
-        Renderer renderer(backend_, view_.designToFrame());
+        Renderer renderer(listed_, view_.designToFrame(), backend_);
         renderer.visit(*running_, Affine{});
         awaited_.swap(renderer.awaited());
     }
+}
+
+void Director::present() {
+    drawnFrame_ = listedFrame_;
+    redraw_ = false;
+    backend_.beginFrame({0, 0, 0, 255});
+    for (const Quad& q : listed_)
+        backend_.drawQuad(q);
     // Said before the frame ends, so the backend knows whether it ends a whole frame.
     if (waitShown_ != isWaitingForPictures()) {
         waitShown_ = isWaitingForPictures();
         backend_.showWaiting(waitShown_);
     }
     backend_.endFrame();
+    // The lists swap: no allocation once both have grown to a frame's size.
+    std::swap(listed_, drawn_);
 }
 
 bool Director::awaitedArrived() {
@@ -107,9 +140,11 @@ bool Director::awaitedArrived() {
     return awaited_.empty();
 }
 
-void Director::pollInput() {
+bool Director::pollInput() {
     InputEvent ev;
+    bool any = false;
     while (backend_.pollEvent(ev)) {
+        any = true;
         const Vec2 p = view_.frameToDesign(ev.point);
         // A tap or a key while the game waits for pictures acts on nothing the
         // player can see: it is dropped. A touch already begun still ends.
@@ -153,6 +188,7 @@ void Director::pollInput() {
                 break;
         }
     }
+    return any;
 }
 
 // Touches wait while scenes swap: neither half-folded scene takes input.

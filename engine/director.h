@@ -5,7 +5,11 @@
 //
 // One frame: pending input is dispatched, actions advance by dt, scheduled
 // updates run, a running scene transition advances, and the scene is drawn if
-// the backend wants frames.
+// the backend wants frames and the picture differs from the one on the screen.
+//
+// A screen that waits for the player rests: nothing is drawn, and the loop
+// that drives the director (isResting) waits for input instead of stepping at
+// the frame rate, stepping only now and then for the scheduled updates' sake.
 //
 // A frame that needs pictures whose pixels are still coming (a browser still
 // fetching them) holds the game: until they are here nothing moves, no tap or
@@ -14,14 +18,13 @@
 #include <functional>
 #include <vector>
 
+#include "engine/backend/backend.h"
 #include "engine/ref.h"
 #include "engine/scene.h"
 #include "engine/texture.h"
 #include "engine/view.h"
 
 namespace engine {
-
-class Backend;
 
 class Director {
   public:
@@ -46,6 +49,17 @@ class Director {
     // Whether the game holds for pictures the last frame needed that are still coming.
     bool isWaitingForPictures() const { return !awaited_.empty(); }
     const std::vector<RefPtr<Texture>>& awaitedPictures() const { return awaited_; }
+
+    // Whether the screen rests: the last steps drew nothing and took no input,
+    // no action runs and no scenes swap; or the frame loop is stopped. A
+    // resting loop waits for input, at most kRestInterval, before its next
+    // step, so that scheduled updates still see time pass (a word on the
+    // screen that goes after a while goes at most that much later).
+    bool isResting() const;
+    static constexpr float kRestInterval = 0.1f;
+    // Quiet steps before the screen rests: an update that acts only a step
+    // or two after the one before it acts at the frame rate.
+    static constexpr int kStepsBeforeRest = 8;
 
     // Stopping the frame loop: while stopped, `step` does nothing.
     void stopAnimation() { animating_ = false; }
@@ -76,10 +90,19 @@ class Director {
     void keyReleased(int key);
 
   private:
-    void pollInput();
+    // Whether any event arrived.
+    bool pollInput();
     void advanceTransition(float dt);
     // Drops the awaited pictures that are here now; true when none is left.
     bool awaitedArrived();
+    // Draws the scene when its picture differs from the one drawn last, or
+    // the screen lost it, or the wait for pictures begins or ends; whether it drew.
+    bool drawIfChanged();
+    // The scene's quads for the backend's frame now, into `listed_`, and the
+    // pictures it needs that are still coming, into `awaited_`.
+    void listFrame();
+    // Sends the listed quads to the backend: they are on the screen now.
+    void present();
 
     Backend& backend_;
     View view_;
@@ -89,10 +112,15 @@ class Director {
     bool animating_ = true;
     bool ended_ = false;
     float interval_ = 1.0f / 60;
-    // What the last drawn frame showed; a frame with nothing new is not drawn again.
-    unsigned long drawnVersion_ = ~0ul;
-    Size drawnFrame_;
+    // What the last drawn frame showed; a frame with nothing new is not drawn
+    // again. The scene is listed again only when a node changed since it was
+    // last listed, and drawn only when its quads differ from those on the
+    // screen: a highlight hidden and shown again within a step draws nothing.
+    unsigned long listedVersion_ = ~0ul;
+    Size listedFrame_, drawnFrame_;
+    std::vector<Quad> listed_, drawn_;
     bool redraw_ = true;
+    int quietSteps_ = 0;
     std::vector<RefPtr<Texture>> awaited_;
     bool waitShown_ = false;  // what the backend was last told of the wait
     std::function<void()> onBackground_, onForeground_;

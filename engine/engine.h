@@ -37,6 +37,11 @@ class Engine {
     const std::string& resourceRoot() const { return root_; }
     // A file name of the game, relative to the resource folder.
     std::string resolvePath(const std::string& fileName) const;
+    // The whole of a text file of the game (a name relative to the resource folder); false,
+    // with `error` set to a few words, when it cannot be had.
+    bool readText(const std::string& fileName, std::string& text, std::string& error) {
+        return backend_->readText(resolvePath(fileName), text, error);
+    }
     void log(const std::string& line) { backend_->log(line); }
     void debugLog(const std::string& line);
     void openUrl(const std::string& url) { backend_->openUrl(url); }

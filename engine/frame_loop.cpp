@@ -17,7 +17,13 @@ void runFrameLoop(Engine& engine) {
         const float dt = static_cast<float>(std::clamp(now - last, 0.0, 0.25));
         last = now;
         director.step(dt);
-        backend.idle(director.getAnimationInterval() - (backend.seconds() - now));
+        const double spent = backend.seconds() - now;
+        // A resting screen waits for input: the step after it has the real time
+        // passed, so the table's own timers keep counting.
+        if (director.isResting())
+            backend.waitForInput(Director::kRestInterval - spent);
+        else
+            backend.idle(director.getAnimationInterval() - spent);
     }
 }
 

@@ -58,7 +58,7 @@ void Renderer::drawTexture(Texture& texture, const Rect& source, const Size& siz
             awaited_.emplace_back(&texture);
         return;
     }
-    backend_.drawQuad(q);
+    quads_.push_back(q);
 }
 
 }  // namespace engine

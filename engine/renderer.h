@@ -1,6 +1,8 @@
 #pragma once
 // Turns the scene graph into textured quads for the backend: visits nodes in
 // drawing order and maps design coordinates to frame pixels through the view.
+// The quads are listed, not sent: the director hands them to the backend only
+// when they differ from the frame on the screen.
 #include <vector>
 
 #include "engine/backend/backend.h"
@@ -14,8 +16,10 @@ class Node;
 
 class Renderer {
   public:
-    Renderer(Backend& backend, const Affine& designToFrame)
-        : backend_(backend), designToFrame_(designToFrame) {}
+    // Appends the quads of what is visited to `quads`; `backend` says which
+    // pictures are here.
+    Renderer(std::vector<Quad>& quads, const Affine& designToFrame, Backend& backend)
+        : quads_(quads), designToFrame_(designToFrame), backend_(backend) {}
 
     // Draws `node` and its visible descendants; `parentWorld` maps the parent's
     // coordinates to design space.
@@ -32,8 +36,9 @@ class Renderer {
     std::vector<RefPtr<Texture>>& awaited() { return awaited_; }
 
   private:
-    Backend& backend_;
+    std::vector<Quad>& quads_;
     Affine designToFrame_;
+    Backend& backend_;
     std::vector<RefPtr<Texture>> awaited_;
 };
 

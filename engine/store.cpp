@@ -334,8 +334,24 @@ bool Store::flush() {
     if (saved) changed_ = false;
     // A file that stays unwritable says so once, not at every flush of the game.
     if (!saved && !failing_) backend_.log("settings: not saved: " + error);
+    // The player too hears of it once, when the flushes start failing, and again only after
+    // one worked.
+    if (!saved && !flushFailed_) {
+        saveNoticeDue_ = true;
+        saveProblem_ =
+            unreadable_ ? "the stored settings cannot be read" : backend_.storeWriteProblem();
+    }
+    if (saved) saveNoticeDue_ = false;
+    flushFailed_ = !saved;
     failing_ = !saved;
     return saved;
+}
+
+bool Store::takeSaveFailure(std::string& line) {
+    if (!saveNoticeDue_) return false;
+    saveNoticeDue_ = false;
+    line = "Your progress cannot be saved: " + saveProblem_;
+    return true;
 }
 
 }  // namespace engine

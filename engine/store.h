@@ -9,6 +9,7 @@
 // Line ends may be "\r\n" and fields may be separated by any run of blanks.
 // A file that exists but cannot be read is never written over; a flush that
 // fails says so in one line, and the next one that works stores every value.
+// The player is told too, once in each run of failed flushes (takeSaveFailure).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -39,6 +40,13 @@ class Store {
     void setBoolForKey(std::string_view key, bool value, KeyPlace& place);
     // Makes every write so far durable; false (with one diagnostic line) if it failed.
     bool flush();
+    // The last flush failed: what is stored is older than the game. Every flush tries again,
+    // and one that works clears it; what was stored before is never lost meanwhile.
+    bool saveFailing() const { return flushFailed_; }
+    // The line the player is shown when progress cannot be kept ("Your progress cannot be
+    // saved: the browser's storage is full"): true, with `line`, once in each run of failed
+    // flushes, the first time it is asked after one failed; a flush that works arms it again.
+    bool takeSaveFailure(std::string& line);
 
     // Parsing and writing of the stored text, exposed for tests.
     struct Entry {
@@ -83,11 +91,14 @@ class Store {
     // for the many lookups of a table storing its deal at every move.
     std::unordered_map<std::string_view, Entries::iterator> index_;
     bool loaded_ = false;
-    bool unreadable_ = false;  // the file exists but could not be read
-    bool failing_ = false;     // the last flush failed and said so
-    bool changed_ = true;      // something not yet written (the first flush always writes)
-    std::string text_;         // the stored text, kept up to date value by value
-    bool textStale_ = true;    // text_ must be built again before it is written
+    bool unreadable_ = false;     // the file exists but could not be read
+    bool failing_ = false;        // the last flush failed and said so
+    bool changed_ = true;         // something not yet written (the first flush always writes)
+    bool flushFailed_ = false;    // the last flush failed
+    bool saveNoticeDue_ = false;  // the player is yet to be told of this run of failures
+    std::string saveProblem_;     // why, in the player's words
+    std::string text_;            // the stored text, kept up to date value by value
+    bool textStale_ = true;       // text_ must be built again before it is written
 };
 
 }  // namespace engine

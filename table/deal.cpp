@@ -111,6 +111,7 @@ void HelloWorld::DealToCpu() {
         card->runAction(engine::MoveTo::create(moveDuration, CpuDealingSlot(i)));
         cpu.playerHand.pushBack(card);
     }
+    if (deadwoodLabelCpu) deadwoodLabelCpu->setString("?");  // hidden until its hand is shown
 }
 
 void HelloWorld::InitDeal() {
@@ -133,6 +134,7 @@ void HelloWorld::InitDeal() {
 }
 
 void HelloWorld::ResetRound() {
+    ownHandOrder = false;  // each deal is dealt sorted
     humanUpcardDecided = false;
     cpuPassedUpcard = false;
     roundBonus = 0;
@@ -152,8 +154,9 @@ void HelloWorld::ResetRound() {
                              static_cast<float>(constants.pilesPositionY)});
     undercutByCpu = undercutByHuman = false;
     roundBonus = deadwoodDifference = 0;
-    if (deadwoodLabelCpu) deadwoodLabelCpu->setString("?");
-    if (deadwoodLabelPlayer) deadwoodLabelPlayer->setString("0");
+    // Empty until the next deal is dealt: there is no deadwood before it.
+    if (deadwoodLabelCpu) deadwoodLabelCpu->setString("");
+    if (deadwoodLabelPlayer) deadwoodLabelPlayer->setString("");
     SavePoints();
 }
 
@@ -194,12 +197,14 @@ Vec2 HelloWorld::SlotInHand(Vec2 (HelloWorld::*slot)(int) const, int i, int coun
             (this->*slot)(0).y};
 }
 
+// The card in the finger stays there; it takes its slot when it is dropped.
 void HelloWorld::SortHandPlayer() {
     const int count = static_cast<int>(player.playerHand.size());
     int i = 0;
-    for (Card* card : player.playerHand)
-        card->runAction(
-            engine::MoveTo::create(moveDuration, SlotInHand(&HelloWorld::HumanSlot, i++, count)));
+    for (Card* card : player.playerHand) {
+        const Vec2 slot = SlotInHand(&HelloWorld::HumanSlot, i++, count);
+        if (card != heldCard) card->runAction(engine::MoveTo::create(moveDuration, slot));
+    }
 }
 
 void HelloWorld::SortHandCpu() {
@@ -221,7 +226,12 @@ void HelloWorld::LayOutHandCpu() {
             engine::MoveTo::create(moveDuration, SlotInHand(&HelloWorld::CpuSlot, i++, count)));
 }
 
+// A hand in the player's own order keeps it: only the gaps close.
 void HelloWorld::AutoSortHandPlayer() {
+    if (ownHandOrder) {
+        SortHandPlayer();
+        return;
+    }
     if (sortByMelds)
         player.SortByMelds(sortByRank, sortBySuit);
     else if (sortByRank)

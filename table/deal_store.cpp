@@ -13,6 +13,9 @@
 //   "dealHuman<i>", "dealCpu<i>"              the hands in the order shown
 //   "dealHumanSorted<i>", "dealCpuSorted<i>"  the hands in the order their last
 //                         analysis read them (ties of its search go by it)
+//   "dealHumanOwnOrder"   the human's hand is in the order the player dragged
+//                         it to, and is not sorted (absent from deals stored
+//                         before cards could be dragged: sorted)
 //   "dealStock<i>"        the stock, the card drawn next first
 //   "dealPile<i>"         the discard pile, its top card last
 //   "dealTaken<i>"        the cards the computer knows the human took
@@ -85,6 +88,7 @@ enum DealKey {
     kHumanStartsKey,
     kStyleHardKey,
     kStyleVeryHardKey,
+    kOwnOrderKey,
     kTrianglesKey,  // four: clubs, diamonds, hearts, spades
     kDealKeys = kTrianglesKey + 4
 };
@@ -287,8 +291,21 @@ void HelloWorld::SaveDeal() {
                        at[kCloserDeadwoodKey]);
     s.setIntegerForKey("dealPileTurns", turnsWithoutStockDraw, at[kPileTurnsKey]);
     s.setBoolForKey("humanStarts", humanStarts, at[kHumanStartsKey]);
+    s.setBoolForKey("dealHumanOwnOrder", ownHandOrder, at[kOwnOrderKey]);
     WriteCpuMemory();
     s.flush();
+}
+
+void HelloWorld::SaveHandOrder() {
+    engine::Store& s = store();
+    if (!IsDealState(s.getIntegerForKey("dealStored", kNothingStored))) return;
+    // A move made and not stored yet (a discard on its way, a lay-off) is
+    // stored with its order when it is stored.
+    ListReader r(s, deck.cards);
+    const std::vector<Card*> stored = r.Read("dealHuman", deck.numberOfCards);
+    if (!r.fault().empty() || !SameCards(stored, ListOf(player.playerHand))) return;
+    WriteList(s, "dealHuman", player.playerHand, storedLists[kHuman]);
+    s.setBoolForKey("dealHumanOwnOrder", ownHandOrder, dealKeyPlaces[kOwnOrderKey]);
 }
 
 void HelloWorld::WriteNextDeal() {
@@ -407,6 +424,7 @@ bool HelloWorld::RestoreDeal(std::string& fault) {
     closerDeadwoodFixed = storedCloserDeadwood >= 0;
     closerDeadwood = std::max(storedCloserDeadwood, 0);
     turnsWithoutStockDraw = pileTurns;
+    ownHandOrder = s.getBoolForKey("dealHumanOwnOrder", false);
     // A computer's gin or big gin has turned its hand up already; every other
     // closed deal turns it up in its next step.
     const bool cpuShown = state == 7 && closer == table_side::kComputer;

@@ -45,11 +45,12 @@ bool faceUp(const Card* c) {
 
 }  // namespace
 
-// "the 10 of hearts", "the Queen of spades".
+// "the 10 of hearts", "the queen of spades": a card's name goes inside a
+// sentence, so a face card is written as the words around it are.
 std::string CardInWords(const Card* card) {
     if (!card) return "";
-    static const char* const ranks[] = {"",  "Ace", "2", "3",  "4",    "5",     "6",
-                                        "7", "8",   "9", "10", "Jack", "Queen", "King"};
+    static const char* const ranks[] = {"",  "ace", "2", "3",  "4",    "5",     "6",
+                                        "7", "8",   "9", "10", "jack", "queen", "king"};
     const char* rank = card->rank >= 1 && card->rank <= 13 ? ranks[card->rank] : "";
     const std::string& s = card->suit;
     const char* suit = s == "C"   ? "clubs"
@@ -74,6 +75,8 @@ void HelloWorld::BuildGuidanceNodes() {
         addChild(label.get(), layer::kGuidanceText);
         promptLabel = label.get();
     }
+    // Not guidance: shown also with the guidance off.
+    saveNotice = SaveNotice::AddTo(this, {x, layout::kSaveNoticeY}, layer::kSaveNotice);
     drawnMark = addHidden(this, "DrawnMark.png", layer::kGuidance);
     hintMark = addHidden(this, "HintMark.png", layer::kGuidanceText);
     for (auto& mark : fitMarks)
@@ -268,30 +271,57 @@ void HelloWorld::AnswerIgnoredTap(const engine::Vec2& p) {
     const bool onStock = stockSprite && stockSprite->getBoundingBox().containsPoint(p);
     const bool onPile = !discardPile.empty() && discardPile.back()->ContainsPoint(p);
     if (!handCard && !onStock && !onPile) return;
+    AnswerIgnored(handCard, onStock, onPile, false);
+}
+
+// A dropped card answers what its tap answers; where its tap would have
+// acted, the answer says where to drop it.
+void HelloWorld::AnswerIgnored(const Card* handCard, bool onStock, bool onPile, bool dropped) {
+    if (!guidance) return;
     const bool mine = turn == table_side::kHuman && !discardPending;
+    const std::size_t cards = player.playerHand.size();
     switch (gameState) {
         case table_state::kUpCardOffer:
-            if (mine && !humanUpcardDecided)
+            if (mine && !humanUpcardDecided && dropped && onPile)
+                ShowAnswer("Drop the up-card on your hand to take it, or press Pass");
+            else if (mine && !humanUpcardDecided)
                 ShowAnswer("First take the up-card or press Pass");
             else
                 ShowAnswer("Wait: the computer decides on the up-card");
             break;
-        case table_state::kTurns:
+        case table_state::kTurns: {
+            const bool pileTakes = !discardPile.empty() && !(discardPile.size() == 1 &&
+                                                             humanUpcardDecided && cpuPassedUpcard);
             if (!mine)
                 ShowAnswer("Wait: the computer is playing");
-            else if (player.playerHand.size() == 11 && !handCard)
+            else if (cards == 11 && !handCard)
                 ShowAnswer("You hold eleven cards: tap one of yours to discard it");
-            else if (player.playerHand.size() == 10 && onPile)
+            else if (cards == 11 && dropped)
+                ShowAnswer("Drop the card on the pile to discard it");
+            else if (cards == 10 && onPile && dropped && pileTakes)
+                ShowAnswer("Drop the card on your hand to take it");
+            else if (cards == 10 && onPile)
                 ShowAnswer(
                     "The up-card both of you passed cannot be taken now: draw from the stock");
-            else if (player.playerHand.size() == 10 && handCard)
+            else if (cards == 10 && onStock && dropped)
+                ShowAnswer("Drop the card on your hand to draw it");
+            else if (cards == 10 && handCard)
                 ShowAnswer("Draw first: the stock or the top of the pile");
             break;
-        case table_state::kLayingOff:
-            if (closer == table_side::kComputer && handCard)
-                ShowAnswer("The " + CardInWords(handCard).substr(4) +
-                           " does not fit the computer's melds");
+        }
+        case table_state::kLayingOff: {
+            if (closer != table_side::kComputer || !handCard) break;
+            bool fits = false;
+            for (int index : player.GetListIndexOfDeadwoodCards())
+                fits |= player.playerHandAux.at(static_cast<std::size_t>(index)) == handCard &&
+                        cpu.CardCanCombineWithClosePlay(handCard);
+            const std::string card = CardInWords(handCard).substr(4);
+            if (dropped && fits)
+                ShowAnswer("Drop the " + card + " on the computer's melds to lay it off");
+            else
+                ShowAnswer("The " + card + " does not fit the computer's melds");
             break;
+        }
         default:
             break;
     }
@@ -365,13 +395,12 @@ void HelloWorld::UpdateGuidance(float dt) {
     }
     // A steady frame, not the piles' pulse: the offer is a question, not a move.
     show(upcardGlow, gameState == table_state::kUpCardOffer && turn == table_side::kHuman &&
-                         !humanUpcardDecided && !CheckAnimations());
+                         !humanUpcardDecided && !CardsMove());
     MarkHandCard(drawnMark, gameState == table_state::kTurns && turn == table_side::kHuman
                                 ? drawnCard
                                 : nullptr);
     std::size_t k = 0;
-    if (gameState == table_state::kLayingOff && closer == table_side::kComputer &&
-        !CheckAnimations())
+    if (gameState == table_state::kLayingOff && closer == table_side::kComputer && !CardsMove())
         for (; k < fittingCount; ++k)
             MarkHandCard(fitMarks[k], fittingCards[k]);
     for (std::size_t i = k; i < fitMarks.size(); ++i)

@@ -12,7 +12,7 @@
 //
 // Its methods live in files by concern: state_machine.cpp (frame handler,
 // CheckAnimations, UpdateCards, SetVisibilityButtons, ReorderDrawCards),
-// deal.cpp, input.cpp, turns.cpp, closing.cpp, scoring.cpp, store.cpp,
+// deal.cpp, input.cpp, drag.cpp, turns.cpp, closing.cpp, scoring.cpp, store.cpp,
 // layout.cpp (the build step and the options panel) and messages.cpp.
 #include <array>
 #include <cstdint>
@@ -30,6 +30,7 @@
 #include "table/hint.h"
 #include "table/layout_names.h"
 #include "table/msg_game.h"
+#include "table/save_notice.h"
 #include "table/statistics.h"
 #include "table/table_names.h"
 
@@ -44,6 +45,10 @@ class Slider;
 class Sprite;
 struct Touch;
 }  // namespace engine
+
+// A card as a prompt names it inside a sentence: "the 10 of hearts", "the
+// queen of spades", "the joker" (guidance.cpp).
+std::string CardInWords(const Card* card);
 
 class HelloWorld : public engine::Scene {
   public:
@@ -67,9 +72,14 @@ class HelloWorld : public engine::Scene {
     // --- the round state machine (state_machine.cpp) -------------------------
     void update(float dt) override;
     void PerformStep();
+    // Whether the table waits: cards move, a card is in the finger, or a
+    // message shows. The deal does not go on under a held card.
     bool CheckAnimations();
+    bool CardsMove();
     void UpdateCards(float dt);
     void SetVisibilityButtons();
+    // Shows or hides a pile's highlight; one that appears pulses a few times.
+    void ShowHighlight(engine::Sprite* highlight, bool shown);
     void ReorderDrawCards();
     void StepStartScreen();
 
@@ -104,6 +114,47 @@ class HelloWorld : public engine::Scene {
     // Kept for the record: `point` is not read; the touch began on the pile (touchOnDiscard).
     void HandleInputUsedCards(const engine::Vec2& point);
     void UsedCardToPlayerHand();
+    // After a touch that acted: the hand takes its order again, and a card
+    // drawn is stored at once (leaving now cannot undo the draw).
+    void SettleHand(std::size_t cardsBefore);
+
+    // --- dragging a card (drag.cpp) ------------------------------------------
+    // A touch that begins on a card a tap would act on, and moves farther than
+    // layout::kDragThreshold, carries the card above everything else. Dropped
+    // where its move belongs, it makes the very move a tap makes, through the
+    // same handlers; dropped anywhere else it goes back to its place and the
+    // prompt line answers as it answers a tap that does nothing. Dropped in
+    // the hand, it takes the place it was dropped at: the hand keeps the
+    // player's own order through the deal until a sort is chosen again.
+    enum class HeldFrom { kHand, kStock, kPile };
+    void StartDragIfMoved(const engine::Vec2& point);
+    void FollowFinger(const engine::Vec2& point);
+    void DropHeldCard(const engine::Vec2& point);
+    void ReturnHeldCard();
+    // A card on its way back takes its layer again once it is home, or at
+    // once (`now`, a new touch): it is put home then.
+    void SettleReturningCard(bool now);
+    bool OverHand(const engine::Vec2& cardCentre) const;
+    bool OverPile(const engine::Vec2& cardCentre) const;
+    bool OverCpuHand(const engine::Vec2& cardCentre) const;
+    // The hand slot nearest to x, for a hand of `count` cards.
+    std::size_t HandSlotNearest(float x, std::size_t count) const;
+    // Puts the card at position `to` of the human's hand; the hand's order is
+    // the player's own from then on when that changed it (and says so).
+    bool MoveCardInHand(Card* card, std::size_t to);
+    // A sort chosen in the options: the hand is sorted again from now on.
+    void SortChosen();
+    Card* heldCard = nullptr;  // the card in the finger, still in its list
+    HeldFrom heldFrom = HeldFrom::kHand;
+    engine::Vec2 touchStart, heldHome, grabOffset;
+    int heldLayer = 0;
+    bool touchMayDrag = false;  // a fresh touch on a card: it may become a drag
+    Card* returningCard = nullptr;
+    engine::RefPtr<engine::Action> returnMove;
+    engine::Vec2 returnHome;
+    int returnLayer = 0;
+    // The human's hand is in the order the player dragged it to, not sorted.
+    bool ownHandOrder = false;
 
     // --- turns and the computer's play (turns.cpp) ---------------------------
     void StepUpcard();
@@ -193,9 +244,14 @@ class HelloWorld : public engine::Scene {
     // The deck, the two hands in both orders, the stock, the pile, the taken cards.
     std::array<StoredList, 8> storedLists;
     // Where the deal's other keys stand in the store (deal_store.cpp names them).
-    std::array<engine::Store::KeyPlace, 16> dealKeyPlaces;
+    std::array<engine::Store::KeyPlace, 17> dealKeyPlaces;
     void ReadCpuMemory();
     void LayOutRestoredTable();
+    // The human's hand order (and whether it is the player's own) written
+    // into the stored deal, when that deal holds the same cards: a change of
+    // order alone is no move, and is kept without storing the table again.
+    // Does not flush.
+    void SaveHandOrder();
 
     // --- messages and meld markers (messages.cpp) ----------------------------
     void InitTextMsg(const std::string& text);
@@ -274,6 +330,7 @@ class HelloWorld : public engine::Scene {
     engine::Sprite* stockSprite = nullptr;
     engine::Button* newGameButton = nullptr;
     engine::Button* resumeButton = nullptr;
+    engine::Label* matchInPlayLabel = nullptr;  // under Resume: whose points those are
 
     engine::Sprite* statusPanel = nullptr;
     engine::Label* statusLabel = nullptr;
@@ -309,6 +366,9 @@ class HelloWorld : public engine::Scene {
     std::string PromptText() const;
     void NoteTapStart();
     void AnswerIgnoredTap(const engine::Vec2& point);
+    // The answer to a tap on this hand card, the stock or the pile that did
+    // nothing; `dropped`: to a drag of it that was dropped where it does nothing.
+    void AnswerIgnored(const Card* handCard, bool onStock, bool onPile, bool dropped);
     void ShowAnswer(const std::string& text);
     void TrackTableMoves();
     // The computer's pile cards the human saw taken, kept with the stored deal.
@@ -359,6 +419,9 @@ class HelloWorld : public engine::Scene {
     void BuildKeyboard();
     void HandleKey(int key);
     void MoveFocus(int step);
+    void FocusPiles();
+    void FocusHand();
+    void PressGoOn();
     void ActOnFocus();
     void ShowFocus();
     bool PressIfShown(engine::Node* button);
@@ -366,6 +429,7 @@ class HelloWorld : public engine::Scene {
     bool guidance = true;
     engine::Sprite* promptPlate = nullptr;
     engine::Label* promptLabel = nullptr;
+    SaveNotice* saveNotice = nullptr;  // progress cannot be saved (table/save_notice.h)
     engine::Button* hintButton = nullptr;
     engine::Sprite* hintGlow = nullptr;
     engine::Sprite* hintMark = nullptr;
@@ -409,6 +473,7 @@ class HelloWorld : public engine::Scene {
     bool morePageShown = false;
     // Keyboard focus: -1 none, 0 the stock, 1 the discard pile, 2 and up the hand.
     int focusIndex = -1;
+    int lastHandFocus = -1;  // the hand card Down goes back to, -1 none
     engine::Sprite* focusFrame = nullptr;
 
   protected:

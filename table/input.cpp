@@ -28,12 +28,16 @@ bool HelloWorld::onTouchBegan(engine::Touch* touch) {
     // A touch on the options panel is the panel's, not the table's under it.
     if (gameState == table_state::kOptionsOpen) return true;
     const engine::Vec2 p = touch->getLocation();
+    SettleReturningCard(true);
     NoteTapStart();
+    touchStart = p;
+    touchMayDrag = false;
     // A touch after a cancelled one acts on the card of the cancelled touch.
     if (selectedCard) {
         touchActive = true;
         return true;
     }
+    touchMayDrag = true;
     // The topmost card under the finger is the one drawn last.
     for (std::size_t i = player.playerHand.size(); i-- > 0 && !touchActive;) {
         Card* card = player.playerHand[i];
@@ -65,23 +69,44 @@ bool HelloWorld::onTouchBegan(engine::Touch* touch) {
 }
 
 void HelloWorld::onTouchEnded(engine::Touch* touch) {
+    if (heldCard) {
+        DropHeldCard(touch->getLocation());
+        touchActive = touchOnHand = touchOnDiscard = touchOnStock = touchMayDrag = false;
+        selectedCard = nullptr;
+        return;
+    }
     if (touchActive) {
         const std::size_t before = player.playerHand.size();
         HandleClickAndTap(touch->getLocation());
-        AutoSortHandPlayer();
-        // A card drawn is kept at once: leaving now cannot undo the draw.
-        if (player.playerHand.size() == 11 && before == 10 && gameState == table_state::kTurns)
-            SaveDeal();
+        SettleHand(before);
     }
-    touchActive = touchOnHand = touchOnDiscard = touchOnStock = false;
+    touchActive = touchOnHand = touchOnDiscard = touchOnStock = touchMayDrag = false;
     selectedCard = nullptr;
     AnswerIgnoredTap(touch->getLocation());
 }
 
-void HelloWorld::onTouchMoved(engine::Touch*) {}
+void HelloWorld::SettleHand(std::size_t before) {
+    AutoSortHandPlayer();
+    if (player.playerHand.size() == 11 && before == 10 && gameState == table_state::kTurns)
+        SaveDeal();
+}
 
+void HelloWorld::onTouchMoved(engine::Touch* touch) {
+    if (heldCard)
+        FollowFinger(touch->getLocation());
+    else
+        StartDragIfMoved(touch->getLocation());
+}
+
+// A card in the finger when the touch is taken away goes back, and nothing
+// of the touch is left to act on the next one.
 void HelloWorld::onTouchCancelled(engine::Touch*) {
     engine::debugLog("touch cancelled");
+    touchMayDrag = false;
+    if (!heldCard) return;
+    ReturnHeldCard();
+    touchActive = touchOnHand = touchOnDiscard = touchOnStock = false;
+    selectedCard = nullptr;
 }
 
 void HelloWorld::HandleClickAndTap(const engine::Vec2& p) {

@@ -123,6 +123,25 @@ bool HelloWorld::init() {
     return true;
 }
 
+// A highlight that appears pulses from a light blue to white, back and to
+// white again, and then holds still: three seconds draw the eye to the pile,
+// and a table that waits longer for the player draws no frame at all (a
+// phone's battery). A pulse at a low frame rate would still wake the screen
+// every few frames and look jerky.
+void HelloWorld::ShowHighlight(engine::Sprite* highlight, bool shown) {
+    if (!highlight) return;
+    if (shown && !highlight->isVisible()) {
+        constexpr uint8_t kBlue[] = {120, 232, 254};
+        highlight->stopAllActions();
+        highlight->setColor({kBlue[0], kBlue[1], kBlue[2]});
+        highlight->runAction(
+            engine::Sequence::create({engine::TintTo::create(1.0f, 255, 255, 255),
+                                      engine::TintTo::create(1.0f, kBlue[0], kBlue[1], kBlue[2]),
+                                      engine::TintTo::create(1.0f, 255, 255, 255)}));
+    }
+    highlight->setVisible(shown);
+}
+
 void HelloWorld::BuildHomeButton() {
     const engine::Director& director = engine::Engine::current()->director();
     const engine::Size visible = director.getVisibleSize();
@@ -176,12 +195,6 @@ void HelloWorld::BuildTableNodes() {
     discardHighlight =
         AddSprite("Selected.png", {static_cast<float>(constants.discardPositionX), pileY},
                   layer::kBackground, true);
-    // The highlights pulse between a light blue and white for as long as the table lives.
-    auto pulse = engine::RepeatForever::create(
-        engine::Sequence::create({engine::TintTo::create(1.0f, 120, 232, 254),
-                                  engine::TintTo::create(1.0f, 255, 255, 255)}));
-    if (stockHighlight) stockHighlight->runAction(pulse->clone());
-    if (discardHighlight) discardHighlight->runAction(pulse->clone());
 
     using namespace layout;
     knockButton = AddSprite("Knock.png", {ox + w / 2, h / 2}, layer::kButtons, false);
@@ -225,10 +238,11 @@ void HelloWorld::BuildTableNodes() {
     pointsLabelCpu =
         AddLabel("0", kIconTextSize, under(cpuIcon, cpuIconAt, kPointsLabelDropDivisor),
                  layer::kIcons, true, true);
+    // No deadwood is shown before a deal is dealt.
     deadwoodLabelPlayer = AddLabel(
-        "0", kIconTextSize, under(deadwoodIconPlayer, deadwoodPlayerAt, kDeadwoodLabelDropDivisor),
+        "", kIconTextSize, under(deadwoodIconPlayer, deadwoodPlayerAt, kDeadwoodLabelDropDivisor),
         layer::kIcons, true, true);
-    deadwoodLabelCpu = AddLabel("?", kIconTextSize,
+    deadwoodLabelCpu = AddLabel("", kIconTextSize,
                                 under(deadwoodIconCpu, deadwoodCpuAt, kDeadwoodLabelDropDivisor),
                                 layer::kIcons, true, true);
     stockSprite = AddSprite("CoverBlue.png", {static_cast<float>(constants.stockPositionX), pileY},
@@ -258,6 +272,7 @@ void HelloWorld::BuildTableNodes() {
         ResetGameOver();
         show(newGameButton, false);
         show(resumeButton, false);
+        show(matchInPlayLabel, false);
     });
     resumeButton = startButton("Resume.png", "ResumeSelected.png", -1, [this] {
         if (gameState != table_state::kStartScreen) return;
@@ -265,8 +280,16 @@ void HelloWorld::BuildTableNodes() {
         if (pointsLabelCpu) pointsLabelCpu->setString(std::to_string(cpu.totalPoints));
         show(newGameButton, false);
         show(resumeButton, false);
+        show(matchInPlayLabel, false);
         ResumeStoredMatch();
     });
+    // Says what the points by the avatars are while Resume waits: the match in play.
+    const float resumeBottom =
+        resumeButton ? resumeButton->getBoundingBox().minY() : layout::kTableCentre.y;
+    matchInPlayLabel = AddLabel("", layout::kMatchInPlayTextSize,
+                                {layout::kTableCentre.x, resumeBottom - layout::kMatchInPlayDrop},
+                                layer::kPanels, true, false);
+    if (matchInPlayLabel) matchInPlayLabel->enableOutline({0, 0, 0, 255}, 2);
 }
 
 void HelloWorld::BuildMessageNodes() {
@@ -434,6 +457,7 @@ void HelloWorld::ConnectOptionControls() {
             sortByMelds = true;
             player.SortByMelds(sortByRank, sortBySuit);
             SortHandPlayer();
+            SortChosen();
             engine::debugLog("slider moved");
         });
     }
@@ -467,6 +491,7 @@ void HelloWorld::ConnectOptionControls() {
             player.SortByMelds(sortByRank, sortBySuit);
         }
         SortHandPlayer();
+        SortChosen();
     });
     onTap(masterCheckBox, [this] { SetMasterOpponent(masterCheckBox->isSelected()); });
     onTap(cardStyleAButton, [this] { SetAlternativeCards(false); });
@@ -517,7 +542,7 @@ void HelloWorld::OpenOptions() {
          {static_cast<engine::Node*>(continueButton), static_cast<engine::Node*>(message.bubble),
           static_cast<engine::Node*>(message.label), static_cast<engine::Node*>(statusPanel),
           static_cast<engine::Node*>(statusLabel), static_cast<engine::Node*>(newGameButton),
-          static_cast<engine::Node*>(resumeButton)})
+          static_cast<engine::Node*>(resumeButton), static_cast<engine::Node*>(matchInPlayLabel)})
         show(node, false);
     ShowOptionsControls(true);
 }

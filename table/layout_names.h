@@ -26,6 +26,8 @@ inline constexpr int kOptionsPanel = 800;    // the panel, its controls and the 
 inline constexpr int kButtons = 900;         // action buttons and messages
 inline constexpr int kHintGlow = 950;        // over the action button it points at
 inline constexpr int kFocusFrame = 960;      // the keyboard's focus, over everything
+inline constexpr int kSaveNotice = 970;      // progress cannot be saved: over the focus too
+inline constexpr int kHeldCard = 990;        // the card in the finger, over all the rest
 inline constexpr int kShuffledDeckTop = 53;  // - the card's place in the deck while shuffling
 }  // namespace layer
 
@@ -78,6 +80,11 @@ inline constexpr float kLargeRowLeft = 140, kLargeRowRight = 1130, kLargeRowBott
 inline constexpr float kAlternativeCardScale = 0.95f;
 // A tap on a hand card lands this far inside its left edge: the strip no other card covers.
 inline constexpr float kHandCardTapInset = 12;
+// A touch on a card becomes a drag once the finger has moved this far from
+// where it came down (a tap by a finger that slides a little stays a tap),
+// and a card dropped where it does nothing goes back in this time.
+inline constexpr float kDragThreshold = 16;
+inline constexpr float kReturnSeconds = 0.2f;
 // A mark on a hand card stands over the card's left strip (at most this wide),
 // a little right of its edge and above its top.
 inline constexpr float kMarkStripWidth = 76;
@@ -87,6 +94,11 @@ inline constexpr float kMarkOffsetX = 2, kMarkOffsetY = 6;
 inline constexpr float kMeldMarkerXDivisor = -2.7f;
 inline constexpr float kMeldMarkerYDivisor = 3.1f;
 
+// The line under Resume that names the match in play: this far below the
+// button's lower edge.
+inline constexpr float kMatchInPlayDrop = 28;
+inline constexpr int kMatchInPlayTextSize = 22;
+
 // The floating message stands at height / 1.5, over the middle of the table.
 inline constexpr float kMessageYDivisor = 1.5f;
 inline constexpr float kMessageTextSize = 32;
@@ -95,6 +107,9 @@ inline constexpr int kStatusOutline = 4;
 // The prompt line, between the computer's hand and the piles.
 inline constexpr float kPromptY = 424;
 inline constexpr float kPromptTextSize = 20;
+// The line that progress cannot be saved, at the top between the home button
+// and the gear, over the computer's cards for the few seconds it shows.
+inline constexpr float kSaveNoticeY = 606;
 // The deadwood label holds two numbers at this scale, inside its plate.
 inline constexpr float kDeadwoodPairScale = 0.72f;
 

@@ -17,6 +17,7 @@ void show(engine::Node* node, bool visible) {
 }  // namespace
 
 void HelloWorld::update(float dt) {
+    SettleReturningCard(false);
     UpdateCards(dt);
     PerformStep();
     // After the step, so that the frame shows the buttons and markers of the
@@ -66,12 +67,24 @@ void HelloWorld::PerformStep() {
 
 void HelloWorld::StepStartScreen() {
     if (newGameButton && !newGameButton->isVisible()) newGameButton->setVisible(true);
-    // An interrupted match can be played on: its points, or its first deal.
-    if (player.totalPoints != 0 || cpu.totalPoints != 0 || storedDeal >= 3)
+    // An interrupted match can be played on: its points, or its first deal. The
+    // points by the avatars are that match's, and a line under Resume says so.
+    if (player.totalPoints != 0 || cpu.totalPoints != 0 || storedDeal >= 3) {
         show(resumeButton, true);
+        if (matchInPlayLabel && !matchInPlayLabel->isVisible()) {
+            matchInPlayLabel->setString("Resume carries on the match in play: you " +
+                                        std::to_string(player.totalPoints) + ", the computer " +
+                                        std::to_string(cpu.totalPoints));
+            matchInPlayLabel->setVisible(true);
+        }
+    }
 }
 
 bool HelloWorld::CheckAnimations() {
+    return heldCard || CardsMove();
+}
+
+bool HelloWorld::CardsMove() {
     for (Card* card : deck.cards) {
         if (!card) break;
         if (moving(card)) return true;
@@ -94,42 +107,53 @@ void HelloWorld::UpdateCards(float dt) {
     if (closingCard) closingCard->Update(dt, sound);
 }
 
+// Each button and highlight is set once a frame, to what the state asks: a
+// highlight hidden and shown again would start its pulse anew every frame.
 void HelloWorld::SetVisibilityButtons() {
-    engine::Node* const hidden[] = {passButton,  bigGinButton,     ginButton,
-                                    knockButton, discardHighlight, stockHighlight};
-    for (engine::Node* n : hidden)
-        show(n, false);
+    bool pass = false, bigGin = false, gin = false, knock = false, fromPile = false,
+         fromStock = false;
     if (gameState == table_state::kUpCardOffer && turn == table_side::kHuman && !humanUpcardDecided)
-        show(passButton, true);
-    if (gameState != table_state::kTurns || turn != table_side::kHuman) return;
-    // The human may close before drawing too, so this does not ask for 11 cards.
-    if (player.BigGin())
-        show(bigGinButton, true);
-    else if (player.Gin())
-        show(ginButton, true);
-    else if (player.Knock())
-        show(knockButton, true);
-    if (player.playerHand.size() == 10 && !discardPending) {
-        if (discardPile.size() >= 2 || (discardPile.size() == 1 && !humanUpcardDecided))
-            show(discardHighlight, true);
-        show(stockHighlight, true);
+        pass = true;
+    if (gameState == table_state::kTurns && turn == table_side::kHuman) {
+        // The human may close before drawing too, so this does not ask for 11 cards.
+        if (player.BigGin())
+            bigGin = true;
+        else if (player.Gin())
+            gin = true;
+        else if (player.Knock())
+            knock = true;
+        if (player.playerHand.size() == 10 && !discardPending) {
+            fromPile = discardPile.size() >= 2 || (discardPile.size() == 1 && !humanUpcardDecided);
+            fromStock = true;
+        }
     }
+    show(passButton, pass);
+    show(bigGinButton, bigGin);
+    show(ginButton, gin);
+    show(knockButton, knock);
+    ShowHighlight(discardHighlight, fromPile);
+    ShowHighlight(stockHighlight, fromStock);
 }
 
+// The card in the finger, and one on its way back, keep the layer over
+// everything until they are home.
 void HelloWorld::ReorderDrawCards() {
     int i = 0;
+    auto place = [this](Card* card, int z) {
+        if (card != heldCard && card != returningCard) card->setLocalZOrder(z);
+    };
     for (Card* card : player.playerHand) {
         if (!card) break;
-        card->setLocalZOrder(layer::kHumanHand + i++);
+        place(card, layer::kHumanHand + i++);
     }
     i = 0;
     for (Card* card : discardPile) {
         if (!card) break;
-        card->setLocalZOrder(layer::kDiscardPile + i++);
+        place(card, layer::kDiscardPile + i++);
     }
     i = 0;
     for (Card* card : cpu.playerHand) {
         if (!card) break;
-        card->setLocalZOrder(layer::kCpuHand + i++);
+        place(card, layer::kCpuHand + i++);
     }
 }

@@ -15,11 +15,18 @@ cleanup() {
 trap cleanup EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/velantra share/velantra/Background.png share/velantra/fonts/arial.ttf \
+for f in games/velantra share/velantra/Background.png share/velantra/fonts/arial.ttf \
     share/applications/velantra.desktop share/metainfo/io.velantra.Velantra.metainfo.xml \
-    share/icons/hicolor/256x256/apps/velantra.png share/doc/velantra/copyright; do
+    share/icons/hicolor/256x256/apps/velantra.png share/man/man6/velantra.6.gz \
+    share/doc/velantra/copyright share/doc/velantra/changelog.Debian.gz; do
     [ -e "$prefix/$f" ] || { echo "install: $f is missing" >&2; exit 1; }
 done
+# The font is the system's: a link that reaches it, not a copy.
+[ -L "$prefix/share/velantra/fonts/arial.ttf" ] ||
+    { echo "install: share/velantra/fonts/arial.ttf is a copy, not a link to the system's font" >&2; exit 1; }
+# The menu entry starts the program installed under this prefix.
+grep -qxF "Exec=$prefix/games/velantra" "$prefix/share/applications/velantra.desktop" ||
+    { echo "install: the desktop entry does not start $prefix/games/velantra" >&2; exit 1; }
 
 if command -v Xvfb >/dev/null 2>&1; then
     # -displayfd lets the server pick a free display and say which; -noreset
@@ -36,7 +43,7 @@ if command -v Xvfb >/dev/null 2>&1; then
     else
         # Started from elsewhere, the program must find its files beside itself.
         (cd / && DISPLAY=":$display" SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$prefix/data" \
-            "$prefix/bin/velantra" --exit-after-first-frame)
+            "$prefix/games/velantra" --exit-after-first-frame)
         echo "install: the installed program drew its first frame"
     fi
 fi

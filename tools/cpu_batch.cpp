@@ -1,13 +1,18 @@
 #include "tools/cpu_batch.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <exception>
+#include <functional>
+#include <ios>
 #include <istream>
 #include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "ai/cpu_player.h"
@@ -180,39 +185,98 @@ std::string ErrorLine(const std::string& message) {
 
 }  // namespace
 
-int RunCpuBatch(std::istream& in, std::ostream& out, std::ostream& err) {
+namespace {
+
+enum class Read { Line, TooLong, End };
+
+// The next line of `in` without its '\n', cut at `cap` bytes: a line too long is read to its end
+// and dropped, never held whole (a line of gigabytes would not fit in memory). A read error
+// throws, as the stream's buffer does.
+Read ReadLine(std::streambuf& in, std::string& line, std::size_t cap) {
+    using Traits = std::streambuf::traits_type;
+    line.clear();
+    bool any = false, tooLong = false;
+    for (;;) {
+        const Traits::int_type c = in.sbumpc();
+        if (Traits::eq_int_type(c, Traits::eof())) break;
+        any = true;
+        if (c == '\n') break;
+        if (line.size() < cap)
+            line += Traits::to_char_type(c);
+        else
+            tooLong = true;
+    }
+    if (!any) return Read::End;
+    return tooLong ? Read::TooLong : Read::Line;
+}
+
+// The answer to one request line, a reset replacing the opponent.
+std::string AnswerLine(const std::string& line, std::unique_ptr<CpuPlayer>& cpu,
+                       const std::function<std::unique_ptr<CpuPlayer>()>& fresh,
+                       const CardPool& pool) {
+    try {
+        json_line::ParseResult parsed = json_line::Parse(line);
+        if (!parsed.value) throw BadRequest{"not JSON: " + parsed.error};
+        const Json& request = *parsed.value;
+        if (!request.is_object()) throw BadRequest{"a request must be a JSON object"};
+        if (const Json* reset = Member(request, "reset")) {
+            if (request.size() != 1 || !reset->is_boolean() || !reset->get<bool>())
+                throw BadRequest{"a reset line is exactly {\"reset\": true}"};
+            cpu = fresh();
+            return json_line::Line(Json::object({{"reset", true}}));
+        }
+        return Answer(*cpu, ReadRequest(request, pool));
+    } catch (const BadRequest& bad) {
+        return ErrorLine(bad.message);
+    } catch (const std::exception& e) {
+        return ErrorLine(std::string("internal error: ") + e.what());
+    }
+}
+
+// What a failed read or write says: the system's reason when there is one.
+std::string Reason(const std::exception& e) {
+    if (const auto* failure = dynamic_cast<const std::ios_base::failure*>(&e)) {
+        const std::error_code code = failure->code();
+        if (code && code != std::io_errc::stream) return code.message();
+    }
+    return e.what();
+}
+
+}  // namespace
+
+int RunCpuBatch(std::istream& in, std::ostream& out, std::ostream& err, bool debug) {
     CardPool pool;
     auto sink = [&err](const std::string& line) { err << line << '\n'; };
-    auto fresh = [&sink] {
+    const std::function<std::unique_ptr<CpuPlayer>()> fresh = [&sink, debug] {
         auto cpu = std::make_unique<CpuPlayer>();
-        cpu->SetLogSink(sink);
+        if (debug) cpu->SetLogSink(sink);
         return cpu;
     };
     std::unique_ptr<CpuPlayer> cpu = fresh();
+    std::streambuf* requests = in.rdbuf();
     std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::string answer;
+    for (;;) {
+        Read read = Read::End;
         try {
-            json_line::ParseResult parsed = json_line::Parse(line);
-            if (!parsed.value) throw BadRequest{"not JSON: " + parsed.error};
-            const Json& request = *parsed.value;
-            if (!request.is_object()) throw BadRequest{"a request must be a JSON object"};
-            if (const Json* reset = Member(request, "reset")) {
-                if (request.size() != 1 || !reset->is_boolean() || !reset->get<bool>())
-                    throw BadRequest{"a reset line is exactly {\"reset\": true}"};
-                cpu = fresh();
-                answer = json_line::Line(Json::object({{"reset", true}}));
-            } else {
-                answer = Answer(*cpu, ReadRequest(request, pool));
-            }
-        } catch (const BadRequest& bad) {
-            answer = ErrorLine(bad.message);
+            read = requests ? ReadLine(*requests, line, kMaxRequestBytes) : Read::End;
         } catch (const std::exception& e) {
-            answer = ErrorLine(std::string("internal error: ") + e.what());
+            err << "velantra-hand: cannot read the requests: " << Reason(e) << '\n';
+            return 1;
         }
+        if (read == Read::End) break;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string answer = read == Read::TooLong
+                                       ? ErrorLine("a request line is longer than " +
+                                                   std::to_string(kMaxRequestBytes) + " bytes")
+                                       : AnswerLine(line, cpu, fresh, pool);
+        errno = 0;
         out << answer << '\n';
         out.flush();
+        if (!out) {
+            err << "velantra-hand: cannot write the answers"
+                << (errno ? std::string(": ") + std::strerror(errno) : std::string()) << '\n';
+            return 1;
+        }
     }
     return 0;
 }

@@ -17,8 +17,15 @@
 // A bad line (a level outside 0 to 4, a hand of the wrong size, ...) answers
 // {"error": "..."} and the next line is read as usual. Every answer is one line
 // of valid JSON, whatever bytes the request held.
-// The computer's two discard lines go to `err`, never into the JSON stream.
+// A line longer than kMaxRequestBytes (a real request is a few hundred bytes)
+// answers {"error": "..."} too, without ever being held whole.
+// With `debug` the computer's two discard lines go to `err`, never into the
+// JSON stream; without it `err` carries real problems only.
+#include <cstddef>
 #include <iosfwd>
 
-// Reads `in` to its end; returns 0 (bad lines are answered, not fatal).
-int RunCpuBatch(std::istream& in, std::ostream& out, std::ostream& err);
+inline constexpr std::size_t kMaxRequestBytes = 64 * 1024;
+
+// Reads `in` to its end and returns 0 (bad lines are answered, not fatal). A
+// read or write error ends the batch with one line on `err` and returns 1.
+int RunCpuBatch(std::istream& in, std::ostream& out, std::ostream& err, bool debug = false);

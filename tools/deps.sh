@@ -1,21 +1,42 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when they are missing.
+# Installs the Debian packages a purpose needs, when they are missing:
+#   deps.sh play   building and running the game (make play, make install)
+#   deps.sh test   everything else too: the suite, the tools, the benchmarks, the
+#                  browser build and its tests, the package and its checks
 # As root it installs them directly, otherwise through sudo; with neither it
 # prints the exact apt-get line and stops.
 set -euo pipefail
 
-packages=(
+# The compiler and the build, the libraries the game and its asset generator
+# link, the font the generator draws with and the game shows, and xdg-open for
+# the rules page.
+play=(
     cmake make g++ pkg-config
     libpng-dev libjpeg62-turbo-dev zlib1g-dev libfreetype-dev fonts-liberation
-    libwebp-dev libwoff-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libsdl2-mixer-dev
-    xvfb xdotool x11-apps xdg-utils
-    clang-format
-    desktop-file-utils appstream
-    emscripten node-acorn chromium
-    nlohmann-json3-dev
+    xdg-utils
 )
+# On top of those: the tools' and the browser page's libraries, the suite and
+# the benchmarks, the X server and the window tools of the desktop tests, the
+# format check, the package (cpack needs dpkg-shlibdeps and file) and its
+# validators, and the browser build with the browser it is tested in.
+test=(
+    libwebp-dev libwoff-dev nlohmann-json3-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xdotool x11-apps
+    clang-format
+    dpkg-dev file lintian desktop-file-utils appstream
+    emscripten node-acorn chromium
+)
+
+case "${1:-}" in
+    play) packages=("${play[@]}") ;;
+    test) packages=("${play[@]}" "${test[@]}") ;;
+    *)
+        echo "deps: ${1:+unknown list '$1'; }say 'play' (the game) or 'test' (everything)" >&2
+        exit 2
+        ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

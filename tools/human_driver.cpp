@@ -40,6 +40,16 @@ Tap cardTap(const Card* card, const std::string& what) {
                what + " " + card->name};
 }
 
+// A drag of `card` taken at the tap's point ends with the card's centre at `to`.
+Tap withDrop(Tap t, const Card* card, engine::Vec2 to) {
+    t.dropAt = to + (t.point - card->getPosition());
+    return t;
+}
+
+engine::Vec2 handRow(const HelloWorld& h) {
+    return h.HumanSlot(5);
+}
+
 }  // namespace
 
 bool LowersDeadwood(Player& p, Card* card) {
@@ -138,7 +148,8 @@ std::optional<Tap> HumanDriver::upCardOffer() {
     if (h_.turn != table_side::kHuman || h_.humanUpcardDecided || h_.discardPile.empty())
         return std::nullopt;
     if (wantsToTake(h_.discardPile.back()))
-        return cardTap(h_.discardPile.back(), "take the up-card");
+        return withDrop(cardTap(h_.discardPile.back(), "take the up-card"), h_.discardPile.back(),
+                        handRow(h_));
     return centreOf(h_.passButton, "Pass");
 }
 
@@ -160,12 +171,15 @@ std::optional<Tap> HumanDriver::closeIfShown() {
 
 std::optional<Tap> HumanDriver::draw() {
     if (MayTakeFromPile(h_) && wantsToTake(h_.discardPile.back()))
-        return cardTap(h_.discardPile.back(), "take");
-    return centreOf(h_.stockSprite, "draw from the stock", true);
+        return withDrop(cardTap(h_.discardPile.back(), "take"), h_.discardPile.back(), handRow(h_));
+    std::optional<Tap> t = centreOf(h_.stockSprite, "draw from the stock", true);
+    if (t && !h_.stock.empty()) t = withDrop(*t, h_.stock.front(), handRow(h_));
+    return t;
 }
 
 std::optional<Tap> HumanDriver::discard() {
-    return cardTap(chooseDiscard(), "throw");
+    const Card* card = chooseDiscard();
+    return withDrop(cardTap(card, "throw"), card, h_.DiscardPoint());
 }
 
 std::optional<Tap> HumanDriver::layOff() {
@@ -173,7 +187,7 @@ std::optional<Tap> HumanDriver::layOff() {
         Card* c = h_.player.playerHandAux[static_cast<std::size_t>(index)];
         // The computer's melds lie open on the table once it has knocked.
         if (!h_.cpu.CardCanCombineWithClosePlay(c) || contains(tried_, c)) continue;
-        Tap t = cardTap(c, "lay off");
+        Tap t = withDrop(cardTap(c, "lay off"), c, h_.CpuSlot(5));
         t.layOff = c;
         return t;
     }

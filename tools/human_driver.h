@@ -25,11 +25,14 @@ namespace human_driver {
 inline constexpr int kMasterLevel = 6;
 
 // A tap the driver wants made: the point (scene coordinates), a few words of
-// what it is, and the card a lay-off tap offers.
+// what it is, and the card a lay-off tap offers. A tap on a card also says
+// where a drag from the same point would drop it to make the same move (the
+// card's centre on the pile, the hand's row or the computer's row).
 struct Tap {
     engine::Vec2 point;
     std::string what;
     const Card* layOff = nullptr;
+    std::optional<engine::Vec2> dropAt = std::nullopt;
 };
 
 // The plain strategy's questions, shared with anything that plays it.

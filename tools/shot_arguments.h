@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "tools/out_folder.h"
+
 namespace shot_arguments {
 
 struct Arguments {
@@ -15,7 +17,8 @@ struct Arguments {
 
 // Reads the arguments of `tool`. Returns -1 to go on, else the exit status:
 // 0 after --help (usage on standard output), 2 after a bad argument (one line
-// naming it) or a missing folder (usage on standard error).
+// naming it), no folder (usage on standard error) or a folder that cannot take
+// the files (one line).
 inline int Read(int argc, char** argv, const char* tool, const char* usage, Arguments& a) {
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--help")) {
@@ -40,6 +43,10 @@ inline int Read(int argc, char** argv, const char* tool, const char* usage, Argu
     }
     if (a.out.empty()) {
         std::fputs(usage, stderr);
+        return 2;
+    }
+    if (const std::string problem = out_folder::Problem(a.out); !problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", tool, problem.c_str());
         return 2;
     }
     return -1;

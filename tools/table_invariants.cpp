@@ -101,6 +101,7 @@ bool IsTransition(int from, int to, int previous) {
 std::string Checker::check() {
     std::string fault = checkState();
     if (fault.empty()) fault = checkCards();
+    if (fault.empty()) fault = checkHeld();
     if (fault.empty()) fault = checkProgress();
     if (fault.empty()) fault = checkStore();
     return fault;
@@ -130,6 +131,40 @@ std::string Checker::checkCards() {
     // The draw rule ends a deal while two cards remain, so the stock never runs dry.
     if (dealt(state) && h_.stock.size() < 2)
         return "the stock was drawn down to " + std::to_string(h_.stock.size()) + " cards";
+    return "";
+}
+
+// A card in the finger stays in its list until it is dropped: a hand card
+// in the hand, the stock's or the pile's top card on top. Over everything lie
+// only it and a card dropped where it did nothing, on its way back.
+std::string Checker::checkHeld() {
+    const Card* held = h_.heldCard;
+    if (held) {
+        if (!h_.touchActive)
+            return "the card " + held->name + " is held with no touch on the table";
+        bool inPlace = false;
+        switch (h_.heldFrom) {
+            case HelloWorld::HeldFrom::kHand:
+                inPlace = h_.player.playerHand.contains(held);
+                break;
+            case HelloWorld::HeldFrom::kStock:
+                inPlace = !h_.stock.empty() && h_.stock.front() == held;
+                break;
+            case HelloWorld::HeldFrom::kPile:
+                inPlace = !h_.discardPile.empty() && h_.discardPile.back() == held;
+                break;
+        }
+        if (!inPlace) return "the held card " + held->name + " left its place while held";
+    }
+    if (h_.returningCard && h_.returningCard->getNumberOfRunningActions() == 0)
+        return "the card " + h_.returningCard->name + " stands still on its way back";
+    for (const Card* c : h_.deck.cards) {
+        const bool over = c->getLocalZOrder() >= layer::kHeldCard;
+        if (over != (c == held || c == h_.returningCard))
+            return "the card " + c->name +
+                   (over ? " lies over everything"
+                         : " in the finger or on its way back lies under other cards");
+    }
     return "";
 }
 

@@ -3,8 +3,9 @@
 // every dealt card in exactly one place, hands of 10 or 11 cards during the
 // turns, a stock that is never drawn empty, `gameState` moving only along the
 // round state machine's transitions, deals that end within a bounded number of
-// turns and frames, and, after every moment the table stored, a store that
-// holds what the table holds.
+// turns and frames, a card in the finger that is still where it was taken
+// from and the only card over everything (with one on its way back), and,
+// after every moment the table stored, a store that holds what the table holds.
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ class Checker {
   private:
     std::string checkState();
     std::string checkCards();
+    std::string checkHeld();
     std::string checkProgress();
     std::string checkStore();
 

@@ -7,6 +7,7 @@
 
 #include <iostream>
 
+#include "engine/engine.h"
 #include "tools/cpu_batch.h"
 #include "tools/hand_json.h"
 #include "tools/json_line.h"
@@ -38,7 +39,7 @@ const char kHelp[] =
     "A name that is not a card, a card given twice, no cards or more than\n"
     "eleven: one line on standard error and exit status 2.\n"
     "\n"
-    "usage: velantra-hand --batch\n"
+    "usage: velantra-hand --batch [--debug]\n"
     "\n"
     "Asks the computer opponent: reads one JSON object per line on standard\n"
     "input and writes one JSON line per input line, keeping one opponent across\n"
@@ -47,7 +48,13 @@ const char kHelp[] =
     "   \"opponentPoints\": n, \"ownPoints\": n, \"ask\": \"take\" | \"throw\" | \"close\"}\n"
     "  {\"reset\": true} starts over with a fresh opponent.\n"
     "The hand holds 10 cards to \"take\", 11 to \"throw\", 10 or 11 to \"close\".\n"
-    "A bad line gets {\"error\": \"...\"} and the next line is read.\n";
+    "A bad line, or one longer than 65536 bytes, gets {\"error\": \"...\"} and the\n"
+    "next line is read. A failed read or write ends the batch with one line on\n"
+    "standard error and exit status 1.\n"
+    "--debug (or VELANTRA_DEBUG=1) also prints the computer's hand and discard\n"
+    "on standard error, which otherwise carries real problems only.\n";
+
+static_assert(kMaxRequestBytes == 65536, "the help names the limit");
 
 // The problem may quote an argument: a newline or a stray byte in it stays inside the one line.
 int Fail(const std::string& problem) {
@@ -59,18 +66,32 @@ int Fail(const std::string& problem) {
 
 int main(int argc, char** argv) {
     try {
-        if (argc == 2 && std::string(argv[1]) == "--batch")
-            return RunCpuBatch(std::cin, std::cout, std::cerr);
         std::vector<std::string> names;
+        bool batch = false;
         for (int i = 1; i < argc; ++i) {
             const std::string arg = argv[i];
             if (arg == "--help" || arg == "-h") {
                 std::fputs(kHelp, stdout);
                 return 0;
             }
-            if (arg.size() > 1 && arg[0] == '-')
+            if (arg == "--batch") {
+                batch = true;
+            } else if (arg == "--debug") {
+                engine::setDebugLogShown(true);
+            } else if (arg.size() > 1 && arg[0] == '-') {
                 return Fail("unknown option " + arg + " (see --help)");
-            names.push_back(arg);
+            } else {
+                names.push_back(arg);
+            }
+        }
+        if (batch) {
+            if (!names.empty())
+                return Fail("--batch reads its cards from standard input, not '" + names.front() +
+                            "'");
+            // The streams over the descriptors themselves: a failed read then stops the batch
+            // as an error (the standard input bound to C's stdio reads it as the end).
+            std::ios::sync_with_stdio(false);
+            return RunCpuBatch(std::cin, std::cout, std::cerr, engine::debugLogShown());
         }
         const hand_tool::CardSet cards;
         std::vector<Card*> hand;

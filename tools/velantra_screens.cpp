@@ -135,8 +135,9 @@ bool PlayByHint(Shooter& s, HelloWorld& h, const std::function<bool()>& stop) {
 
 constexpr const char* kUsage =
     "usage: velantra-screens OUT_FOLDER [--seed N]\n"
-    "Writes menu.png, rules.png, rules-scrolled.png, statistics.png,\n"
-    "statistics-reset.png and the table's guidance frames into OUT_FOLDER.\n";
+    "Writes menu.png, rules.png, rules-scrolled.png, rules-keyboard.png,\n"
+    "statistics.png, statistics-reset.png and the table's guidance frames into\n"
+    "OUT_FOLDER.\n";
 
 }  // namespace
 
@@ -187,6 +188,14 @@ int main(int argc, char** argv) {
         s.shot("rules-scrolled.png");
         rules->ScrollBy(1500);
         s.shot("rules-tables.png");
+        // The keyboard's table near the top of the paper.
+        float keyboardAt = 0;
+        for (const engine::Label* l : rules->lines)
+            if (l->getString() == "Keyboard") keyboardAt = l->getPositionY();
+        if (keyboardAt != 0) {
+            rules->ScrollBy(500 - keyboardAt);
+            s.shot("rules-keyboard.png");
+        }
     }
     eng.director().replaceScene(StatisticsScreen::createScene().get());
     s.step(2);
@@ -222,6 +231,12 @@ int main(int argc, char** argv) {
     });
     s.step(4);
     s.shot("draw.png");
+    // The keyboard's focus beside the frames of the piles one may draw from.
+    h.HandleKey(keys::kUp);
+    s.step();
+    s.shot("keyboard-focus-piles.png");
+    h.focusIndex = -1;
+    h.ShowFocus();
     s.tap(h.stockSprite);
     s.runUntil([&] { return !h.CheckAnimations(); });
     s.step(4);
@@ -242,7 +257,7 @@ int main(int argc, char** argv) {
     h.SetLargeCards(false);
     s.runUntil([&] { return !h.CheckAnimations(); });
     h.HandleKey(keys::kRight);
-    h.HandleKey(keys::kRight);
+    h.HandleKey(keys::kDown);
     h.HandleKey(keys::kRight);
     s.step();
     s.shot("keyboard-focus.png");

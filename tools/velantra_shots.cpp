@@ -11,6 +11,7 @@
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/engine.h"
 #include "engine/label.h"
+#include "engine/store.h"
 #include "engine/ui/button.h"
 #include "table/hello_world.h"
 #include "tools/shot_arguments.h"
@@ -22,7 +23,9 @@ constexpr float kFrame = 1.0f / 64;
 constexpr const char* kUsage =
     "usage: velantra-shots OUT_FOLDER [--seed N]\n"
     "Plays the start of a seeded deal headless and writes start.png, dealt.png,\n"
-    "status.png and options.png into OUT_FOLDER (which must exist).\n";
+    "status.png, options.png, drag.png (a hand card dragged over the up-card) and\n"
+    "start-resume.png (the start screen with a match in play) into OUT_FOLDER\n"
+    "(which must exist).\n";
 
 }  // namespace
 
@@ -82,5 +85,37 @@ int main(int argc, char** argv) {
     tap(table->optionsButton);
     eng.director().step(kFrame);
     shot("options.png");
+    tap(table->backButton);
+    eng.director().step(kFrame);
+    // The fourth card taken by its uncovered strip and held over the up-card.
+    if (table->player.playerHand.size() > 3) {
+        const engine::Rect b = table->player.playerHand[3]->getBoundingBox();
+        const engine::Vec2 from(b.minX() + layout::kHandCardTapInset, b.minY() + b.size.height / 2);
+        const engine::Vec2 to = table->DiscardPoint() + engine::Vec2(60, -40);
+        for (int i = 0; i <= 8; ++i) {
+            const engine::Vec2 at = from + (to - from) * (static_cast<float>(i) / 8);
+            if (i == 0)
+                eng.director().touchBegan(at);
+            else
+                eng.director().touchMoved(at);
+            eng.director().step(kFrame);
+        }
+    }
+    shot("drag.png");
+    eng.director().touchCancelled({0, 0});
+
+    // The start screen again, as the next start finds it with a match in play.
+    engine::Store& store = eng.store();
+    store.setIntegerForKey("totalPointsPlayer", 35);
+    store.setIntegerForKey("totalPointsCpu", 20);
+    store.setIntegerForKey("roundsPlayerWon", 2);
+    store.setIntegerForKey("roundsCpuWon", 1);
+    store.setIntegerForKey("dealStored", 1);
+    engine::RefPtr<HelloWorld> again = HelloWorld::createScene();
+    if (!again) return 1;
+    eng.director().replaceScene(again.get());
+    eng.director().step(kFrame);
+    eng.director().step(kFrame);
+    shot("start-resume.png");
     return 0;
 }

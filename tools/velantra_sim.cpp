@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tools/human_driver.h"
+#include "tools/out_folder.h"
 #include "tools/sim/fairness.h"
 #include "tools/sim/match_runner.h"
 #include "tools/sim/monkey.h"
@@ -49,6 +50,8 @@ const char* const kUsage =
     "  --jokers          a deck with the two jokers\n"
     "  --jobs N          matches in parallel, in N worker processes (default: all cores)\n"
     "  --check           check the table's invariants every frame and after every tap\n"
+    "  --drags           the human side drags its cards where they go instead of tapping\n"
+    "                    them (the same moves)\n"
     "  --json FILE       write the summary as JSON\n"
     "  --shots DIR       a PNG of the table each time its state changes (DIR must exist)\n"
     "  --fairness N      ask the computer N positions twice, the hidden cards exchanged\n"
@@ -67,6 +70,7 @@ struct Options {
     int speed = 10;
     int fps = 8;
     bool jokers = false;
+    bool drags = false;
     int jobs = 0;
     bool check = false;
     std::string json;
@@ -167,6 +171,8 @@ int parse(int argc, char** argv, Options& o) {
             o.master = true;
         } else if (a == "--jokers") {
             o.jokers = true;
+        } else if (a == "--drags") {
+            o.drags = true;
         } else if (a == "--check") {
             o.check = true;
         } else {
@@ -174,6 +180,13 @@ int parse(int argc, char** argv, Options& o) {
         }
         if (status >= 0) return status;
     }
+    // Checked before any match: a run of hours is not to end at its first picture or its summary.
+    if (!o.shots.empty())
+        if (const std::string problem = out_folder::Problem(o.shots); !problem.empty())
+            return bad("--shots: " + problem);
+    if (!o.json.empty())
+        if (const std::string problem = out_folder::FileProblem(o.json); !problem.empty())
+            return bad("--json: " + problem);
     if (o.onlyMatch >= 0 && o.allLevels) return bad("--match replays one match of one pair");
     if (o.master && !o.allLevels && o.fairness < 0)
         return bad("--master goes with --all-levels or --fairness (else use --cpu-level master)");
@@ -203,6 +216,7 @@ sim::MatchSetup setupOf(const Options& o, const Job& j) {
     s.speed = o.speed;
     s.framesPerSecond = o.fps;
     s.jokers = o.jokers;
+    s.drags = o.drags;
     s.humanStarts = j.index % 2 == 0;  // seats alternate who starts
     s.seed = sim::MatchSeed(o.seed, j.humanLevel, j.cpuLevel, j.index);
     s.check = o.check;
@@ -251,7 +265,8 @@ std::string replayCommand(const Options& o, const Job& j) {
                          : " --human-level " + levelArgument(j.humanLevel)) +
                     " --cpu-level " + levelArgument(j.cpuLevel) + " --match " +
                     std::to_string(j.index) + " --speed " + std::to_string(o.speed) + " --fps " +
-                    std::to_string(o.fps) + (o.jokers ? " --jokers" : "") + " --check --jobs 1";
+                    std::to_string(o.fps) + (o.jokers ? " --jokers" : "") +
+                    (o.drags ? " --drags" : "") + " --check --jobs 1";
     return c;
 }
 
@@ -454,6 +469,8 @@ int runMonkey(const Options& o) {
     const sim::MonkeyResult r = sim::RunMonkey(o.monkey, o.seed, o.cpuLevel, o.jokers);
     std::printf("monkey: %ld frames, %ld touches, %ld tables opened, %ld deals dealt\n", r.frames,
                 r.touches, r.tables, r.deals);
+    std::printf("  cards dragged: %ld, dropped where they made a move: %ld\n", r.drags,
+                r.dragMoves);
     std::printf("  frames by gameState:");
     for (int s = 0; s <= 10; ++s)
         std::printf(" %d:%ld", s, r.framesInState[s]);

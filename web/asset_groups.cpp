@@ -51,6 +51,9 @@ const std::set<std::string> kTableDeal = {"NewGameSelected.png",
 Place placeOf(const std::string& name) {
     if (startsWith(name, "fonts/")) return {endsWith(name, ".ttf") ? Group::Menu : Group::None, 0};
     if (endsWith(name, ".wav")) return {Group::Sounds, 0};
+    // The rules text, which the menu's Read Rules shows at once: small, and
+    // read in one go when the screen opens.
+    if (name == "rules.txt") return {Group::Menu, 0};
     if (!endsWith(name, ".png") && !endsWith(name, ".jpg")) return {Group::None, 0};
     if (startsWith(name, "icons/")) return {Group::None, 0};  // the manifest's, not the game's
     if (startsWith(name, "res/")) return {Group::Extras, 1};  // the other design

@@ -1,7 +1,8 @@
 #pragma once
 // The order the page fetches the game's files in, so that the first frame of
 // the menu waits for nothing the menu does not show. Four groups, each fetched
-// once the one before it is in: the menu's pictures and the font; the table's
+// once the one before it is in: the menu's pictures, the font and the rules
+// text (the program reads it in one go); the table's
 // pictures; the sounds (the first deal plays one); the extras (the other card
 // design, the four-colour decks). The pictures of a group come in one pack, by
 // rank: the menu's pack holds only what its first frame shows; the table's

@@ -13,12 +13,14 @@
 // The pictures are served in one pack per group (web/asset_groups.h:
 // "assets/menu.pack", "assets/table.pack", "assets/extras.pack"), their
 // encodings one after the other in the order the page wants them; the sounds
-// as files of their own, which the server compresses, and the font as WOFF2
-// (its own compression: "assets/fonts/arial.woff2" for "fonts/arial.ttf"). The page
-// learns everything from "asset-list.json":
+// and the texts the game reads (the rules: the program has no file system, so
+// the page fetches them for it) as files of their own, which the server
+// compresses, and the font as WOFF2 (its own compression:
+// "assets/fonts/arial.woff2" for "fonts/arial.ttf"). The page learns
+// everything from "asset-list.json":
 //   "groups":   [[group, [[file, bytes], ...]], ...] in the order to fetch them;
 //   "pictures": [[name, pack, offset, bytes, type, width, height], ...];
-//   "sounds", "fonts", "pages": [[name, file, bytes], ...].
+//   "sounds", "fonts", "texts", "pages": [[name, file, bytes], ...].
 // The home screen and tab icons are the generator's.
 #include <fcntl.h>
 #include <png.h>
@@ -326,7 +328,7 @@ int main(int argc, char** argv) {
     });
 
     std::vector<PackedPicture> pictures;
-    std::vector<Entry> sounds, fonts, pages;
+    std::vector<Entry> sounds, fonts, texts, pages;
     Bytes packs[kGroups];
     // Each group's files in the order the page fetches them, the pack first.
     std::vector<std::string> groupFiles[kGroups];
@@ -393,6 +395,8 @@ int main(int argc, char** argv) {
             sounds.push_back(entry);
         else if (ext == ".otf")
             fonts.push_back(entry);
+        else if (ext == ".txt" && place.group != Group::None)
+            texts.push_back(entry);
         else
             pages.push_back(entry);
         if (place.group != Group::None) groupFiles[g].push_back(name);
@@ -442,6 +446,7 @@ int main(int argc, char** argv) {
     };
     section("sounds", sounds, false);
     section("fonts", fonts, false);
+    section("texts", texts, false);
     section("pages", pages, true);
     list << "}\n";
     if (!list) return fail((out / "asset-list.json").string() + ": cannot write");

@@ -1,8 +1,10 @@
 // The page around the game. It fetches the game's files group by group
-// (asset-list.json, written by velantra-web-pack): first what the menu shows
-// and the font, then the table's pictures, the sounds and the extras, each
-// group once the one before it is in, each picture decoded as soon as its
-// bytes are. The program starts as soon as it is compiled and has the font;
+// (asset-list.json, written by velantra-web-pack): first what the menu shows,
+// the font and the texts the game reads (the rules: the program has no file
+// system), then the table's pictures, the sounds and the extras, each group
+// once the one before it is in, each picture decoded as soon as its bytes
+// are. The program starts as soon as it is compiled and has the font and the
+// texts;
 // a picture it draws before it is here holds the game, and meanwhile this
 // page's loading screen says that it is loading and how far it has come. It
 // also keeps the game for offline play (sw.js) once every file is in, and says
@@ -42,9 +44,10 @@
 
   // The game's files as they come: decoded pictures by the game's name of
   // them, the pictures still coming with their sizes, the sounds' bytes, the
-  // fonts' families, and the pictures that cannot be had with the reason.
+  // fonts' families, the texts, and the pictures and texts that cannot be had
+  // with the reason (the game says it as for a missing file).
   var assets = {pictures: new Map(), coming: new Map(), sounds: new Map(), fonts: new Map(),
-                failed: new Map()};
+                texts: new Map(), failed: new Map()};
 
   function loader(list) {
     // Every file of every group in the order fetched, with where it starts in
@@ -155,6 +158,11 @@
           assets.sounds.set(sound[0], buffer);
           return arrived();
         }
+        var text = list.texts.find(function(t) { return t[1] === file.url; });
+        if (text) {
+          assets.texts.set(text[0], new TextDecoder().decode(buffer));
+          return;
+        }
         var font = list.fonts.findIndex(function(f) { return f[1] === file.url; });
         if (font >= 0) {
           var family = 'VelantraFont' + font;
@@ -192,6 +200,9 @@
         }
         if (list.fonts.some(function(f) { return f[1] === file.url; })) throw error;
         console.log(String(error.message || error));
+        list.texts.forEach(function(t) {
+          if (t[1] === file.url) assets.failed.set(t[0], String(error.message || error));
+        });
         (packs.get(file.url) || new Map()).forEach(function(e) {
           e.names.forEach(function(name) {
             if (!assets.pictures.has(name)) assets.failed.set(name, String(error.message || error));
@@ -209,10 +220,11 @@
     var first = fetchGroup(list.groups[0]);
     return {
       show: show,
-      // The program may start once it has the font; the menu's pictures it
-      // waits for visibly if they are not in by then.
-      fonts: Promise.all(first.filter(function(done, i) {
-        return list.fonts.some(function(f) { return f[1] === list.groups[0][1][i][0]; });
+      // The program may start once it has the font and the texts; the menu's
+      // pictures it waits for visibly if they are not in by then.
+      beforeStart: Promise.all(first.filter(function(done, i) {
+        var url = list.groups[0][1][i][0];
+        return list.fonts.concat(list.texts).some(function(f) { return f[1] === url; });
       })),
       // The other groups, one after the other once the first is in.
       rest: function() {
@@ -224,7 +236,7 @@
   }
 
   var load = fetchOk('asset-list.json').then(function(r) { return r.json(); }).then(loader);
-  var fontsReady = load.then(function(l) { return l.fonts; });
+  var startReady = load.then(function(l) { return l.beforeStart; });
 
   window.velantraAssets = assets;
   window.velantraTimes = {pageStart: started};
@@ -267,10 +279,10 @@
     print: function(text) { console.log(text); },
     printErr: function(text) { console.warn(text); },
     preRun: [function() {
-      // The program is compiled (its bytes are in): it waits for the font,
-      // and the rest comes while it runs.
+      // The program is compiled (its bytes are in): it waits for the font and
+      // the texts, and the rest comes while it runs.
       Module.addRunDependency('velantra-assets');
-      Promise.all([load, fontsReady]).then(function(done) {
+      Promise.all([load, startReady]).then(function(done) {
         window.velantraTimes.assetsReady = performance.now();
         Module.removeRunDependency('velantra-assets');
         return done[0].rest();

@@ -2,7 +2,8 @@
 // time from launch to the first drawn frame of the main menu (the whole
 // process of `velantra --exit-after-first-frame`, which ends right after that
 // frame; median of 10), the peak memory (VmHWM) while a seeded deal is played
-// by clicks, and the processor time an idle main menu takes over ten seconds.
+// by clicks, and the processor time an idle main menu takes over ten seconds,
+// and the table while it waits for the player.
 // Without Xvfb it prints "skipped: no Xvfb" and succeeds.
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -76,6 +77,66 @@ bool idleMenu(const desktop::EnvChanges& env) {
     return true;
 }
 
+// Processor time of the table while it waits for the player, over ten
+// seconds from three seconds after the wait began: the game's and the X
+// server's (which shows the frames the game sends it). Two waits of the seeded
+// deal: the up-card offer, and the human's turn to draw with the piles framed.
+bool idleTable(const desktop::EnvChanges& env, const desktop::Xvfb& x, const std::string& work) {
+    std::string said, error;
+    std::vector<desktop::Step> plan;
+    if (!desktop::run({VELANTRA_PLAN_PROGRAM, "--seed", desktop::kSeed, "--speed", "10", work}, {},
+                      said, error, 60) ||
+        !desktop::readPlan(work + "/plan.txt", plan, error)) {
+        std::printf("idle table: failed (%s)\n", error.c_str());
+        return false;
+    }
+    desktop::Process game;
+    desktop::Window w;
+    if (!game.start({VELANTRA_PROGRAM, "--seed", desktop::kSeed}, env, "", error) ||
+        !desktop::findWindow(env, "Velantra", 15, w, error)) {
+        std::printf("idle table: failed (%s)\n", error.c_str());
+        return false;
+    }
+    desktop::sleepFor(1.0);
+    auto noShots = [](const std::string&, std::string&) { return true; };
+    // Each wait is the plan played up to the tap named, its own wait included.
+    const std::pair<const char*, const char*> waits[] = {{"Back", "the up-card offer"},
+                                                         {"throw 12C", "the human's turn to draw"}};
+    std::size_t done = 0;
+    for (const auto& [lastTap, what] : waits) {
+        std::size_t end = done;
+        while (end < plan.size() && plan[end].name != lastTap)
+            ++end;
+        if (end == plan.size()) {
+            std::printf("idle table: failed (the plan has no tap '%s')\n", lastTap);
+            return false;
+        }
+        const std::vector<desktop::Step> part(plan.begin() + static_cast<long>(done),
+                                              plan.begin() + static_cast<long>(end) + 1);
+        done = end + 1;
+        if (!desktop::playPlan(part, env, w, game, noShots, error)) {
+            std::printf("idle table: failed (%s)\n", error.c_str());
+            return false;
+        }
+        desktop::sleepFor(3.0);
+        const double cpu0 = desktop::cpuSeconds(game.pid()), x0 = desktop::cpuSeconds(x.pid());
+        const double t0 = desktop::now();
+        desktop::sleepFor(10.0);
+        const double cpu1 = desktop::cpuSeconds(game.pid()), x1 = desktop::cpuSeconds(x.pid());
+        const double t1 = desktop::now();
+        if (cpu0 < 0 || cpu1 < 0 || x0 < 0 || x1 < 0) {
+            std::printf("idle table: failed (no /proc figures)\n");
+            return false;
+        }
+        std::printf(
+            "idle table at %s over %.1f s: %.1f %% of one core (user + system, %.2f s; target at "
+            "most 5 %%), the X server %.1f %%\n",
+            what, t1 - t0, 100 * (cpu1 - cpu0) / (t1 - t0), cpu1 - cpu0,
+            100 * (x1 - x0) / (t1 - t0));
+    }
+    return true;
+}
+
 // Peak memory of a seeded deal played by clicks, read on the main menu
 // after it, before Escape.
 bool playDeal(const desktop::EnvChanges& env, const std::string& work) {
@@ -146,9 +207,11 @@ int main(int argc, char** argv) {
     ok = idleMenu(env) && ok;
     const std::string planFolder = dataHome + "/plan";
     ::mkdir(planFolder.c_str(), 0700);
-    if (desktop::onPath("xdotool"))
+    if (desktop::onPath("xdotool")) {
         ok = playDeal(env, planFolder) && ok;
-    else
-        std::printf("peak memory playing a deal: skipped: no xdotool\n");
+        ok = idleTable(env, x, planFolder) && ok;
+    } else {
+        std::printf("peak memory playing a deal and idle table: skipped: no xdotool\n");
+    }
     return ok ? 0 : 1;
 }

@@ -15,7 +15,9 @@
 
 namespace engine {
 
-using TextureId = uint32_t;  // 0 is "no texture"
+// 0 is "no texture". A backend never hands out one id twice, not even after
+// the texture is destroyed.
+using TextureId = uint32_t;
 
 struct TextStyle {
     std::string fontPath;  // a TrueType file, already resolved against the resource folder
@@ -35,6 +37,12 @@ struct Quad {
     bool flipX = false, flipY = false;
     Color4B tint;
     bool smooth = false;  // linear filtering instead of nearest
+
+    // Texture ids are never reused, so two equal lists of quads draw the same pixels.
+    friend bool operator==(const Quad& a, const Quad& b) {
+        return a.texture == b.texture && a.source == b.source && a.dest == b.dest &&
+               a.flipX == b.flipX && a.flipY == b.flipY && a.tint == b.tint && a.smooth == b.smooth;
+    }
 };
 
 // Whether a picture's pixels are at hand (Backend::pictureState).
@@ -138,11 +146,19 @@ class Backend {
         return false;
     }
 
+    // The whole of one of the game's own text files (the rules text), by its resolved path.
+    // False, with `error` set to a few words, when it cannot be had. The browser has no file
+    // system: its page fetched the text with the pictures.
+    virtual bool readText(const std::string& path, std::string& text, std::string& error) = 0;
+
     // The key-value store's bytes. `read` returns false with `error` empty when
     // nothing was ever stored, false with `error` set when the store is unreadable.
     // `write` replaces the stored bytes atomically: old or new content, never a mix.
     virtual bool readStore(std::string& bytes, std::string& error) = 0;
     virtual bool writeStore(const std::string& bytes, std::string& error) = 0;
+    // Why the last writeStore failed, in the few words the player is shown ("the browser's
+    // storage is full").
+    virtual std::string storeWriteProblem() const { return "the settings file cannot be written"; }
 
     // A line about a real problem the player may need to know of (a picture that
     // failed to load, no display, no audio device); no trailing newline needed.
@@ -157,6 +173,9 @@ class Backend {
     // is due. Only the loop that drives the director reads them; the game never does.
     virtual double seconds() = 0;
     virtual void idle(double seconds) = 0;
+    // A pause of at most `seconds` that ends as soon as input is pending (a
+    // touch, a key, the window exposed): the loop waits so while nothing moves.
+    virtual void waitForInput(double seconds) { idle(seconds); }
 };
 
 }  // namespace engine

@@ -2,8 +2,13 @@
 // computer opponent across lines, resets, and bad lines answered in place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <ios>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "tools/cpu_batch.h"
@@ -17,7 +22,7 @@ struct Session {
     int status = -1;
 };
 
-Session RunLines(const std::vector<std::string>& lines) {
+Session RunLines(const std::vector<std::string>& lines, bool debug = false) {
     std::string input;
     for (const std::string& line : lines)
         input += line + "\n";
@@ -25,7 +30,7 @@ Session RunLines(const std::vector<std::string>& lines) {
     std::ostringstream out;
     std::ostringstream err;
     Session s;
-    s.status = RunCpuBatch(in, out, err);
+    s.status = RunCpuBatch(in, out, err, debug);
     std::istringstream answers(out.str());
     for (std::string line; std::getline(answers, line);)
         s.answers.push_back(line);
@@ -85,17 +90,20 @@ TEST(CpuBatch, KeepsTrianglesAndStylesAcrossLinesUntilAReset) {
 
 TEST(CpuBatch, AnswersTakeAndFallbackAndSendsTheLogLinesToTheErrorStream) {
     const char* queens = "2C 3C 4C 12C 12D 7H 5S 5D 5H 1S 1D";
-    Session s = RunLines({
-        Ask(1, "5H 7H 1C 10S 12D 13C 13D 13S 2S 3S", "take", R"(, "pile": ["2C", "6H"])"),
-        Ask(1, "5H 7H 1C 10S 12D 13C 13D 13S 2S 3S", "take", R"(, "pile": ["6H", "2C"])"),
-        Ask(0, "2C 3C 4C 8H 8D 11S 12S 13C 13D 13H 13S", "throw"),  // the fallback breaks a pair
-        Ask(0, "2C 3C 4C 9H 9D 9S 1H 2H 3H 4H 5H", "throw"),        // nothing to throw
-        Ask(0, "13H 9S 2C 5S 9D 1D 2D 3D 6C 7C 8C", "throw"),
-        // The taken card is held by the human: the Queens cannot grow.
-        Ask(3, queens, "throw", R"(, "pile": ["12H"], "taken": ["12S"])"),
-        Ask(3, queens, "throw", R"(, "pile": ["12H"])"),
-        Ask(4, "52J 1C 2C 3C 4D 5D 6D 7H 8H 9H 10H", "throw"),
-    });
+    Session s = RunLines(
+        {
+            Ask(1, "5H 7H 1C 10S 12D 13C 13D 13S 2S 3S", "take", R"(, "pile": ["2C", "6H"])"),
+            Ask(1, "5H 7H 1C 10S 12D 13C 13D 13S 2S 3S", "take", R"(, "pile": ["6H", "2C"])"),
+            Ask(0, "2C 3C 4C 8H 8D 11S 12S 13C 13D 13H 13S",
+                "throw"),                                         // the fallback breaks a pair
+            Ask(0, "2C 3C 4C 9H 9D 9S 1H 2H 3H 4H 5H", "throw"),  // nothing to throw
+            Ask(0, "13H 9S 2C 5S 9D 1D 2D 3D 6C 7C 8C", "throw"),
+            // The taken card is held by the human: the Queens cannot grow.
+            Ask(3, queens, "throw", R"(, "pile": ["12H"], "taken": ["12S"])"),
+            Ask(3, queens, "throw", R"(, "pile": ["12H"])"),
+            Ask(4, "52J 1C 2C 3C 4D 5D 6D 7H 8H 9H 10H", "throw"),
+        },
+        true);
     const std::vector<std::string> expected = {
         R"({"take": true})",
         R"({"take": false})",
@@ -225,6 +233,87 @@ TEST(CpuBatch, AcceptsWindowsLineEndingsAndEndsAtTheEndOfInput) {
     std::ostringstream err;
     EXPECT_EQ(RunCpuBatch(in, out, err), 0);
     EXPECT_EQ(out.str(), "{\"reset\": true}\n{\"reset\": true}\n");
+}
+
+// The computer's hand and discard are a developer's lines: the error stream carries real
+// problems only, unless they are asked for.
+TEST(CpuBatch, TheComputersLinesComeOnlyWithDebug) {
+    const std::string request = Ask(0, "13H 9S 2C 5S 9D 1D 2D 3D 6C 7C 8C", "throw");
+    const Session quiet = RunLines({request});
+    const Session debug = RunLines({request}, true);
+    EXPECT_EQ(quiet.answers, debug.answers);
+    EXPECT_EQ(quiet.log, "");
+    EXPECT_EQ(debug.log,
+              "Mano de la cpu : 1D , 2C , 2D , 3D , 5S , 6C , 7C , 8C , 9S , 9D , 13H , \n"
+              "Carta desechada : 13H \n");
+}
+
+// `request` padded with blanks inside its braces to `bytes` bytes: still a good request.
+std::string PaddedTo(const std::string& request, std::size_t bytes) {
+    return request.substr(0, request.size() - 1) + std::string(bytes - request.size(), ' ') + "}";
+}
+
+// A line past the limit is answered with an error, never held whole, and the batch goes on;
+// a line right at the limit is an ordinary request.
+TEST(CpuBatch, ALineOverTheLimitIsAnErrorAndTheNextLineIsRead) {
+    const std::string request = Ask(0, "13H 9S 2C 5D 7C 11S 12D 4H 6S 8D", "close");
+    const Session s = RunLines({
+        request,
+        PaddedTo(request, kMaxRequestBytes + 1),
+        PaddedTo(request, kMaxRequestBytes),
+        PaddedTo(request, 3 * kMaxRequestBytes),
+        request,
+    });
+    const std::string tooLong = R"({"error": "a request line is longer than 65536 bytes"})";
+    const std::vector<std::string> expected = {
+        R"({"close": false})", tooLong, R"({"close": false})", tooLong, R"({"close": false})",
+    };
+    EXPECT_EQ(s.answers, expected);
+    EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(s.log, "");
+}
+
+// Requests that fail to be read after the first line, as a folder given as standard input
+// fails: the read throws, as the buffer of a file stream does.
+class FailingRequests : public std::streambuf {
+  public:
+    explicit FailingRequests(std::string first) : first_(std::move(first)) {
+        setg(first_.data(), first_.data(), first_.data() + first_.size());
+    }
+
+  protected:
+    int_type underflow() override {
+        throw std::ios_base::failure("read", std::error_code(EISDIR, std::generic_category()));
+    }
+
+  private:
+    std::string first_;
+};
+
+// Answers that cannot be written, as on a full disk.
+class FullDevice : public std::streambuf {
+  protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+// A failed read or write ends the batch at once, said in one line, with status 1: a
+// program reading the answers is not left to take a short batch for a whole one.
+TEST(CpuBatch, AFailedReadOrWriteEndsTheBatchWithOneLineAndStatusOne) {
+    FailingRequests failing("{\"reset\": true}\n");
+    std::istream unreadable(&failing);
+    std::ostringstream out, readErr;
+    EXPECT_EQ(RunCpuBatch(unreadable, out, readErr), 1);
+    EXPECT_EQ(out.str(), "{\"reset\": true}\n");
+    EXPECT_EQ(readErr.str(), "velantra-hand: cannot read the requests: Is a directory\n");
+
+    FullDevice full;
+    std::ostream unwritable(&full);
+    std::istringstream in("{\"reset\": true}\n{\"reset\": true}\n");
+    std::ostringstream writeErr;
+    EXPECT_EQ(RunCpuBatch(in, unwritable, writeErr), 1);
+    const std::string said = writeErr.str();
+    EXPECT_EQ(said.rfind("velantra-hand: cannot write the answers", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 }  // namespace

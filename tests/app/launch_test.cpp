@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A fake installation: bin/velantra's folder and the game files where a case puts them.
+// A fake installation: the program's folder and the game files where a case puts them.
 class Install : public ::testing::Test {
   protected:
     void SetUp() override { root = testing_support::makeTempFolder("install"); }
@@ -52,6 +52,24 @@ TEST_F(Install, TheGameFilesAreFoundNextToTheProgramThenInTheInstalledDataFolder
 
     putGameFiles("bin/assets");  // a build folder: the copy beside the program wins
     EXPECT_EQ(findAssetFolder("", folder("bin"), error), folder("bin/assets"));
+}
+
+// The Debian layout: the program in games/, its files in share/velantra, the font
+// a link to the system's copy, which goes when the font package is removed.
+TEST_F(Install, AnInstalledGameFindsItsFilesFromGamesWithTheFontLinkedToTheSystemCopy) {
+    fs::create_directories(folder("games"));
+    putGameFiles("share/velantra", /*withFont=*/false);
+    fs::create_directories(folder("share/fonts/truetype/liberation"));
+    const std::string systemFont = folder("share/fonts/truetype/liberation/Sans.ttf");
+    std::ofstream(systemFont) << "ttf";
+    fs::create_symlink("../../fonts/truetype/liberation/Sans.ttf",
+                       folder("share/velantra/fonts/arial.ttf"));
+    std::string error;
+    EXPECT_EQ(findAssetFolder("", folder("games"), error), folder("share/velantra")) << error;
+
+    fs::remove(systemFont);
+    EXPECT_EQ(findAssetFolder("", folder("games"), error), "");
+    EXPECT_NE(error.find("fonts/arial.ttf"), std::string::npos) << error;
 }
 
 TEST_F(Install, AFolderGivenIsTheOnlyOneAskedAndAHalfCopiedOneIsPassedOver) {

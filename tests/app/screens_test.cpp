@@ -16,6 +16,9 @@
 #include "table/keys.h"
 #include "tests/support/test_engine.h"
 
+// Its own namespace: the suite builds several test files as one unit.
+namespace screens_test {
+
 using testing_support::TestEngine;
 
 namespace {
@@ -181,6 +184,28 @@ TEST_F(Screens, TheStatisticsScreenShowsTheStoreAndResetsOnlyWhenConfirmed) {
     EXPECT_NE(layer<MainMenu>(), nullptr);
 }
 
+// A reset that cannot be stored is said on the screen, and the stored numbers stay.
+TEST_F(Screens, AResetThatCannotBeStoredIsSaidOnTheStatisticsScreen) {
+    engine::Store& s = t.engine().store();
+    s.setIntegerForKey("statGins", 6);
+    ASSERT_TRUE(s.flush());
+    frames();
+    key(keys::Letter('s'));
+    frames();
+    StatisticsScreen* stats = layer<StatisticsScreen>();
+    ASSERT_NE(stats, nullptr);
+    ASSERT_NE(stats->saveNotice, nullptr);
+    EXPECT_FALSE(stats->saveNotice->Showing());
+    t.backend().setStoreFull(true);
+    key(keys::Letter('r'));
+    key(keys::Letter('y'));
+    frames();
+    EXPECT_TRUE(stats->saveNotice->Showing());
+    EXPECT_EQ(stats->saveNotice->Text(),
+              "Your progress cannot be saved: the settings file cannot be written");
+    EXPECT_EQ(engine::Store(t.backend()).getIntegerForKey("statGins", -1), 6);
+}
+
 TEST_F(Screens, TheMenusKeysPressItsButtonsAndAnyOtherKeyStillEndsTheProgram) {
     frames();
     key(keys::kReturn);
@@ -196,3 +221,5 @@ TEST_F(Screens, AnyOtherKeyOnTheMenuEndsTheProgramAsBefore) {
     key('x');
     EXPECT_TRUE(t.director().hasEnded());
 }
+
+}  // namespace screens_test

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -333,6 +334,80 @@ TEST(Assets, PressedButtonsAreDarkerThanTheirNormalState) {
     }
 }
 
+// The round buttons at the table's top corners: nothing light stands outside their dark rim
+// (the gloss band's corners once stood out above the circle, a white arc at the top).
+TEST(Assets, RoundButtonsShowNothingLightOutsideTheirRim) {
+    for (const char* name : {"Options.png", "home_button.png", "home_button_selected.png"}) {
+        SCOPED_TRACE(name);
+        const raster::Image img = load(name);
+        int outside = 0;
+        std::string first;
+        for (int y = 0; y < img.height; ++y) {
+            int left = img.width, right = -1;  // the row's dark rim
+            for (int x = 0; x < img.width; ++x) {
+                const raster::Rgba p = img.get(x, y);
+                if (p.a >= 150 && std::max({p.r, p.g, p.b}) < 90) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+            for (int x = 0; x < img.width; ++x) {
+                const raster::Rgba p = img.get(x, y);
+                if ((x >= left && x <= right) || p.a <= 8 || luminance(p) < 120) continue;
+                if (!outside++)
+                    first = std::to_string(x) + "," + std::to_string(y) + " alpha " +
+                            std::to_string(p.a);
+            }
+        }
+        EXPECT_EQ(outside, 0) << "light pixels outside the rim, the first at " << first;
+    }
+}
+
+// The keyboard's focus frame looks like none of the table's other frames: not the pulsing
+// white and light blue of the piles one may draw from, not the hint's amber; and it is made
+// of corner brackets, heavier at the corners than along the edges.
+TEST(Assets, TheKeyboardFocusFrameHasItsOwnColourAndShape) {
+    const raster::Image focus = load("FocusFrame.png");
+    double r = 0, g = 0, b = 0, weight = 0;
+    for (int y = 0; y < focus.height; ++y)
+        for (int x = 0; x < focus.width; ++x) {
+            const raster::Rgba p = focus.get(x, y);
+            if (p.a < 200 || std::max({p.r, p.g, p.b}) < 120) continue;  // its colour, not its rim
+            r += p.r;
+            g += p.g;
+            b += p.b;
+            weight += 1;
+        }
+    ASSERT_GT(weight, 300);
+    r /= weight;
+    g /= weight;
+    b /= weight;
+    // The tints the table gives Selected.png: the piles' pulse runs between the first two, the
+    // hint's glow is the third.
+    const double others[][3] = {{255, 255, 255}, {120, 232, 254}, {255, 176, 32}};
+    for (const auto& o : others) {
+        const double d =
+            std::sqrt((r - o[0]) * (r - o[0]) + (g - o[1]) * (g - o[1]) + (b - o[2]) * (b - o[2]));
+        EXPECT_GT(d, 120) << "too close to " << o[0] << "/" << o[1] << "/" << o[2];
+    }
+    // Opaque pixels in a corner square and in a square of the same size on the middle of an edge.
+    auto opaqueIn = [&](int x0, int y0, int size) {
+        int n = 0;
+        for (int y = y0; y < y0 + size; ++y)
+            for (int x = x0; x < x0 + size; ++x)
+                n += focus.get(x, y).a >= 200;
+        return n;
+    };
+    const int s = 24, w = focus.width, h = focus.height;
+    const int corners[4] = {opaqueIn(0, 0, s), opaqueIn(w - s, 0, s), opaqueIn(0, h - s, s),
+                            opaqueIn(w - s, h - s, s)};
+    const int edges[4] = {opaqueIn(w / 2 - s / 2, 0, s), opaqueIn(w / 2 - s / 2, h - s, s),
+                          opaqueIn(0, h / 2 - s / 2, s), opaqueIn(w - s, h / 2 - s / 2, s)};
+    for (int c : corners)
+        for (int e : edges)
+            EXPECT_GT(c, 2 * e) << "a corner bracket against an edge";
+}
+
 TEST(Assets, TintedPicturesAreLightSoTheTintShows) {
     for (const char* name : {"Selected.png", "cuadrado.png"}) {
         SCOPED_TRACE(name);
@@ -582,6 +657,37 @@ TEST(Assets, RulesPageStatesTheGamesNumbersAndStandsAlone) {
     EXPECT_GE(links.size(), 10u);
     for (const std::string& l : links)
         EXPECT_TRUE(ids.count(l)) << "#" << l;
+}
+
+// The page and the game's own rules screen (rules.txt, made from the page) speak to a phone's
+// player as well as to a mouse's, and cover what the game offers beside the rules of play.
+TEST(Assets, TheRulesCoverTheKeyboardHintStatisticsMasterAndBothOptionPages) {
+    for (const char* file : {"rules.html", "rules.txt"}) {
+        SCOPED_TRACE(file);
+        const std::vector<char> bytes = bytesOf(kDir / file);
+        const std::string text(bytes.begin(), bytes.end());
+        ASSERT_FALSE(text.empty());
+        std::string lower = text;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        // Every "click" comes with its "tap": "tap or click", "tapping or clicking".
+        int clicks = 0;
+        for (std::size_t at = lower.find("click"); at != std::string::npos;
+             at = lower.find("click", at + 1)) {
+            ++clicks;
+            const std::size_t from = at >= 14 ? at - 14 : 0;
+            EXPECT_NE(lower.substr(from, at - from).find("tap"), std::string::npos)
+                << lower.substr(from, 40);
+        }
+        EXPECT_GE(clicks, 4);
+        for (const char* words :
+             {"Keyboard", "Up goes from your cards to the piles", "Escape closes them",
+              "R reads these rules", "Hint", "the Master opponent", "Statistics",
+              "matches you won and lost", "hints you used", "Master opponent", "off", "More",
+              "Page 1", "Guidance", "Four-colour deck", "Large cards", "names the match in play",
+              "New Game"})
+            EXPECT_NE(text.find(words), std::string::npos) << words;
+    }
 }
 
 TEST(Assets, GeneratorWritesTheSameBytesEveryRun) {

@@ -368,6 +368,17 @@ bool click(const EnvChanges& env, std::pair<int, int> at, std::string& error) {
                env, out, error);
 }
 
+bool drag(const EnvChanges& env, std::pair<int, int> from, std::pair<int, int> to,
+          std::string& error) {
+    std::string out;
+    const std::pair<int, int> half{(from.first + to.first) / 2, (from.second + to.second) / 2};
+    return run({"xdotool", "mousemove", "--sync", std::to_string(from.first),
+                std::to_string(from.second), "mousedown", "1", "mousemove", "--sync",
+                std::to_string(half.first), std::to_string(half.second), "mousemove", "--sync",
+                std::to_string(to.first), std::to_string(to.second), "mouseup", "1"},
+               env, out, error);
+}
+
 bool pressKey(const EnvChanges& env, const std::string& key, std::string& error) {
     std::string out;
     return run({"xdotool", "key", key}, env, out, error);
@@ -503,6 +514,10 @@ bool readPlan(const std::string& path, std::vector<Step>& steps, std::string& er
             s.kind = Step::Tap;
             ok = static_cast<bool>(words >> s.x >> s.y >> s.wait);
             std::getline(words >> std::ws, s.name);
+        } else if (kind == "drag") {
+            s.kind = Step::Drag;
+            ok = static_cast<bool>(words >> s.x >> s.y >> s.toX >> s.toY >> s.wait);
+            std::getline(words >> std::ws, s.name);
         }
         if (!ok) {
             error = path + ":" + std::to_string(number) + ": not a step: " + line;
@@ -523,6 +538,12 @@ bool playPlan(const std::vector<Step>& plan, const EnvChanges& env, const Window
         switch (step.kind) {
             case Step::Tap:
                 if (!click(env, screenPoint(w, step.x, step.y), error)) return false;
+                sleepFor(step.wait);
+                break;
+            case Step::Drag:
+                if (!drag(env, screenPoint(w, step.x, step.y), screenPoint(w, step.toX, step.toY),
+                          error))
+                    return false;
                 sleepFor(step.wait);
                 break;
             case Step::Key:

@@ -77,6 +77,7 @@ class Xvfb {
     // False with `why` set (one line) when the server cannot start.
     bool start(int width, int height, std::string& why);
     const std::string& display() const { return display_; }
+    pid_t pid() const { return pid_; }
 
   private:
     pid_t pid_ = -1;
@@ -104,6 +105,10 @@ bool displayAnswers(const EnvChanges& env);
 std::pair<int, int> screenPoint(const Window& w, float designX, float designY);
 // A left click at a screen pixel, through real pointer events.
 bool click(const EnvChanges& env, std::pair<int, int> at, std::string& error);
+// The left button pressed at `from`, the pointer moved halfway and on to
+// `to`, and the button let go there.
+bool drag(const EnvChanges& env, std::pair<int, int> from, std::pair<int, int> to,
+          std::string& error);
 bool pressKey(const EnvChanges& env, const std::string& key, std::string& error);
 // The window's pixels now, through xwd.
 bool screenshot(const EnvChanges& env, const Window& w, const std::string& xwdPath,
@@ -126,19 +131,22 @@ Likeness compare(const raster::Image& a, const raster::Image& b);
 // A plan made headless by velantra-desktop-plan, one step a line:
 //   shot NAME              a still moment: the reference is headless-NAME.png
 //   tap X Y WAIT WHAT...   a tap at a design point, then WAIT seconds
+//   drag X Y TO_X TO_Y WAIT WHAT...   the button held from one point to the
+//                          other, then WAIT seconds
 //   key NAME               a key pressed and released
 struct Step {
-    enum Kind { Shot, Tap, Key } kind = Shot;
+    enum Kind { Shot, Tap, Drag, Key } kind = Shot;
     float x = 0, y = 0;
+    float toX = 0, toY = 0;  // where a drag lifts
     double wait = 0;
     std::string name;  // the shot, the key, or what the tap is for
 };
 bool readPlan(const std::string& path, std::vector<Step>& steps, std::string& error);
 
 // Carries a plan out in the game's window: real clicks at the screen points of
-// its taps, each followed by its wait, its keys, and `atShot` at each still
-// moment. False with `error` set at the first step that fails (also when the
-// game has ended before its last step, or `atShot` says false).
+// its taps and real drags for its drags, each followed by its wait, its keys, and `atShot` at each
+// still moment. False with `error` set at the first step that fails (also when the game has ended
+// before its last step, or `atShot` says false).
 using ShotHandler = std::function<bool(const std::string& shot, std::string& error)>;
 bool playPlan(const std::vector<Step>& plan, const EnvChanges& env, const Window& w, Process& game,
               const ShotHandler& atShot, std::string& error);

@@ -1,8 +1,8 @@
 // velantra-desktop-plan: plays a seeded game headless the way the desktop
 // smoke test then plays it in the real window: the main menu, Play, New Game,
 // the options panel opened and closed, and one deal through to its score, then
-// home and Escape. It writes the plan of taps (design points) with the wait
-// after each, until the table is still again, into OUT/plan.txt, and the frames
+// home and Escape. It writes the plan of taps and drags (design points) with
+// the wait after each, until the table is still again, into OUT/plan.txt, and the frames
 // the window must show at the still moments into OUT/headless-NAME.png.
 #include <cstdio>
 #include <cstdlib>
@@ -110,10 +110,18 @@ int main(int argc, char** argv) {
         std::fprintf(plan, "shot %s\n", name);
     };
     std::function<void()> afterFrame = [] {};
-    // A tap, then frames until `still` holds; the wait covers that table time.
-    auto tap = [&](const Tap& t, const std::function<bool()>& still) {
+    // A tap (or, when `dragged`, a drag of the card to where the tap's move
+    // puts it), then frames until `still` holds; the wait covers that table time.
+    auto tap = [&](const Tap& t, const std::function<bool()>& still, bool dragged = false) {
         director.touchBegan(t.point);
-        director.touchEnded(t.point);
+        if (dragged) {
+            // As the window gets it: a move halfway, one to the end, the lift.
+            director.touchMoved(t.point + (*t.dropAt - t.point) * 0.5f);
+            director.touchMoved(*t.dropAt);
+            director.touchEnded(*t.dropAt);
+        } else {
+            director.touchEnded(t.point);
+        }
         double seconds = 0;
         for (int i = 0; i < 64 * 60 && !still(); ++i) {
             director.step(kFrame);
@@ -129,8 +137,12 @@ int main(int argc, char** argv) {
                          h ? h->CheckAnimations() : -1);
             std::exit(1);
         }
-        std::fprintf(plan, "tap %.2f %.2f %.2f %s\n", t.point.x, t.point.y, seconds + kMargin,
-                     t.what.c_str());
+        if (dragged)
+            std::fprintf(plan, "drag %.2f %.2f %.2f %.2f %.2f %s\n", t.point.x, t.point.y,
+                         t.dropAt->x, t.dropAt->y, seconds + kMargin, t.what.c_str());
+        else
+            std::fprintf(plan, "tap %.2f %.2f %.2f %s\n", t.point.x, t.point.y, seconds + kMargin,
+                         t.what.c_str());
     };
 
     director.step(kFrame);
@@ -156,7 +168,9 @@ int main(int argc, char** argv) {
         return h.gameState == table_state::kDealScored && h.scorePanel &&
                h.scorePanel->isVisible() && !h.CheckAnimations();
     };
-    int taps = 0;
+    // Every other pair of moves on cards (a draw and a throw, mostly) are drags
+    // of the cards: the mouse drags as a finger does.
+    int taps = 0, cardMoves = 0, drags = 0;
     while (!scored()) {
         std::optional<Tap> t = human.next();
         if (!t || ++taps > 200) {
@@ -164,7 +178,10 @@ int main(int argc, char** argv) {
                          h.gameState);
             return 1;
         }
-        tap(*t, [&] { return scored() || human.next().has_value(); });
+        const bool dragged = t->dropAt && cardMoves++ % 4 >= 2;
+        drags += dragged ? 1 : 0;
+        tap(
+            *t, [&] { return scored() || human.next().has_value(); }, dragged);
         human.made(*t);
     }
     shot("scored");
@@ -173,6 +190,6 @@ int main(int argc, char** argv) {
     tap(itemCentre(home, "home"), [&] { return table() == nullptr; });
     std::fprintf(plan, "key Escape\n");
     std::fclose(plan);
-    std::printf("%s/plan.txt: %d taps in the deal\n", out.c_str(), taps);
+    std::printf("%s/plan.txt: %d taps in the deal, %d of them drags\n", out.c_str(), taps, drags);
     return failures ? 1 : 0;
 }

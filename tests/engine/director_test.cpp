@@ -1,9 +1,14 @@
 // The frame step, touch and key dispatch, scene replacement.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/action.h"
+#include "engine/frame_loop.h"
+#include "engine/label.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "engine/sprite.h"
 #include "tests/support/test_engine.h"
 
 using namespace engine;
@@ -129,35 +134,167 @@ TEST(Director, FlipTransitionReplacesTheSceneAfterItsDurationAndReleasesTheOld) 
 
 namespace {
 
-TEST(Director, AStillSceneIsNotDrawnAgainUntilSomethingChanges) {
-    engine::HeadlessBackend::Options o;
-    o.memoryStore = true;
-    o.echoLog = false;
-    o.drawFrames = true;
-    auto b = std::make_unique<engine::HeadlessBackend>(o);
-    engine::HeadlessBackend* backend = b.get();
-    engine::Engine eng(std::move(b), "");
-    auto scene = Scene::create();
-    auto node = Node::create();
-    scene->addChild(node.get());
-    eng.director().runWithScene(scene.get());
-    for (int i = 0; i < 10; ++i)
-        eng.director().step(0.016f);
-    EXPECT_EQ(backend->framesDrawn(), 1);
-    node->setPosition(5, 5);  // a change: one more frame
-    for (int i = 0; i < 10; ++i)
-        eng.director().step(0.016f);
-    EXPECT_EQ(backend->framesDrawn(), 2);
-    node->setPosition(5, 5);  // the same value is no change
-    eng.director().step(0.016f);
-    EXPECT_EQ(backend->framesDrawn(), 2);
-    node->runAction(MoveTo::create(0.1f, {50, 50}));
-    for (int i = 0; i < 10; ++i)
-        eng.director().step(0.016f);
-    EXPECT_EQ(backend->framesDrawn(), 2 + 7);  // drawn while it moves, then still again
-    backend->pushEvent({InputKind::Exposed, {}, 0});
-    eng.director().step(0.016f);
-    EXPECT_EQ(backend->framesDrawn(), 10);
+// A scene that draws: a picture and a word, on a backend that draws every
+// step as a window does.
+class Drawn {
+  public:
+    Drawn() {
+        HeadlessBackend::Options o;
+        o.echoLog = false;
+        o.drawFrames = true;
+        auto b = std::make_unique<HeadlessBackend>(o);
+        backend = b.get();
+        eng = std::make_unique<Engine>(std::move(b), VELANTRA_TEST_ASSET_DIR);
+        scene = Scene::create();
+        sprite = Sprite::create("Selected.png");
+        label = Label::createWithTTF("waiting", "fonts/arial.ttf", 20);
+        if (!sprite || !label) return;
+        sprite->setPosition(300, 300);
+        label->setPosition(600, 300);
+        scene->addChild(sprite.get());
+        scene->addChild(label.get());
+        auto l = TouchListener::create();
+        l->onTouchBegan = [this](Touch* t) {
+            sprite->setPosition(t->getLocation());
+            return true;
+        };
+        eventDispatcher().addTouchListener(l.get(), scene.get());
+        eng->director().runWithScene(scene.get());
+    }
+    Director& director() { return eng->director(); }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i)
+            director().step(1.0f / 64);
+    }
+
+    HeadlessBackend* backend = nullptr;
+    std::unique_ptr<Engine> eng;
+    RefPtr<Scene> scene;
+    RefPtr<Sprite> sprite;
+    RefPtr<Label> label;
+};
+
+TEST(Director, AWaitingSceneDrawsNoFrameAndRestsOnceItsPulseHasSettled) {
+    Drawn d;
+    ASSERT_TRUE(d.sprite && d.label);
+    d.sprite->runAction(Sequence::create(
+        {TintTo::create(0.25f, 120, 232, 254), TintTo::create(0.25f, 255, 255, 255)}));
+    d.steps(32);  // the half second of the pulse: every step shows another colour
+    EXPECT_EQ(d.backend->framesDrawn(), 32);
+    EXPECT_FALSE(d.director().isResting());
+    d.steps(Director::kStepsBeforeRest - 1);
+    EXPECT_FALSE(d.director().isResting());
+    d.steps(1);
+    EXPECT_TRUE(d.director().isResting());
+    d.steps(200);
+    EXPECT_EQ(d.backend->framesDrawn(), 32);
+    EXPECT_TRUE(d.director().isResting());
+}
+
+// From a resting scene, each change of what the screen shows draws a frame and
+// wakes the loop; a change undone within the step draws nothing.
+TEST(Director, AnyChangeOfThePictureDrawsAgainAndNothingElseDoes) {
+    struct Case {
+        const char* name;
+        std::function<void(Drawn&)> change;
+        bool draws;
+    };
+    const Case cases[] = {
+        {"moved", [](Drawn& d) { d.sprite->setPosition(310, 300); }, true},
+        {"hidden", [](Drawn& d) { d.label->setVisible(false); }, true},
+        {"recoloured",
+         [](Drawn& d) {
+             d.sprite->setColor({120, 232, 254});
+         },
+         true},
+        {"faded", [](Drawn& d) { d.sprite->setOpacity(128); }, true},
+        {"label text", [](Drawn& d) { d.label->setString("your turn"); }, true},
+        {"action started",
+         [](Drawn& d) {
+             d.sprite->runAction(MoveTo::create(0.1f, {400, 300}));
+         },
+         true},
+        {"a touch",
+         [](Drawn& d) {
+             d.backend->pushEvent({InputKind::TouchBegan, {100, 100}, 0});
+         },
+         true},
+        {"window exposed",
+         [](Drawn& d) {
+             d.backend->pushEvent({InputKind::Exposed, {}, 0});
+         },
+         true},
+        {"the same position", [](Drawn& d) { d.sprite->setPosition(300, 300); }, false},
+        {"hidden and shown again",
+         [](Drawn& d) {
+             d.sprite->setVisible(false);
+             d.sprite->setVisible(true);
+         },
+         false},
+        {"recoloured and back",
+         [](Drawn& d) {
+             d.sprite->setColor({1, 2, 3});
+             d.sprite->setColor({255, 255, 255});
+         },
+         false},
+        {"a node that draws nothing moved",
+         [](Drawn& d) {
+             d.scene->setContentSize({5, 5});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Drawn d;
+        ASSERT_TRUE(d.sprite && d.label);
+        d.steps(Director::kStepsBeforeRest + 1);
+        ASSERT_EQ(d.backend->framesDrawn(), 1);
+        ASSERT_TRUE(d.director().isResting());
+        c.change(d);
+        d.steps(1);
+        EXPECT_EQ(d.backend->framesDrawn(), c.draws ? 2 : 1);
+        EXPECT_EQ(d.director().isResting(), !c.draws);
+    }
+}
+
+// The frame loop of a window, on the headless clock: while the scene rests it
+// steps a tenth of a second apart with the time that passed, so an update's
+// timer keeps true time; input wakes it at once.
+TEST(Director, ARestingLoopStepsSeldomWithTheRealTimeAndWakesForInput) {
+    Drawn d;
+    ASSERT_TRUE(d.sprite && d.label);
+    struct Clock : Node {
+        std::vector<float> steps;
+        std::function<void()> at;
+        void update(float dt) override {
+            steps.push_back(dt);
+            if (at) at();
+        }
+    };
+    RefPtr<Clock> clock(new Clock);
+    clock->scheduleUpdate();
+    d.scene->addChild(clock.get());
+    HeadlessBackend& b = *d.backend;
+    bool touched = false;
+    clock->at = [&] {
+        if (b.seconds() >= 2 && !touched) {
+            touched = true;  // a touch arrives while the loop waits
+            b.pushEvent({InputKind::TouchBegan, {100, 100}, 0});
+        }
+        if (b.seconds() >= 3) d.director().end();
+    };
+    runFrameLoop(*d.eng);
+    float total = 0;
+    for (float dt : clock->steps)
+        total += dt;
+    EXPECT_NEAR(total, 3, 0.11);
+    // A few quiet steps at the frame rate, then ten a second; after the touch
+    // a few more at the frame rate and ten a second again.
+    EXPECT_LT(clock->steps.size(), 2u * (Director::kStepsBeforeRest + 1) + 31);
+    EXPECT_GT(clock->steps.size(), 29u);
+    EXPECT_FLOAT_EQ(clock->steps[Director::kStepsBeforeRest + 1], Director::kRestInterval);
+    EXPECT_EQ(d.sprite->getPosition(), Vec2(100, 540));  // frame y grows downwards
+    EXPECT_EQ(b.framesDrawn(), 2);
 }
 
 }  // namespace

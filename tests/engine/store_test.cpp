@@ -1,5 +1,6 @@
 // The key-value store: defaults, round trip, damaged files, atomic flush.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -212,14 +213,78 @@ TEST(Store, AFolderInPlaceOfTheFileIsLeftAloneWithOneLineAndTheNextGoodFlushStor
     ASSERT_EQ(t.backend().logLines().size(), 1u);
     EXPECT_NE(t.backend().logLines()[0].find(t.storePath()), std::string::npos);
     s.setIntegerForKey("percentAI", 4);
-    for (int i = 0; i < 3; ++i)
+    std::string told;
+    int times = 0;
+    for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(s.flush());
+        times += s.takeSaveFailure(told) ? 1 : 0;
+    }
+    EXPECT_EQ(times, 1);
+    EXPECT_EQ(told, "Your progress cannot be saved: the stored settings cannot be read");
     EXPECT_EQ(t.backend().logLines().size(), 1u);
     EXPECT_TRUE(std::filesystem::is_directory(t.storePath() + "/inside"));
     EXPECT_EQ(tempFilesIn(t.storePath() + "/.."), 0);
     std::filesystem::remove_all(t.storePath());
     EXPECT_TRUE(s.flush());
     EXPECT_EQ(Store(t.backend()).getIntegerForKey("percentAI", 1), 4);
+}
+
+// What stands at a path, enough to tell whether anything changed it: its kind, its size, and
+// where a link points.
+std::string whatIsAt(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return "nothing";
+    std::string what = std::to_string(st.st_mode & S_IFMT) + " " + std::to_string(st.st_size);
+    if (S_ISLNK(st.st_mode)) what += " -> " + std::filesystem::read_symlink(path).string();
+    return what;
+}
+
+// Whatever is put at the settings' name that is not a settings file (a named pipe would block
+// the open until some writer came, a link to a device never ends) is refused on sight with one
+// line naming it: the game starts with the defaults and never writes over it.
+TEST(Store, WhatIsNotASettingsFileIsRefusedWithOneLineAndLeftAsItIs) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a named pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         "a named pipe"},
+        {"a link to /dev/zero",
+         [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); }, "a device"},
+        {"a link to /dev/urandom",
+         [](const std::string& p) { ASSERT_EQ(symlink("/dev/urandom", p.c_str()), 0); },
+         "a device"},
+        {"a file over the size limit",
+         [](const std::string& p) {
+             writeFile(p, "velantra-store 1\ni percentAI 3\n");
+             ASSERT_EQ(truncate(p.c_str(), (4L << 20) + 1), 0);
+         },
+         "larger than a settings file can be"},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directories(p); },
+         "a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEngine t;
+        std::filesystem::create_directories(t.dataHome() + "/velantra");
+        c.make(t.storePath());
+        const std::string before = whatIsAt(t.storePath());
+        Store& s = t.engine().store();
+        EXPECT_EQ(s.getIntegerForKey("percentAI", 1), 1);
+        ASSERT_EQ(t.backend().logLines().size(), 1u);
+        const std::string& line = t.backend().logLines()[0];
+        EXPECT_NE(line.find("'" + t.storePath() + "'"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.said), std::string::npos) << line;
+        s.setIntegerForKey("percentAI", 4);
+        EXPECT_FALSE(s.flush());
+        EXPECT_FALSE(s.flush());
+        EXPECT_EQ(s.getIntegerForKey("percentAI", 1), 4);
+        EXPECT_EQ(t.backend().logLines().size(), 1u);
+        EXPECT_EQ(whatIsAt(t.storePath()), before);
+        EXPECT_EQ(tempFilesIn(t.dataHome() + "/velantra"), 0);
+    }
 }
 
 TEST(Store, AReadOnlyFolderRefusesTheFlushWithOneLineAndKeepsTheFile) {
@@ -276,6 +341,9 @@ TEST(Store, AFullDiskAtAFlushKeepsTheOldFileAndTheNextGoodFlushStoresAll) {
         EXPECT_FALSE(s.flush());
         EXPECT_FALSE(s.flush());
     }
+    std::string told;
+    EXPECT_TRUE(s.takeSaveFailure(told));
+    EXPECT_EQ(told, "Your progress cannot be saved: the settings file cannot be written");
     EXPECT_EQ(t.backend().logLines().size(), 1u);
     EXPECT_EQ(readFile(t.storePath()), old);
     EXPECT_EQ(tempFilesIn(t.dataHome() + "/velantra"), 0);
@@ -283,6 +351,53 @@ TEST(Store, AFullDiskAtAFlushKeepsTheOldFileAndTheNextGoodFlushStoresAll) {
     Store again(t.backend());
     EXPECT_EQ(again.getIntegerForKey("percentAI", 1), 3);
     EXPECT_EQ(again.getIntegerForKey("key39", 0), 39);
+}
+
+// A store whose writes fail (a full disk, a browser's storage at its quota): every flush tries
+// again and leaves what was stored; the player is told once in each run of failed flushes, and
+// a run a good flush ends before it was told is not told at all.
+TEST(Store, AStoreThatCannotBeWrittenTellsThePlayerOnceARunAndKeepsWhatWasStored) {
+    TestEngine t;
+    Store& s = t.engine().store();
+    s.setIntegerForKey("percentAI", 3);
+    ASSERT_TRUE(s.flush());
+    const std::string old = readFile(t.storePath());
+    std::string line;
+    EXPECT_FALSE(s.takeSaveFailure(line));
+    t.backend().setStoreFull(true);
+    s.setIntegerForKey("totalPointsPlayer", 40);
+    const long writes = t.backend().storeWrites();
+    EXPECT_FALSE(s.flush());
+    EXPECT_TRUE(s.saveFailing());
+    ASSERT_TRUE(s.takeSaveFailure(line));
+    EXPECT_EQ(line, "Your progress cannot be saved: the settings file cannot be written");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(s.flush());
+        EXPECT_FALSE(s.takeSaveFailure(line)) << "told again at flush " << i + 2;
+    }
+    EXPECT_EQ(t.backend().storeWrites() - writes, 4) << "every flush tries again";
+    EXPECT_EQ(readFile(t.storePath()), old);
+    EXPECT_EQ(t.backend().logLines().size(), 1u);
+
+    t.backend().setStoreFull(false);
+    EXPECT_TRUE(s.flush());
+    EXPECT_FALSE(s.saveFailing());
+    EXPECT_FALSE(s.takeSaveFailure(line));
+    Store again(t.backend());
+    EXPECT_EQ(again.getIntegerForKey("percentAI", 1), 3);
+    EXPECT_EQ(again.getIntegerForKey("totalPointsPlayer", 0), 40);
+
+    t.backend().setStoreFull(true);
+    s.setIntegerForKey("totalPointsPlayer", 41);
+    EXPECT_FALSE(s.flush());
+    t.backend().setStoreFull(false);
+    EXPECT_TRUE(s.flush());
+    EXPECT_FALSE(s.takeSaveFailure(line)) << "a run ended before it was told";
+    t.backend().setStoreFull(true);
+    s.setIntegerForKey("totalPointsPlayer", 42);
+    EXPECT_FALSE(s.flush());
+    EXPECT_TRUE(s.takeSaveFailure(line)) << "a new run is told again";
+    EXPECT_EQ(Store(t.backend()).getIntegerForKey("totalPointsPlayer", 0), 41);
 }
 
 // The stored text is kept up to date line by line: after any mix of new keys
@@ -468,6 +583,115 @@ TEST(FileStore, FolderFollowsXdgDataHomeElseHome) {
     setenv("XDG_DATA_HOME", "relative/is/ignored", 1);
     setenv("HOME", "/home/someone", 1);
     EXPECT_EQ(FileStore::defaultFolder(), "/home/someone/.local/share/velantra");
+}
+
+// HOME and XDG_DATA_HOME as a case sets them (nullptr: unset), put back as they were after it.
+class ScopedHomes {
+  public:
+    ScopedHomes(const char* xdg, const char* home) {
+        for (auto& [name, value, had] : saved_) {
+            const char* now = std::getenv(name);
+            had = now != nullptr;
+            if (had) value = now;
+        }
+        set("XDG_DATA_HOME", xdg);
+        set("HOME", home);
+    }
+    ~ScopedHomes() {
+        for (auto& [name, value, had] : saved_)
+            set(name, had ? value.c_str() : nullptr);
+    }
+    ScopedHomes(const ScopedHomes&) = delete;
+    ScopedHomes& operator=(const ScopedHomes&) = delete;
+
+  private:
+    static void set(const char* name, const char* value) {
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool had = false;
+    };
+    Saved saved_[2] = {{"XDG_DATA_HOME", "", false}, {"HOME", "", false}};
+};
+
+// The settings never land under whatever folder the game was started from: an empty or
+// relative XDG_DATA_HOME or HOME counts as unset, and without either the password database
+// names the home.
+TEST(FileStore, TheFolderIsNeverRelativeToWhereTheGameWasStarted) {
+    const passwd* user = getpwuid(getuid());
+    const std::string fromDatabase = user && user->pw_dir[0] == '/'
+                                         ? std::string(user->pw_dir) + "/.local/share/velantra"
+                                         : std::string();
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"/data", "/home/a", "/data/velantra"},
+        {"/data", nullptr, "/data/velantra"},
+        {nullptr, "/home/a", "/home/a/.local/share/velantra"},
+        {"", "/home/a", "/home/a/.local/share/velantra"},
+        {"data", "/home/a", "/home/a/.local/share/velantra"},
+        {"./data", "/home/a", "/home/a/.local/share/velantra"},
+        {nullptr, nullptr, fromDatabase},
+        {"", "", fromDatabase},
+        {nullptr, "home", fromDatabase},
+        {"data", "./home", fromDatabase},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("XDG_DATA_HOME=") + (c.xdg ? c.xdg : "(unset)") +
+                     " HOME=" + (c.home ? c.home : "(unset)"));
+        const ScopedHomes homes(c.xdg, c.home);
+        EXPECT_EQ(FileStore::defaultFolder(), c.folder);
+    }
+}
+
+// A user the password database does not know, started without HOME or XDG_DATA_HOME: the
+// settings live in memory for the run, said in one line, and nothing is written anywhere.
+TEST(FileStore, WithNoHomeAnywhereTheSettingsAreKeptInMemoryWithOneLine) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can become a user the system does not know";
+    uid_t stranger = 40000;
+    while (getpwuid(stranger))
+        ++stranger;
+    const std::string folder = testing_support::makeTempFolder("nohome");
+    ASSERT_EQ(chown(folder.c_str(), stranger, stranger), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(stranger) != 0 || setuid(stranger) != 0 || chdir(folder.c_str()) != 0)
+            _exit(kCannotDrop);
+        unsetenv("HOME");
+        unsetenv("XDG_DATA_HOME");
+        HeadlessBackend::Options options;
+        options.memoryStore = false;
+        options.echoLog = false;
+        HeadlessBackend backend(options);
+        if (backend.logLines().size() != 1u ||
+            backend.logLines()[0].find("kept for this run only") == std::string::npos)
+            _exit(1);
+        Store s(backend);
+        if (s.getIntegerForKey("percentAI", 1) != 1) _exit(2);
+        s.setIntegerForKey("percentAI", 4);
+        if (!s.flush() || !s.flush()) _exit(3);
+        if (Store(backend).getIntegerForKey("percentAI", 1) != 4) _exit(4);
+        if (backend.logLines().size() != 1u) _exit(5);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    const bool empty = std::filesystem::is_empty(folder);
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
+    if (WEXITSTATUS(status) == kCannotDrop) GTEST_SKIP() << "cannot become another user here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(empty) << "something was written where the game was started";
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,6 +35,7 @@ const UrlCase kUrls[] = {
     {"file:///home/jos%C3%A9/rules%20page.html", true, "escaped bytes"},
     {"file:///home/jos\xc3\xa9/rules.html", true, "UTF-8 of a local name"},
     {"file://localhost/tmp/rules.html", true, "the local host named"},
+    {"https://velantra.example/;touch$IFS'x'&a=$(id)*", true, "what a shell would run"},
     {"", false, "nothing"},
     {"-h", false, "an option of the opener"},
     {"--help", false, "a long option"},
@@ -119,6 +122,46 @@ TEST_F(RecordingOpener, OnlyWebAndFileAddressesReachTheOpenerAsOneArgument) {
     errno = 0;
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
+}
+
+// What the opener or the browser prints goes nowhere: the player's terminal shows only the
+// game's own line when the page could not be opened.
+TEST_F(RecordingOpener, TheOpenersOwnOutputNeverReachesTheGamesTerminal) {
+    std::ofstream(script_) << "#!/bin/sh\n"
+                              "echo 'xdg-open: no method available for opening' \"$1\"\n"
+                              "echo 'Gtk-WARNING: cannot open display' >&2\n"
+                              "printf '[%s]\\n' \"$@\" > \"$0.out\"\n"
+                              "exit 3\n";
+    const fs::path said = dir_ / "terminal";
+    const std::string url = "file:///tmp/rules.html";
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int out = ::dup(STDOUT_FILENO), err = ::dup(STDERR_FILENO);
+    const int terminal = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_TRUE(out >= 0 && err >= 0 && terminal >= 0);
+    ::dup2(terminal, STDOUT_FILENO);
+    ::dup2(terminal, STDERR_FILENO);
+    std::string error;
+    bool started = false, failed = false;
+    {
+        UrlOpener opener(script_.string());
+        started = opener.open(url, error);
+        opener.reap(true);
+        failed = opener.takeFailure(error);
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(out, STDOUT_FILENO);
+    ::dup2(err, STDERR_FILENO);
+    ::close(out);
+    ::close(err);
+    ::close(terminal);
+    ASSERT_TRUE(started) << error;
+    EXPECT_EQ(slurp(script_.string() + ".out"), "[" + url + "]\n") << "the opener ran";
+    EXPECT_EQ(slurp(said), "") << "the opener's own words reached the terminal";
+    EXPECT_TRUE(failed);
+    EXPECT_NE(error.find("ended with status 3"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
 }
 
 TEST(UrlOpener, FileAddressesOfPathsAreEscapedAndOpenable) {

@@ -89,7 +89,7 @@ class Xvfb {
         fs::remove(log_, ec);
     }
 
-    bool start(std::string& why) {
+    bool start(std::string& why, const char* screen = "320x200x24") {
         log_ = fs::temp_directory_path() / ("velantra_xvfb_" + std::to_string(::getpid()) + ".log");
         int ready[2], failed[2];  // the display number; errno of a failed exec
         if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(failed, O_CLOEXEC) != 0) {
@@ -97,7 +97,7 @@ class Xvfb {
             return false;
         }
         std::string args[] = {"Xvfb", "-displayfd", "3",         "-noreset", "-screen",
-                              "0",    "320x200x24", "-nolisten", "tcp"};
+                              "0",    screen,       "-nolisten", "tcp"};
         char* argv[std::size(args) + 1];
         for (size_t i = 0; i < std::size(args); ++i)
             argv[i] = args[i].data();
@@ -284,6 +284,45 @@ TEST(SdlWindow, DrawsTheSamePixelsAsTheHeadlessBackend) {
         }
     }
     fs::remove_all(dir);
+}
+
+// The window can be made smaller only down to a size at which the table stays readable; a window
+// opened smaller than that keeps its own size as the least.
+TEST(SdlWindow, TheWindowCannotBeShrunkTillNothingCanBeRead) {
+    Xvfb xvfb;
+    std::string why;
+    if (!xvfb.start(why, "1280x800x24")) GTEST_SKIP() << why;
+    ScopedEnv env;
+    env.set("DISPLAY", xvfb.display().c_str());
+    env.set("WAYLAND_DISPLAY", nullptr);
+    env.set("SDL_VIDEODRIVER", nullptr);
+    env.set("SDL_AUDIODRIVER", "dummy");
+    env.set("SDL_RENDER_DRIVER", "software");
+    const LeaksOfTheDisplayLibraries quiet;
+    struct Case {
+        int width, height;            // as opened
+        int leastWidth, leastHeight;  // the least size it keeps
+        int askWidth, askHeight;      // shrunk to, as a player drags its corner
+    };
+    for (const Case c : {Case{1136, 640, 800, 450, 400, 300}, Case{160, 100, 160, 100, 80, 50}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        std::string error;
+        auto sdl = SdlBackend::create("sdl_test", c.width, c.height, error);
+        ASSERT_NE(sdl, nullptr) << error;
+        SDL_Window* window = sdl->window();
+        ASSERT_NE(window, nullptr);
+        int w = 0, h = 0;
+        SDL_GetWindowMinimumSize(window, &w, &h);
+        EXPECT_EQ(w, c.leastWidth);
+        EXPECT_EQ(h, c.leastHeight);
+        SDL_SetWindowSize(window, c.askWidth, c.askHeight);
+        SDL_PumpEvents();
+        SDL_GetWindowSize(window, &w, &h);
+        EXPECT_EQ(w, c.leastWidth);
+        EXPECT_EQ(h, c.leastHeight);
+        EXPECT_EQ(sdl->frameSize(),
+                  Size(static_cast<float>(c.leastWidth), static_cast<float>(c.leastHeight)));
+    }
 }
 
 }  // namespace

@@ -3,7 +3,13 @@
 // win-rate statistics and the command line.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "table/hello_world.h"
@@ -94,6 +100,24 @@ TEST_F(Simulator, TheFrameRateChangesTheFramesButNotTheMatch) {
     }
 }
 
+// Every move on a card made by dragging the card where it goes is the move its
+// tap makes: the whole match comes out the same, frame for frame.
+TEST_F(Simulator, AMatchPlayedByDragsIsTheMatchPlayedByTaps) {
+    struct Case {
+        int human, cpu;
+    };
+    for (const Case c : {Case{-1, 2}, Case{5, 3}}) {
+        SCOPED_TRACE("human " + std::to_string(c.human) + " cpu " + std::to_string(c.cpu));
+        sim::MatchSetup dragging = setupFor(c.human, c.cpu, 33, 8);
+        dragging.drags = true;
+        const sim::MatchResult dragged = runner().PlayMatch(dragging);
+        const sim::MatchResult tapped = runner().PlayMatch(setupFor(c.human, c.cpu, 33, 8));
+        ASSERT_EQ(dragged.fault, "") << "frame " << dragged.faultFrame;
+        EXPECT_EQ(outcome(dragged), outcome(tapped));
+        EXPECT_EQ(dragged.frames, tapped.frames);
+    }
+}
+
 TEST_F(Simulator, DifferentMatchesOfARunAreDealtDifferently) {
     EXPECT_NE(sim::MatchSeed(1, -1, 2, 0), sim::MatchSeed(1, -1, 2, 1));
     EXPECT_NE(sim::MatchSeed(1, -1, 2, 0), sim::MatchSeed(1, 0, 2, 0));
@@ -153,6 +177,9 @@ TEST(Monkey, RandomInputBreaksNothing) {
     // It reaches the turns and the options panel, not only the menus.
     EXPECT_GT(r.framesInState[4], 0);
     EXPECT_GT(r.framesInState[10], 0);
+    // It drags cards too, and some of them where they make a move.
+    EXPECT_GT(r.drags, 50);
+    EXPECT_GT(r.dragMoves, 10);
 }
 
 TEST(WinRates, WilsonIntervalsMatchTheirKnownValues) {
@@ -308,6 +335,62 @@ TEST(CommandLine, TheMasterIsNamedForEitherSideAndForTheFairnessCheck) {
         EXPECT_NE(out.find(c.printed), std::string::npos) << c.args << "\n" << out;
         EXPECT_EQ(out.find(c.notPrinted), std::string::npos) << c.args << "\n" << out;
     }
+}
+
+// Runs `command` with `args`; gives its exit status and what it printed on either stream.
+int runTool(const std::string& command, const std::string& args, std::string& out, std::string& err,
+            const std::string& folder) {
+    const std::string errFile = folder + "/said";
+    const std::string cmd = command + " " + args + " 2>" + errFile;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buffer[512];
+    out.clear();
+    while (std::fgets(buffer, sizeof buffer, p))
+        out += buffer;
+    const int status = pclose(p);
+    std::ifstream said(errFile);
+    err.assign(std::istreambuf_iterator<char>(said), std::istreambuf_iterator<char>());
+    std::filesystem::remove(errFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A folder to write into that does not exist, or a file in its place, is a usage error said in
+// one line before anything is played or drawn, for every tool that writes files.
+TEST(CommandLine, AnOutputFolderThatCannotTakeFilesIsOneLineAndStatusTwo) {
+    const std::string folder = testing::TempDir() + "velantra-out-" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    const std::string missing = folder + "/missing";
+    const std::string file = folder + "/a-file";
+    std::ofstream(file) << "kept\n";
+    struct Case {
+        std::string program, args, named;
+    };
+    const std::string sim = VELANTRA_SIM_PROGRAM;
+    const Case cases[] = {
+        {sim, "--shots " + missing + " --matches 1 --jobs 1", missing},
+        {sim, "--shots " + file + " --matches 1 --jobs 1", file},
+        {sim, "--json " + missing + "/summary.json --matches 1 --jobs 1", missing},
+        {sim, "--json " + file + "/summary.json --matches 1 --jobs 1", file},
+        {sim, "--json " + folder + " --matches 1 --jobs 1", folder},
+        {VELANTRA_SHOTS_PROGRAM, missing, missing},
+        {VELANTRA_SHOTS_PROGRAM, file, file},
+        {VELANTRA_SCREENS_PROGRAM, missing, missing},
+        {VELANTRA_SCREENS_PROGRAM, file + " --seed 3", file},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program + " " + c.args);
+        std::string out, err;
+        EXPECT_EQ(runTool(c.program, c.args, out, err, folder), 2);
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find("'" + c.named + "'"), std::string::npos) << err;
+    }
+    std::ifstream kept(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()),
+              "kept\n");
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -172,9 +172,10 @@ TEST(TableBuild, LayersAndPositionsOfTheActionButtons) {
         {h.cardStyleAButton->getBoundingBox().minX(),
          h.cardStyleAButton->getBoundingBox().minY()}));
     EXPECT_LT(h.backButton->getBoundingBox().maxY(), h.cardStyleAButton->getBoundingBox().minY());
-    // The highlights pulse between light blue and white.
+    // Before a deal the piles' highlights are hidden, and pulse for nobody.
     t.run(1.0f, 1.0f / 64);
-    EXPECT_EQ(h.stockHighlight->getColor(), (engine::Color3B{120, 232, 254}));
+    EXPECT_FALSE(h.stockHighlight->isVisible());
+    EXPECT_EQ(h.stockHighlight->getNumberOfRunningActions(), 0);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include "engine/texture.h"
 #include "tests/table/guided_table.h"
 
+// Its own namespace: the suite builds several test files as one unit.
+namespace card_looks_test {
+
 using table_testing::Guided;
 using table_testing::Names;
 using table_testing::Shown;
@@ -117,3 +120,5 @@ TEST(CardLooks, BothChoicesAreStoredAndAnOlderSettingsFileStillLoads) {
         EXPECT_TRUE(EndsWith(g.t.card("3D")->frontTexture->path(), "four/D3.png"));
     }
 }
+
+}  // namespace card_looks_test

@@ -1,5 +1,8 @@
 // Shuffling and dealing, clearing a deal and a match, the hands' layout.
+#include <string>
+
 #include "engine/label.h"
+#include "engine/store.h"
 #include "engine/ui/button.h"
 #include "tests/table/table_fixture.h"
 
@@ -105,6 +108,55 @@ TEST(Deal, TheComputerStartsWhenTheHumanDidNotLastTime) {
     EXPECT_EQ(h.turn, 1);
 }
 
+// Before a deal the start screen shows no deadwood, and with a match in play a
+// line under Resume says whose the points by the avatars are.
+TEST(Deal, TheStartScreenNamesTheMatchInPlayAndShowsNoDeadwoodBeforeADeal) {
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "a match in play" : "a first start");
+        Table t;
+        if (stored) {
+            engine::Store& s = t.t.engine().store();
+            s.setIntegerForKey("totalPointsPlayer", 35);
+            s.setIntegerForKey("totalPointsCpu", 20);
+            s.setIntegerForKey("roundsPlayerWon", 2);
+            s.setIntegerForKey("roundsCpuWon", 1);
+            s.setIntegerForKey("dealStored", 1);
+        }
+        ASSERT_TRUE(t.build());
+        HelloWorld& h = *t.table;
+        t.frame();
+        ASSERT_NE(h.matchInPlayLabel, nullptr);
+        EXPECT_EQ(h.resumeButton->isVisible(), stored);
+        EXPECT_EQ(h.matchInPlayLabel->isVisible(), stored);
+        if (stored) {
+            EXPECT_EQ(h.matchInPlayLabel->getString(),
+                      "Resume carries on the match in play: you 35, the computer 20");
+            EXPECT_EQ(h.pointsLabelPlayer->getString(), "35");
+            EXPECT_LT(h.matchInPlayLabel->getBoundingBox().maxY(),
+                      h.resumeButton->getBoundingBox().minY())
+                << "under Resume";
+        }
+        EXPECT_EQ(h.deadwoodLabelPlayer->getString(), "");
+        EXPECT_EQ(h.deadwoodLabelCpu->getString(), "");
+        // The options panel hides the line with the start buttons, and it comes back.
+        t.tap(h.optionsButton);
+        t.frame();
+        EXPECT_FALSE(h.matchInPlayLabel->isVisible());
+        t.tap(h.backButton);
+        t.frame();
+        EXPECT_EQ(h.matchInPlayLabel->isVisible(), stored);
+
+        t.tap(stored ? h.resumeButton : static_cast<engine::Node*>(h.newGameButton));
+        EXPECT_FALSE(h.matchInPlayLabel->isVisible());
+        ASSERT_TRUE(t.runUntil([&] { return h.gameState == table_state::kDeal; }));
+        EXPECT_EQ(h.deadwoodLabelPlayer->getString(), "") << "shuffling";
+        ASSERT_TRUE(t.runUntil([&] { return h.gameState == table_state::kUpCardOffer; }));
+        EXPECT_EQ(h.deadwoodLabelPlayer->getString(), std::to_string(h.player.GetDeadwood()));
+        EXPECT_EQ(h.deadwoodLabelCpu->getString(), "?");
+        EXPECT_FALSE(h.matchInPlayLabel->isVisible());
+    }
+}
+
 TEST(Deal, ResetRoundClearsTheDealAndStoresTheMatch) {
     Table t;
     ASSERT_TRUE(t.build());
@@ -120,8 +172,8 @@ TEST(Deal, ResetRoundClearsTheDealAndStoresTheMatch) {
     EXPECT_TRUE(h.discardPile.empty());
     EXPECT_EQ(h.closingCard, nullptr);
     EXPECT_EQ(h.deck.nextCardIndex, 0);
-    EXPECT_EQ(h.deadwoodLabelCpu->getString(), "?");
-    EXPECT_EQ(h.deadwoodLabelPlayer->getString(), "0");
+    EXPECT_EQ(h.deadwoodLabelCpu->getString(), "") << "no deadwood before the next deal";
+    EXPECT_EQ(h.deadwoodLabelPlayer->getString(), "");
     EXPECT_EQ(h.player.totalPoints, 42);
     for (Card* c : h.deck.cards) {
         EXPECT_EQ(c->getPosition(), Vec2(200, 305));

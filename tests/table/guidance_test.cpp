@@ -7,6 +7,9 @@
 
 #include "tests/table/guided_table.h"
 
+// Its own namespace: the suite builds several test files as one unit.
+namespace guidance_test {
+
 using table_testing::Guided;
 using table_testing::Names;
 using table_testing::Shown;
@@ -77,9 +80,8 @@ TEST(Guidance, ThePromptSaysWhatTheHumanMayDoThroughATurn) {
     ASSERT_TRUE(g.humanToPlay());
     g.t.run(2);  // the answer has gone
     g.t.frame();
-    EXPECT_EQ(g.prompt(), "Draw from the stock or take " + std::string("the ") + "King of spades" +
-                              " from the pile")
-        << "it names the computer's discard";
+    EXPECT_EQ(g.prompt(), "Draw from the stock or take the king of spades from the pile")
+        << "it names the computer's discard, a face card in small letters mid-sentence";
 }
 
 TEST(Guidance, TapsThatDoNothingGetAnAnswerThatGoesAway) {
@@ -218,3 +220,35 @@ TEST(Guidance, TurnedOffInTheOptionsNothingOfItShowsAndTheChoiceIsStored) {
     g.t.frame();
     EXPECT_TRUE(Shown(h.promptLabel));
 }
+
+// The prompt names cards inside its sentences: face cards and aces in small
+// letters like the words around them; a sentence that starts with a card
+// starts with a capital all the same.
+TEST(Guidance, CardsAreNamedInTheSentencesOwnLetters) {
+    Guided g;
+    ASSERT_TRUE(g.built);
+    const std::pair<const char*, const char*> cases[] = {
+        {"1S", "the ace of spades"},    {"2C", "the 2 of clubs"},
+        {"10H", "the 10 of hearts"},    {"11C", "the jack of clubs"},
+        {"12H", "the queen of hearts"}, {"13D", "the king of diamonds"},
+    };
+    for (const auto& [name, words] : cases)
+        EXPECT_EQ(CardInWords(g.t.card(name)), words);
+
+    // After the computer's knock, a tap on a jack that fits none of its melds.
+    Guided k(false);
+    HelloWorld& h = k.h();
+    ASSERT_TRUE(k.deal(table_testing::kKnockHuman, table_testing::kKnockCpu, "9D", {"12H"}));
+    ASSERT_TRUE(k.until([&] { return h.turn == table_side::kHuman; }, "its pass"));
+    k.t.frame();
+    k.t.tap(h.passButton);
+    ASSERT_TRUE(k.until([&] { return h.gameState == table_state::kLayingOff && !h.revealPending; },
+                        "the knock"));
+    ASSERT_TRUE(k.still());
+    k.t.frame();
+    k.tapCard("11S");
+    k.t.frame();
+    EXPECT_EQ(k.prompt(), "The jack of spades does not fit the computer's melds");
+}
+
+}  // namespace guidance_test

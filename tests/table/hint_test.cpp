@@ -7,6 +7,9 @@
 #include "engine/store.h"
 #include "tests/table/guided_table.h"
 
+// Its own namespace: the suite builds several test files as one unit.
+namespace hint_test {
+
 using table_testing::Guided;
 using table_testing::Names;
 using table_testing::Shown;
@@ -196,3 +199,5 @@ TEST(Hint, AResumedDealKeepsThePileCardsTheComputerWasSeenToTake) {
     ASSERT_EQ(h.cpuTakenCards.size(), 1u);
     EXPECT_EQ(h.cpuTakenCards[0]->name, "2H");
 }
+
+}  // namespace hint_test

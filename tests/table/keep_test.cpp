@@ -2,7 +2,8 @@
 // moves (by Home, or by ending the program) and resumed plays on exactly as the
 // same match played without leaving; a scored deal is kept when the player
 // leaves at its result; stored deals and matches that cannot be are dropped
-// with one line and nothing else is lost.
+// with one line and nothing else is lost; a store that cannot be written is
+// said once on the table and loses nothing it held.
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +14,9 @@
 
 #include "engine/store.h"
 #include "tests/table/human_driver.h"
+
+// Its own namespace: the suite builds several test files as one unit.
+namespace keep_test {
 
 using table_testing::HumanDriver;
 using table_testing::Table;
@@ -476,4 +480,85 @@ TEST(StoredMatch, CountsOfMatchesWonNeitherGoBelowZeroNorOverflow) {
     EXPECT_EQ(StoredInt(t, "totalWinMatchesPlayer"), std::numeric_limits<int32_t>::max());
 }
 
+// Plays the human side a frame at a time until `done` holds; the frames it took, or -1 when a
+// minute of table time was not enough.
+template <class Done>
+int PlayUntil(Table& t, HumanDriver& human, Done done) {
+    for (int frame = 0; frame < 64 * 60; ++frame) {
+        if (done()) return frame;
+        human.act();
+        t.frame();
+    }
+    return done() ? 64 * 60 : -1;
+}
+
+// The settings file cannot be written (a full disk; in the browser, its storage at the quota):
+// the table says so once in one line, every later move tries again and the file keeps what
+// it held; the first write that works stores the game as it is then and ends the line, and a
+// new run of failures is said again.
+TEST(UnsavedProgress, TheTableSaysItOnceAndTheNextWriteThatWorksStoresTheMoves) {
+    auto t = NewTable(2);
+    HelloWorld& h = *t->table;
+    t->dealNewMatch();
+    ASSERT_NE(h.saveNotice, nullptr);
+    EXPECT_FALSE(h.saveNotice->Showing());
+    HumanDriver human(*t);
+    engine::HeadlessBackend& backend = t->t.backend();
+    const std::string path = t->t.storePath();
+    const std::string old = FileBytes(path);
+    auto oneMoreWrite = [&] {
+        const long writes = backend.storeWrites();
+        EXPECT_GE(PlayUntil(*t, human, [&] { return backend.storeWrites() > writes; }), 0);
+        t->frame();
+    };
+    auto playFor = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 64); ++i) {
+            human.act();
+            t->frame();
+        }
+    };
+
+    backend.setStoreFull(true);
+    oneMoreWrite();
+    ASSERT_TRUE(h.saveNotice->Showing());
+    EXPECT_EQ(h.saveNotice->Text(),
+              "Your progress cannot be saved: the settings file cannot be written");
+    EXPECT_EQ(FileBytes(path), old);
+    const long failed = backend.storeWrites();
+    playFor(SaveNotice::kSeconds - 0.25f);
+    EXPECT_TRUE(h.saveNotice->Showing());
+    playFor(0.5f);
+    EXPECT_FALSE(h.saveNotice->Showing());
+    oneMoreWrite();
+    EXPECT_GT(backend.storeWrites(), failed + 1) << "every later write tries again";
+    EXPECT_FALSE(h.saveNotice->Showing()) << "said once, not at every write that fails";
+    EXPECT_EQ(FileBytes(path), old) << "what was stored is kept";
+
+    backend.setStoreFull(false);
+    oneMoreWrite();
+    engine::Store& store = t->t.engine().store();
+    EXPECT_FALSE(store.saveFailing());
+    const std::string kept = FileBytes(path);
+    EXPECT_NE(kept, old);
+    engine::Store::Entries entries;
+    EXPECT_EQ(engine::Store::parse(kept, entries), 0);
+    for (const auto& [key, entry] : entries)
+        EXPECT_EQ(store.getIntegerForKey(key, -12345), entry.value) << key;
+    ASSERT_EQ(entries.count("dealHumanCount"), 1u);
+    EXPECT_EQ(entries.at("dealHumanCount").value, static_cast<int>(h.player.playerHand.size()));
+
+    backend.setStoreFull(true);
+    oneMoreWrite();
+    EXPECT_TRUE(h.saveNotice->Showing()) << "a new run of failures is said again";
+    backend.setStoreFull(false);
+    const long writes = backend.storeWrites();
+    const int frames = PlayUntil(*t, human, [&] { return backend.storeWrites() > writes; });
+    t->frame();
+    ASSERT_GE(frames, 0);
+    ASSERT_LT(frames + 1, static_cast<int>(SaveNotice::kSeconds * 64));
+    EXPECT_FALSE(h.saveNotice->Showing()) << "gone as soon as a write works";
+}
+
 }  // namespace
+
+}  // namespace keep_test

@@ -1,8 +1,15 @@
 // Keyboard play: the focus moved by the arrow keys over the stock, the pile
 // and the hand, Enter or Space acting on it as a tap would, and the letters of
 // the buttons.
+#include <cmath>
+#include <string>
+
+#include "engine/store.h"
 #include "table/keys.h"
 #include "tests/table/guided_table.h"
+
+// Its own namespace: the suite builds several test files as one unit.
+namespace keyboard_test {
 
 using table_testing::Guided;
 using table_testing::Names;
@@ -33,7 +40,15 @@ TEST(Keyboard, AWholeTurnIsPlayedWithTheKeys) {
     EXPECT_EQ(h.focusIndex, 1);
     EXPECT_EQ(h.focusFrame->getPosition(), h.discardPile.back()->getPosition());
     key(keys::kLeft);
-    key(keys::kLeft);  // round to the last hand card
+    EXPECT_EQ(h.focusIndex, 0);
+    key(keys::kLeft);  // round within the piles' row
+    EXPECT_EQ(h.focusIndex, 1);
+    key(keys::kDown);  // to the hand, under the pile
+    ASSERT_GE(h.focusIndex, 2);
+    for (int i = 0; i < 20 && h.focusIndex != 2; ++i)
+        key(keys::kLeft);
+    ASSERT_EQ(h.focusIndex, 2);
+    key(keys::kLeft);  // round within the hand's row, to its last card
     EXPECT_EQ(h.focusIndex, 11);
     EXPECT_EQ(h.focusFrame->getPosition(), h.player.playerHand.back()->getPosition());
 
@@ -60,8 +75,10 @@ TEST(Keyboard, AWholeTurnIsPlayedWithTheKeys) {
     Card* king = g.t.card("13D");
     const long at = h.player.playerHand.indexOf(king);
     ASSERT_GE(at, 0);
-    while (h.focusIndex != at + 2)
+    key(keys::kDown);  // from the stock to the hand
+    for (int i = 0; i < 20 && h.focusIndex != at + 2; ++i)
         key(keys::kRight);
+    ASSERT_EQ(h.focusIndex, at + 2);
     EXPECT_EQ(h.focusFrame->getPosition(), king->getPosition());
     key(keys::kReturn);
     EXPECT_EQ(h.player.playerHand.size(), 10u);
@@ -100,3 +117,142 @@ TEST(Keyboard, LettersPressOnlyTheButtonsThatAreShown) {
     g.t.t.director().keyReleased(keys::kReturn);
     EXPECT_EQ(h.gameState, table_state::kShuffle) << "the next deal";
 }
+
+// Up goes from the hand to the piles in one press: to the pile the human may act
+// on, or the nearer one when both may be; Down goes back to the card Up left,
+// or to the card nearest under the pile.
+TEST(Keyboard, UpAndDownMoveBetweenTheHandAndThePiles) {
+    struct Case {
+        const char* moment;
+        int fromCard;   // the hand card Up is pressed on
+        int wantPiles;  // 0 the stock, 1 the discard pile
+    };
+    const Case cases[] = {
+        {"offer", 9, 1},   // only the up-card may be taken
+        {"offer", 0, 1},   // however far the card stands from it
+        {"passed", 9, 0},  // the up-card both passed cannot be taken: the stock
+        {"draw", 0, 0},    // both open: the stock is nearer the first card
+        {"draw", 9, 1},    // and the pile nearer the last
+    };
+    for (const Case& c : cases) {
+        const std::string moment = c.moment;
+        SCOPED_TRACE(moment + ", from card " + std::to_string(c.fromCard));
+        Guided g;
+        HelloWorld& h = g.h();
+        ASSERT_TRUE(g.deal(kHuman, kCpu, "10H", kStock));
+        auto key = [&](int k) {
+            g.t.t.director().keyReleased(k);
+            g.t.frame();
+        };
+        if (moment != "offer") {
+            key(keys::Letter('p'));  // the computer passes too
+            ASSERT_TRUE(g.humanToPlay());
+        }
+        if (moment == "draw") {  // a whole turn, and the computer's: the pile opens
+            g.t.tap(h.stockSprite);
+            ASSERT_TRUE(g.still());
+            g.tapCard("13D");
+            ASSERT_TRUE(g.humanToPlay());
+        }
+        if (moment != "offer") {
+            ASSERT_TRUE(Shown(h.stockHighlight));
+            ASSERT_EQ(Shown(h.discardHighlight), moment == "draw");
+        }
+        h.focusIndex = 2 + c.fromCard;
+        key(keys::kUp);
+        EXPECT_EQ(h.focusIndex, c.wantPiles);
+        ASSERT_TRUE(Shown(h.focusFrame));
+        key(keys::kUp);
+        EXPECT_EQ(h.focusIndex, c.wantPiles) << "Up on the piles stays there";
+        key(keys::kDown);
+        EXPECT_EQ(h.focusIndex, 2 + c.fromCard) << "back to the card Up left";
+        key(keys::kDown);
+        EXPECT_EQ(h.focusIndex, 2 + c.fromCard) << "Down in the hand stays there";
+    }
+    // Without a card to go back to, Down lands on the card nearest under the pile.
+    Guided g;
+    HelloWorld& h = g.h();
+    ASSERT_TRUE(g.deal(kHuman, kCpu, "10H", kStock));
+    for (const int pile : {0, 1}) {
+        h.focusIndex = pile;
+        h.lastHandFocus = -1;
+        g.t.t.director().keyReleased(keys::kDown);
+        ASSERT_GE(h.focusIndex, 2);
+        const engine::Node* over =
+            pile == 0 ? static_cast<engine::Node*>(h.stockSprite) : h.discardPile.back();
+        const float x = over->getPositionX();
+        const float got = std::abs(h.player.playerHand[h.focusIndex - 2]->getPositionX() - x);
+        for (Card* c : h.player.playerHand)
+            EXPECT_LE(got, std::abs(c->getPositionX() - x)) << c->name;
+    }
+}
+
+// Escape closes the options panel as O does, from either page; on the table
+// it does nothing.
+TEST(Keyboard, EscapeClosesTheOptionsPanel) {
+    Guided g;
+    HelloWorld& h = g.h();
+    ASSERT_TRUE(g.deal(kHuman, kCpu, "10H", kStock));
+    auto key = [&](int k) {
+        g.t.t.director().keyReleased(k);
+        g.t.frame();
+    };
+    key(keys::kBack);
+    EXPECT_EQ(h.gameState, table_state::kUpCardOffer);
+    for (const bool secondPage : {false, true}) {
+        SCOPED_TRACE(secondPage ? "the second page" : "the first page");
+        key(keys::Letter('o'));
+        ASSERT_EQ(h.gameState, table_state::kOptionsOpen);
+        if (secondPage) {
+            g.t.tap(h.moreButton);
+            g.t.frame();
+            ASSERT_TRUE(h.morePageShown);
+        }
+        key(keys::kBack);
+        EXPECT_EQ(h.gameState, table_state::kUpCardOffer);
+        EXPECT_FALSE(Shown(h.optionsPanel));
+        EXPECT_FALSE(Shown(h.backButton));
+    }
+}
+
+// On the start screen N starts a new match, and C (as Enter) carries on the
+// match in play; R, the menu's key for the rules, does nothing here.
+TEST(Keyboard, TheStartScreensKeysNeverEndTheMatchInPlayByMistake) {
+    struct Case {
+        int key;
+        bool resumed;  // else a new match began, or (stay) nothing happened
+        bool stay;
+    };
+    const Case cases[] = {
+        {keys::Letter('c'), true, false}, {keys::kReturn, true, false},
+        {keys::kSpace, true, false},      {keys::Letter('n'), false, false},
+        {keys::Letter('r'), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        table_testing::Table t;
+        engine::Store& s = t.t.engine().store();
+        s.setIntegerForKey("totalPointsPlayer", 35);
+        s.setIntegerForKey("totalPointsCpu", 20);
+        s.setIntegerForKey("roundsPlayerWon", 2);
+        s.setIntegerForKey("roundsCpuWon", 1);
+        s.setIntegerForKey("dealStored", 1);
+        ASSERT_TRUE(t.build());
+        HelloWorld& h = *t.table;
+        t.frame();
+        ASSERT_TRUE(Shown(h.resumeButton));
+        ASSERT_TRUE(Shown(h.newGameButton));
+        t.t.director().keyReleased(c.key);
+        t.frame();
+        if (c.stay) {
+            EXPECT_EQ(h.gameState, table_state::kStartScreen);
+            EXPECT_TRUE(Shown(h.resumeButton));
+        } else {
+            EXPECT_NE(h.gameState, table_state::kStartScreen);
+        }
+        EXPECT_EQ(h.player.totalPoints, c.resumed || c.stay ? 35 : 0);
+        EXPECT_EQ(h.cpu.totalPoints, c.resumed || c.stay ? 20 : 0);
+    }
+}
+
+}  // namespace keyboard_test

@@ -260,6 +260,40 @@ TEST(Play, UpCardOfferInBothOrdersAndTheHumansFirstDraw) {
     }
 }
 
+// The human's turn to draw, the table waiting: both piles' highlights pulse
+// for three seconds and hold still, and from then on the table draws no frame
+// and lets the loop rest, until a tap draws a card.
+TEST(Play, AWaitingTableDrawsNoFrameOnceItsHighlightsHoldStill) {
+    Play p(false);  // the computer takes the up-card, so both piles are offered
+    HelloWorld& h = p.h();
+    ASSERT_TRUE(p.deal({kHuman, kCpu, "2H", kStock}));
+    ASSERT_TRUE(p.until([&] { return Shown(h.stockHighlight); }, "the human's turn"));
+    const engine::Color3B blue{120, 232, 254}, white{255, 255, 255};
+    for (const engine::Sprite* s : {h.stockHighlight, h.discardHighlight}) {
+        ASSERT_TRUE(Shown(s));
+        EXPECT_EQ(s->getColor(), blue);
+    }
+    p.t.run(1);
+    EXPECT_EQ(h.stockHighlight->getColor(), white);
+    p.t.run(1);
+    EXPECT_EQ(h.stockHighlight->getColor(), blue);
+    p.t.run(1);
+    for (const engine::Sprite* s : {h.stockHighlight, h.discardHighlight}) {
+        EXPECT_EQ(s->getColor(), white);
+        EXPECT_EQ(s->getNumberOfRunningActions(), 0);
+    }
+    // Drawn from here on as a window draws: one frame, then none.
+    engine::HeadlessBackend& backend = p.t.t.backend();
+    backend.setDrawFrames(true);
+    p.t.run(2);
+    EXPECT_EQ(backend.framesDrawn(), 1);
+    EXPECT_TRUE(p.t.t.director().isResting());
+    p.tapStock();
+    p.t.frame();
+    EXPECT_EQ(backend.framesDrawn(), 2);
+    EXPECT_FALSE(p.t.t.director().isResting());
+}
+
 // The computer's draw when the human's discard extends one of its groups: taken
 // and answered with a discard in the same step when it melds more cards, left
 // on the pile for a stock card when it does not.

@@ -7,6 +7,9 @@
 #include "engine/ui/slider.h"
 #include "tests/table/table_fixture.h"
 
+// Its own namespace: the suite builds several test files as one unit.
+namespace sight_test {
+
 using table_testing::Table;
 
 namespace {
@@ -181,3 +184,5 @@ TEST(Sight, TheComputersHandClosesUpAfterItPlaysACard) {
 }
 
 }  // namespace
+
+}  // namespace sight_test

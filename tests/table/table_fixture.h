@@ -3,6 +3,7 @@
 // of an explicit clock and touches at the nodes' positions.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/action.h"
@@ -54,6 +55,19 @@ class Table {
     void tapAt(engine::Vec2 p) {
         t.director().touchBegan(p);
         t.director().touchEnded(p);
+    }
+    // A finger that comes down at `from`, moves to `to` in `moves` even steps
+    // with a frame after each (`between` looks at the table there) and lifts.
+    void drag(engine::Vec2 from, engine::Vec2 to, int moves = 4,
+              const std::function<void()>& between = {}) {
+        t.director().touchBegan(from);
+        for (int i = 1; i <= moves; ++i) {
+            const float f = static_cast<float>(i) / static_cast<float>(moves);
+            t.director().touchMoved(from + (to - from) * f);
+            frame();
+            if (between) between();
+        }
+        t.director().touchEnded(to);
     }
     void tap(const engine::Node* node) {
         ASSERT_NE(node, nullptr);

@@ -7,6 +7,9 @@
 
 #include "tests/ui/ui_fixture.h"
 
+// Its own namespace: the suite builds several test files as one unit.
+namespace check_box_test {
+
 using namespace engine;
 using namespace ui_test;
 
@@ -145,3 +148,5 @@ TEST_F(CheckBoxTest, ASelectedHandlerMayTakeTheBoxOffTheScreen) {
 }
 
 }  // namespace
+
+}  // namespace check_box_test

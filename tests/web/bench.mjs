@@ -13,6 +13,9 @@
 //     memory, and the decoded pictures).
 //   - the Master opponent's decision time, p50 and p95, in the page and under
 //     node (master_timing.mjs);
+//   - the table while it waits for the player (the up-card offer, and the
+//     human's turn to draw with the piles framed): frames drawn and frame
+//     steps a second, over ten seconds from three seconds after the wait began;
 //   node bench.mjs --site SITE_DIR --tools NATIVE_TOOLS_DIR [--loads N] [--mobile-loads N]
 //                  [--master-matches N]
 import path from 'node:path';
@@ -26,8 +29,8 @@ const tools = path.resolve(a.tools || '../../build/tools');
 const loads = Number(a.loads || 7);
 const mobileLoads = Number(a['mobile-loads'] || 3);
 // The download target is 1.5 MB in decimal megabytes.
-const TARGETS = {firstFrameMs: 1000, frameP95Ms: 4, downloadBytes: 1500000, mobileFirstFrameMs: 2500,
-                 mobileDealtMs: 4000};
+const TARGETS = {firstFrameMs: 1000, frameP95Ms: 4, downloadBytes: 1500000, idleFramesPerSecond: 0,
+                 mobileFirstFrameMs: 2500, mobileDealtMs: 4000};
 // A mid-range phone on a mobile network.
 const MOBILE = {cpuRate: 4, latencyMs: 150, downBytesPerSecond: 1.6e6 / 8, upBytesPerSecond: 0.75e6 / 8};
 
@@ -178,6 +181,45 @@ const memory = await page.evaluate(() => {
   return {wasm: window.Module.HEAPU8 ? window.Module.HEAPU8.length : (window.HEAPU8 ? window.HEAPU8.length : 0), pictures};
 });
 await c.close();
+
+// The waiting table: the plan played up to a tap, then ten seconds counted. A
+// frame drawn is a clear of the canvas (each frame begins with one); a step is
+// a call of the program's frame, which records its cost.
+const idle = [];
+{
+  const c = await phone(browser, storeBefore, {serviceWorkers: 'block'});
+  await c.addInitScript(() => {
+    window.velantraClears = 0;
+    const clear = WebGLRenderingContext.prototype.clear;
+    WebGLRenderingContext.prototype.clear = function(...rest) {
+      window.velantraClears++;
+      return clear.apply(this, rest);
+    };
+  });
+  const page = await c.newPage();
+  await page.goto(url);
+  await firstFrame(page);
+  let at = 0;
+  for (const [lastTap, what] of [['Back', 'the up-card offer'], ['throw 13C', "the human's turn to draw"]]) {
+    for (; at < plan.length; at++) {
+      const step = plan[at];
+      if (step.kind === 'tap') {
+        await tapDesign(page, step.x, step.y);
+        await page.waitForTimeout(step.wait * 1000);
+        if (step.what === lastTap) { at++; break; }
+      } else if (step.kind === 'wait') {
+        await page.waitForTimeout(step.wait * 1000 + 100);
+      }
+    }
+    await page.waitForTimeout(3000);
+    const before = await page.evaluate(() => { window.velantraFrameTimes = []; return {clears: window.velantraClears, t: performance.now()}; });
+    await page.waitForTimeout(10000);
+    const after = await page.evaluate(() => { const steps = window.velantraFrameTimes.length; window.velantraFrameTimes = null; return {clears: window.velantraClears, t: performance.now(), steps}; });
+    const seconds = (after.t - before.t) / 1000;
+    idle.push({what, seconds, frames: (after.clears - before.clears) / seconds, steps: after.steps / seconds});
+  }
+  await c.close();
+}
 await server.close();
 
 const mb = (b) => (b / 1024 / 1024).toFixed(2) + ' MiB';
@@ -198,8 +240,11 @@ console.log(`  New Game to the dealt table: median ${dealtMedian.toFixed(0)} ms 
 console.log(`frame while dealing: p50 ${p50.toFixed(2)} ms, p95 ${p95.toFixed(2)} ms over ${dealing.length} frames (target ${TARGETS.frameP95Ms} ms)`);
 console.log(`whole download, compressed: ${downloaded} bytes = ${mb(downloaded)} (target ${TARGETS.downloadBytes} bytes)`);
 console.log(`memory after a deal: JavaScript heap ${mb(metrics.JSHeapUsedSize)} of ${mb(metrics.JSHeapTotalSize)}, program memory ${mb(memory.wasm)}, decoded pictures ${mb(memory.pictures)}`);
+for (const w of idle)
+  console.log(`waiting table at ${w.what} over ${w.seconds.toFixed(1)} s: ${w.frames.toFixed(1)} frames drawn a second, ${w.steps.toFixed(1)} frame steps a second (target ${TARGETS.idleFramesPerSecond} frames)`);
 const masterMissed = await reportMasterTiming(browser, site, Number(a['master-matches'] || 20));
 await browser.close();
 const missed = masterMissed + [median > TARGETS.firstFrameMs, p95 > TARGETS.frameP95Ms, downloaded > TARGETS.downloadBytes,
-                              mobileMedian > TARGETS.mobileFirstFrameMs, !(dealtWait <= TARGETS.mobileDealtMs)].filter(Boolean).length;
+                              mobileMedian > TARGETS.mobileFirstFrameMs, !(dealtWait <= TARGETS.mobileDealtMs),
+  ...idle.map((w) => w.frames > TARGETS.idleFramesPerSecond)].filter(Boolean).length;
 if (missed) console.log(`web benchmarks: ${missed} target(s) missed`);

@@ -97,7 +97,8 @@ export function toPage(viewport, x, y) {
   return {x: b.x + x * b.scale, y: b.y + (DESIGN.height - y) * b.scale};
 }
 
-// velantra-web-plan's lines: shot NAME, tap X Y WAIT WHAT, wait S WHAT, store LINE, reload.
+// velantra-web-plan's lines: shot NAME, frame NAME, tap X Y WAIT WHAT, drag X1 Y1 X2 Y2 WAIT WHAT,
+// key NAME WAIT, wait S WHAT, quota full|clear, store LINE, kept LINE, reload, section NAME.
 export function makePlan(tools, out, seed = 7, speed = 10) {
   fs.mkdirSync(out, {recursive: true});
   execFileSync(path.join(tools, 'velantra-web-plan'), ['--seed', String(seed), '--speed', String(speed), out]);
@@ -105,6 +106,11 @@ export function makePlan(tools, out, seed = 7, speed = 10) {
     .map((l) => {
       const [kind, ...rest] = l.split(' ');
       if (kind === 'tap') return {kind, x: +rest[0], y: +rest[1], wait: +rest[2], what: rest.slice(3).join(' ')};
+      if (kind === 'drag') {
+        return {kind, x: +rest[0], y: +rest[1], toX: +rest[2], toY: +rest[3], wait: +rest[4],
+                what: rest.slice(5).join(' ')};
+      }
+      if (kind === 'key') return {kind, key: rest[0], wait: +rest[1]};
       if (kind === 'wait') return {kind, wait: +rest[0], what: rest.slice(1).join(' ')};
       return {kind, text: rest.join(' ')};
     });
@@ -113,6 +119,15 @@ export function makePlan(tools, out, seed = 7, speed = 10) {
 export async function tapDesign(page, x, y) {
   const p = toPage(page.viewportSize(), x, y);
   await page.touchscreen.tap(p.x, p.y);
+}
+
+// A drag with the pointer from one design point to another, in a few moves.
+export async function dragDesign(page, x, y, toX, toY) {
+  const from = toPage(page.viewportSize(), x, y), to = toPage(page.viewportSize(), toX, toY);
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  await page.mouse.move(to.x, to.y, {steps: 6});
+  await page.mouse.up();
 }
 
 export async function shootDesign(page, file) {

@@ -4,11 +4,12 @@
 # of its own encoding or sharing the encoding of an equal picture (the normal
 # deck's for the four-colour deck's unchanged suits), none larger than
 # generated; the font as WOFF2, far smaller than the TrueType file; every
-# other file under its own name, no larger than generated;
-# each listed once with its served size; the groups' files all there with
-# their sizes; the icons (the generator's, served as the page's and not among
-# the game's files); and a folder that is not there is one line on standard
-# error with status 1. The served pixels are checked by served_pictures_test.
+# other file under its own name, no larger than generated; each listed once
+# with its served size; the rules text among the texts the page fetches for
+# the program, in the menu's group; the groups' files all there with their
+# sizes; the icons (the generator's, served as the page's and not among the
+# game's files); and a folder that is not there is one line on standard error
+# with status 1. The served pixels are checked by served_pictures_test.
 file(REMOVE_RECURSE ${OUT})
 execute_process(COMMAND ${TOOL} --assets ${ASSETS} --out ${OUT} RESULT_VARIABLE status ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
@@ -25,6 +26,14 @@ set(felt_size ${CMAKE_MATCH_3})
 set(felt_type ${CMAKE_MATCH_4})
 if(NOT felt_pack STREQUAL "assets/menu.pack" OR NOT felt_type MATCHES "^image/(jpeg|webp)$")
     message(FATAL_ERROR "the menu's felt is not served lossy in the menu's pack: ${felt}")
+endif()
+# The program has no file system in the page: the rules text is among the texts the page
+# fetches, with the menu's files (Read Rules is on the menu).
+if(NOT list MATCHES "\"texts\": \\[[^]]*\"assets/rules[.]txt\", \"assets/rules[.]txt\"")
+    message(FATAL_ERROR "the rules text is not among the texts the page fetches: ${list}")
+endif()
+if(NOT list MATCHES "\\[\"menu\", [^\n]*\\[\"assets/rules[.]txt\", [0-9]+\\]")
+    message(FATAL_ERROR "the rules text is not fetched with the menu's files: ${list}")
 endif()
 file(SIZE ${ASSETS}/Background.png png_size)
 math(EXPR limit "${png_size} / 4")

@@ -7,8 +7,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {startServer} from './serve.mjs';
-import {args, compare, firstFrame, makePlan, phone, shootDesign, startBrowser, STORE_KEY, tapDesign,
-        TOLERANCE, watchErrors} from './common.mjs';
+import {args, compare, dragDesign, firstFrame, makePlan, phone, shootDesign, startBrowser, STORE_KEY,
+        tapDesign, TOLERANCE, watchErrors} from './common.mjs';
 
 const a = args(process.argv);
 const site = path.resolve(a.site || '../../build-web/site');
@@ -43,13 +43,17 @@ function expect(condition, message) {
   if (!condition) throw new Error(message);
 }
 
-function sameAsHeadless(page, name) {
+// A page of text (the rules) is off by more: about 4 and 1.2 % on the right
+// page, 10 and 9 % on the page one drag away.
+const TEXT_TOLERANCE = {mean: 6, over: 0.03};
+
+function sameAsHeadless(page, name, tolerance = TOLERANCE) {
   return (async () => {
     const shot = path.join(out, `browser-${name}.png`);
     await shootDesign(page, shot);
     const d = compare(tools, shot, path.join(out, `headless-${name}.png`), path.join(out, `diff-${name}.png`));
     console.log(`      ${name}: mean difference ${d.mean.toFixed(2)}, ${(d.over * 100).toFixed(2)}% of pixels off`);
-    expect(d.mean <= TOLERANCE.mean && d.over <= TOLERANCE.over,
+    expect(d.mean <= tolerance.mean && d.over <= tolerance.over,
            `the page's ${name} is not the headless frame (mean ${d.mean}, over ${d.over}; see ${shot})`);
   })();
 }
@@ -71,17 +75,27 @@ const url = `${server.url}?seed=${seed}`;
 
 // Makes the plan's steps from `from` up to and with `to`.
 // A frame that is not the headless one fails the section, and the walk goes on.
-async function follow(page, from, to) {
+async function follow(page, from, to, tolerance = TOLERANCE) {
   const mismatches = [];
   for (let i = from; i <= to; i++) {
     const step = plan[i];
     if (step.kind === 'tap') {
       await tapDesign(page, step.x, step.y);
       await page.waitForTimeout(step.wait * 1000);
+    } else if (step.kind === 'drag') {
+      await dragDesign(page, step.x, step.y, step.toX, step.toY);
+      await page.waitForTimeout(step.wait * 1000);
+    } else if (step.kind === 'key') {
+      await page.keyboard.press(step.key);
+      await page.waitForTimeout(step.wait * 1000);
+    } else if (step.kind === 'quota') {
+      await page.evaluate((full) => { window.velantraQuotaFull = full; }, step.text === 'full');
     } else if (step.kind === 'wait') {
       await page.waitForTimeout(step.wait * 1000 + 100);
+    } else if (step.kind === 'frame') {
+      await shootDesign(page, path.join(out, `browser-${step.text}.png`));
     } else if (step.kind === 'shot') {
-      await sameAsHeadless(page, step.text).catch((e) => mismatches.push(e.message));
+      await sameAsHeadless(page, step.text, tolerance).catch((e) => mismatches.push(e.message));
     }
   }
   if (mismatches.length) {
@@ -96,6 +110,11 @@ const shotAt = (name) => {
   return i;
 };
 const storedText = (page) => page.evaluate((key) => window.localStorage.getItem(key), STORE_KEY);
+const stepAt = (kind, text, from = 0) => {
+  const i = plan.findIndex((s, k) => k >= from && s.kind === kind && (text === undefined || s.text === text));
+  if (i < 0) throw new Error(`the plan has no ${kind} ${text || ''}`);
+  return i;
+};
 
 const context = await phone(browser, storeBefore);
 const page = await context.newPage();
@@ -143,7 +162,7 @@ await check('after a reload the stored match resumes and the options are as they
   const reload = plan.findIndex((s) => s.kind === 'reload');
   await page.reload();
   await firstFrame(page);
-  at = await follow(page, reload + 1, plan.length - 1);
+  at = await follow(page, reload + 1, stepAt('section', 'rules') - 1);
   soundBoxIs('options-after-reload', 'options-sound-off', 'options');
   expect(errors.length === 0, errors.join('; '));
 });
@@ -232,6 +251,9 @@ await check('Rules opens the rules page in a new tab; the back key on the menu c
   const rules = await opened;
   await rules.waitForLoadState();
   expect(rules.url().endsWith('/assets/rules.html'), `the new tab shows ${rules.url()}`);
+  // Relative to the page, which may be served from a folder of the site.
+  const asked = await p.evaluate(() => window.velantraOpened);
+  expect(asked.length === 1 && asked[0] === 'assets/rules.html', `the page was asked to open ${asked}`);
   expect((await rules.content()).length > 500, 'the rules page is empty');
   await p.bringToFront();
   await p.keyboard.press('Escape');
@@ -340,6 +362,85 @@ await check('a player faster than the network waits on the loading screen, then 
   // The browser's own line about the pack cut short is the one expected.
   const unexpected = errs.filter((l) => !l.includes('ERR_CONTENT_LENGTH_MISMATCH'));
   expect(unexpected.length === 0, unexpected.join('; '));
+  await c.close();
+});
+
+// The region of `shot` is far nearer the one of headless-`expected` than the one of
+// headless-`other`: text drawn by the browser is never the headless pixels, so the
+// two distances are weighed against each other (the wrong one is 3 to 20 times off).
+function regionIs(shot, expected, other, region, what) {
+  const same = compare(tools, shot, path.join(out, `headless-${expected}.png`), null, region);
+  const differs = compare(tools, shot, path.join(out, `headless-${other}.png`), null, region);
+  const said = (d) => `${d.mean.toFixed(2)}, ${(d.over * 100).toFixed(2)}%`;
+  console.log(`      ${what}: ${said(same)} from ${expected}, ${said(differs)} from ${other}`);
+  expect(differs.mean >= 2 * same.mean && differs.over >= 4 * same.over,
+         `${what}: not as in ${expected} (${said(same)} against ${said(differs)} from ${other})`);
+}
+// The rules' paper, in frame pixels: each step of the scroll shows other lines on it.
+const PAPER_BOX = [76, 84, 984, 528];
+
+await check('Read Rules shows the rules, which a drag and a key scroll, and Back returns to the menu', async () => {
+  const c = await phone(browser, storeBefore);
+  const p = await c.newPage();
+  const errs = watchErrors(p);
+  await p.goto(fresh);
+  await firstFrame(p);
+  await p.waitForTimeout(200);
+  const start = stepAt('section', 'rules');
+  await follow(p, start + 1, stepAt('section', 'store-full') - 1, TEXT_TOLERANCE);
+  const shot = (name) => path.join(out, `browser-${name}.png`);
+  regionIs(shot('rules'), 'rules', 'menu', PAPER_BOX, 'the rules screen');
+  regionIs(shot('rules-dragged'), 'rules-dragged', 'rules', PAPER_BOX, 'the rules dragged up');
+  regionIs(shot('rules-paged'), 'rules-paged', 'rules-dragged', PAPER_BOX, 'the rules a page down');
+  expect(errs.length === 0, errs.join('; '));
+  await c.close();
+});
+
+// The line that progress cannot be saved, at the top of the table, in frame pixels.
+const NOTICE_BOX = [118, 17, 900, 34];
+// The human's hand.
+const HAND_BOX = [160, 456, 940, 176];
+
+await check('with the storage full the line says so, nothing stored is lost, and with room the move is kept', async () => {
+  const c = await phone(browser, storeBefore);
+  // As a browser whose storage for the page is at its quota refuses a write.
+  await c.addInitScript(() => {
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function(key, value) {
+      if (window.velantraQuotaFull) throw new DOMException('the quota has been exceeded', 'QuotaExceededError');
+      return setItem.call(this, key, value);
+    };
+  });
+  const p = await c.newPage();
+  const errs = watchErrors(p);
+  const logs = [];
+  p.on('console', (m) => logs.push(m.text()));
+  await p.goto(fresh);
+  await firstFrame(p);
+  await p.waitForTimeout(200);
+  const start = stepAt('section', 'store-full');
+  const full = stepAt('quota', 'full', start), clear = stepAt('quota', 'clear', start);
+  const reload = stepAt('reload', undefined, start);
+  await follow(p, start + 1, full - 1);
+  const before = await storedText(p);
+  expect(before && before.includes('i dealStored '), `no deal was stored before the storage filled: ${before}`);
+  await follow(p, full, clear - 1);
+  const shot = (name) => path.join(out, `browser-${name}.png`);
+  regionIs(shot('store-full'), 'store-full', 'store-cleared', NOTICE_BOX, 'the line on the table');
+  expect((await storedText(p)) === before, 'a write the storage refused changed what was stored');
+  expect(logs.some((l) => l.includes('QuotaExceededError')), `no line in the console: ${logs.join(' | ')}`);
+  await follow(p, clear, reload - 1);
+  regionIs(shot('store-cleared'), 'store-cleared', 'store-full', NOTICE_BOX, 'the table with room again');
+  const text = await storedText(p);
+  for (const line of plan.slice(start, reload).filter((s) => s.kind === 'kept')) {
+    expect(text.includes(line.text + '\n'), `the store lacks "${line.text}" once it has room again`);
+  }
+  // Resumed after a reload: the hand after the discard, not the one of the up-card offer.
+  await p.reload();
+  await firstFrame(p);
+  await follow(p, reload + 1, plan.length - 1);
+  regionIs(shot('store-full-resumed'), 'store-full-resumed', 'dealt', HAND_BOX, 'the resumed hand');
+  expect(errs.length === 0, errs.join('; '));
   await c.close();
 });
 

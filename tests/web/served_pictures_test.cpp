@@ -185,7 +185,7 @@ TEST_F(ServedPictures, TheSiteHoldsOnlyFilesThePageLoads) {
     std::set<std::string> listed;
     for (const auto& [name, p] : served_)
         listed.insert(p.pack);
-    for (const char* kind : {"sounds", "fonts", "pages"})
+    for (const char* kind : {"sounds", "fonts", "texts", "pages"})
         for (const auto& e : list_[kind])
             listed.insert(e[1].get<std::string>());
     for (const auto& e : fs::recursive_directory_iterator(kSite / "assets")) {
@@ -213,7 +213,7 @@ TEST_F(ServedPictures, EachGroupsPackHoldsItsPicturesByRankAndTheGroupsComeInOrd
         }
     }
     EXPECT_EQ(order, (std::vector<std::string>{"menu", "table", "sounds", "extras"}));
-    for (const char* kind : {"sounds", "fonts"})
+    for (const char* kind : {"sounds", "fonts", "texts"})
         for (const auto& e : list_[kind])
             EXPECT_TRUE(fetched.count(e[1].get<std::string>())) << e[1] << " is never fetched";
 

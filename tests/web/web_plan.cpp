@@ -2,10 +2,14 @@
 // plays it in the page: the main menu, Play (the table's start screen), New
 // Game, the options panel with the sound switched off, one deal through to its
 // score and on to the next deal; then a reload of the page (a new program on
-// the same store), Play, Resume and the options again. It writes the plan of
-// taps (design points) with the wait after each into OUT/plan.txt, the lines
-// the store must hold after the first visit, and the frames the page must show
-// at the still moments into OUT/headless-NAME.png.
+// the same store), Play, Resume and the options again. Two sections follow,
+// each on a fresh page: the rules read from the menu, dragged, paged down and
+// left by Back; and a deal whose up-card is taken while the page's storage is
+// full, then a discard once it has room again, and the page reloaded and
+// resumed. It writes the plan of taps (design points) with the wait after each
+// into OUT/plan.txt, the lines the store must hold after the first visit (and
+// after the discard), and the frames the page must show at the still moments
+// into OUT/headless-NAME.png.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +19,8 @@
 #include <string>
 
 #include "app/app_delegate.h"
+#include "app/main_menu.h"
+#include "app/rules_screen.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/engine.h"
 #include "engine/ui/button.h"
@@ -67,11 +73,15 @@ class Planner {
     engine::Director& director() { return engine_->director(); }
     HelloWorld* table() { return dynamic_cast<HelloWorld*>(director().getRunningScene()); }
 
-    void shot(const char* name) {
+    void shot(const char* name) { save(name, "shot"); }
+    // A frame the page is compared with only in a part: the piles pulse on the human's draw,
+    // and the page's pulse is not at the headless frame's phase.
+    void frame(const char* name) { save(name, "frame"); }
+    void save(const char* name, const char* kind) {
         director().drawScene();
         std::string error;
         if (!headless_->saveFrame(out_ + "/headless-" + name + ".png", &error)) fail(error);
-        std::fprintf(plan_, "shot %s\n", name);
+        std::fprintf(plan_, "%s %s\n", kind, name);
     }
 
     // A tap, then frames until `still` holds; the wait covers that table time.
@@ -92,6 +102,41 @@ class Planner {
         }
         std::fprintf(plan_, "tap %.2f %.2f %.2f %s\n", t->point.x, t->point.y, seconds + kMargin,
                      t->what.c_str());
+    }
+
+    // A drag from `from` to `to` in one move, then frames until `still` holds.
+    void drag(engine::Vec2 from, engine::Vec2 to, const std::string& what,
+              const std::function<bool()>& still) {
+        director().touchBegan(from);
+        director().touchMoved(to);
+        director().touchEnded(to);
+        const double seconds = settle(still, what);
+        std::fprintf(plan_, "drag %.2f %.2f %.2f %.2f %.2f %s\n", from.x, from.y, to.x, to.y,
+                     seconds + kMargin, what.c_str());
+    }
+
+    // A key released (`name` is the browser's name of it), then frames until `still` holds.
+    void key(int code, const char* name, const std::function<bool()>& still) {
+        director().keyReleased(code);
+        const double seconds = settle(still, name);
+        std::fprintf(plan_, "key %s %.2f\n", name, seconds + kMargin);
+    }
+
+    // From now on the page's storage refuses every write (it is full), or has room again.
+    void storeFull(bool full) {
+        headless_->setStoreFull(full);
+        std::fprintf(plan_, "quota %s\n", full ? "full" : "clear");
+    }
+
+    double settle(const std::function<bool()>& still, const std::string& what) {
+        double seconds = 0;
+        for (int i = 0; i < 64 * 60 && !still(); ++i) {
+            director().step(kFrame);
+            afterFrame();
+            seconds += kFrame;
+        }
+        if (!still()) fail("nothing came to rest after '" + what + "'");
+        return seconds;
     }
 
     // Frames until `still` holds with no tap: the computer plays on by itself.
@@ -128,6 +173,36 @@ class Planner {
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<AppDelegate> app_;
 };
+
+// The running scene's layer, if it is a `Layer`.
+template <class Layer>
+Layer* layer(Planner& p) {
+    engine::Scene* s = p.director().getRunningScene();
+    if (!s || s->getChildren().empty()) return nullptr;
+    return dynamic_cast<Layer*>(s->getChildren().front().get());
+}
+
+// The menu's items in the order they were made: Play, Rules, Read Rules, Statistics.
+void menuItems(const engine::Node* holder, std::vector<const engine::MenuItemImage*>& out) {
+    for (const auto& child : holder->getChildren()) {
+        if (auto* item = dynamic_cast<const engine::MenuItemImage*>(child.get()))
+            out.push_back(item);
+        else
+            menuItems(child.get(), out);
+    }
+}
+
+// The store's lines, without its header.
+std::vector<std::string> storeLines(const std::string& stored) {
+    std::vector<std::string> out;
+    for (std::size_t pos = 0; pos < stored.size();) {
+        const std::size_t nl = stored.find('\n', pos);
+        const std::string l = stored.substr(pos, nl - pos);
+        if (l.rfind("velantra-store", 0) != 0 && !l.empty()) out.push_back(l);
+        pos = nl == std::string::npos ? stored.size() : nl + 1;
+    }
+    return out;
+}
 
 bool number(const char* text, unsigned long max, unsigned long& out) {
     char* end = nullptr;
@@ -220,12 +295,8 @@ int main(int argc, char** argv) {
         p.shot("next-dealt");
     }
     const std::string stored = p.stop();
-    for (std::size_t pos = 0; pos < stored.size();) {
-        const std::size_t nl = stored.find('\n', pos);
-        const std::string l = stored.substr(pos, nl - pos);
-        if (l.rfind("velantra-store", 0) != 0 && !l.empty()) p.line("store " + l);
-        pos = nl == std::string::npos ? stored.size() : nl + 1;
-    }
+    for (const std::string& l : storeLines(stored))
+        p.line("store " + l);
 
     p.line("reload");
     p.start(stored);
@@ -249,6 +320,79 @@ int main(int argc, char** argv) {
               [&] { return h.gameState == table_state::kOptionsOpen; });
         p.shot("options-after-reload");
         p.tap(tap_plan::centreOf(h.backButton, "Back"), dealt);
+    }
+    p.stop();
+
+    // The rules inside the game, on a fresh page.
+    p.line("section rules");
+    p.start(firstStore);
+    {
+        auto rules = [&] { return layer<RulesScreen>(p); };
+        std::vector<const engine::MenuItemImage*> items;
+        menuItems(p.director().getRunningScene(), items);
+        if (items.size() != 4) p.fail("the menu has " + std::to_string(items.size()) + " items");
+        p.tap(tap_plan::itemCentre(items[2], "Read Rules"), [&] { return rules() != nullptr; });
+        p.shot("rules");
+        // Design points the page's pixels hit exactly: the text moves by the whole drag.
+        p.drag({568, 192}, {568, 384}, "drag the text up", p.frames(2));
+        if (rules()->Offset() != 192) p.fail("the drag scrolled the rules by another length");
+        p.shot("rules-dragged");
+        p.key(engine::key::PageDown, "PageDown", p.frames(2));
+        p.shot("rules-paged");
+        p.tap(tap_plan::Tap{{100, 602}, "Back"}, [&] { return layer<MainMenu>(p) != nullptr; });
+        p.shot("menu-after-rules");
+    }
+    p.stop();
+
+    // The page's storage full when the up-card is taken: the player is told and what was
+    // stored stays; with room again the next move stores the deal, which a reload resumes.
+    p.line("section store-full");
+    p.start(firstStore);
+    p.tap(tap_plan::itemCentre(tap_plan::firstItem(p.director().getRunningScene()), "Play"), [&] {
+        HelloWorld* h = p.table();
+        return h && !p.director().isInTransition() && h->newGameButton &&
+               h->newGameButton->isVisible();
+    });
+    {
+        HelloWorld& h = *p.table();
+        p.tap(tap_plan::centreOf(h.newGameButton, "New Game"),
+              [&] { return h.gameState == table_state::kUpCardOffer && !h.CheckAnimations(); });
+        tap_plan::Human human(h);
+        p.afterFrame = [&] { human.tick(kFrame); };
+        auto humanMove = [&](const char* kind) {
+            std::optional<Tap> t = human.next();
+            if (!t || t->what.rfind(kind, 0) != 0)
+                p.fail(std::string("the human's move is not to ") + kind);
+            p.tap(t, [&] { return human.next().has_value(); });
+            human.made(*t);
+        };
+        p.storeFull(true);
+        humanMove("take the up-card");
+        if (!h.saveNotice || !h.saveNotice->Showing()) p.fail("no line about the full storage");
+        p.shot("store-full");
+        p.storeFull(false);
+        humanMove("throw");
+        if (h.saveNotice->Showing()) p.fail("the line stays after a write that worked");
+        p.frame("store-cleared");
+        p.afterFrame = [] {};
+    }
+    const std::string kept = p.stop();
+    for (const std::string& l : storeLines(kept))
+        p.line("kept " + l);
+    p.line("reload");
+    p.start(kept);
+    p.tap(tap_plan::itemCentre(tap_plan::firstItem(p.director().getRunningScene()), "Play"), [&] {
+        HelloWorld* h = p.table();
+        return h && !p.director().isInTransition() && h->resumeButton &&
+               h->resumeButton->isVisible();
+    });
+    {
+        HelloWorld& h = *p.table();
+        p.tap(tap_plan::centreOf(h.resumeButton, "Resume"), [&] {
+            return h.gameState == table_state::kTurns && !h.CheckAnimations() &&
+                   h.turn == table_side::kHuman;
+        });
+        p.frame("store-full-resumed");
     }
     p.stop();
     std::fclose(plan);

@@ -166,7 +166,14 @@ MatchResult Runner::PlayMatch(const MatchSetup& setup, const FrameHook& beforeFr
          ++r.frames) {
         if (const auto tap = human.next()) {
             director.touchBegan(tap->point);
-            director.touchEnded(tap->point);
+            if (setup.drags && tap->dropAt) {
+                const engine::Vec2 from = tap->point, to = *tap->dropAt;
+                for (float f : {0.25f, 0.5f, 0.75f, 1.0f})
+                    director.touchMoved(from + (to - from) * f);
+                director.touchEnded(to);
+            } else {
+                director.touchEnded(tap->point);
+            }
             human.made(*tap);
             tally.observe();
             if (setup.check) {

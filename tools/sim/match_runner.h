@@ -1,7 +1,7 @@
 #pragma once
 // One whole match on the real table scene, headless: a fresh engine with a
 // store in memory (the player's own settings file is never read nor written),
-// the human side played by taps through the engine's touch input, the
+// the human side played by taps (or drags) through the engine's touch input, the
 // computer side the game's own. Deals come from a seed, so a match can be
 // played again exactly.
 #include <cstdint>
@@ -30,6 +30,9 @@ struct MatchSetup {
     bool humanStarts = true;  // who has the first turn of the match's first deal
     uint64_t seed = 1;        // of this match: every shuffle of it follows from it
     bool check = false;       // the invariants, every frame and after every tap
+    // The human's moves on cards made by dragging them where they go (in one
+    // frame), not by tapping them: the same moves.
+    bool drags = false;
     std::string shotsDir;     // a PNG each time gameState changes, when set
     std::string shotsPrefix;  // file names begin with it (the match)
 };

@@ -36,8 +36,15 @@ class Monkey {
   public:
     Monkey(engine::Director& d, uint64_t seed) : d_(d), random_(static_cast<uint32_t>(seed)) {}
 
+    long drags = 0;  // cards taken in a drag
+    long moves = 0;  // of them, dropped where they made a move
+
     // One frame's worth of input: usually nothing, sometimes a part of a touch.
     int act() {
+        if (dragMoves_ > 0) {
+            dragOn();
+            return 0;
+        }
         if (chance(0.7)) return 0;
         if (!down_) {
             begin();
@@ -94,9 +101,69 @@ class Monkey {
         return at_;
     }
     void begin() {
-        at_ = target();
+        const bool drag = chance(0.3);
+        at_ = drag && chance(0.6) ? grip() : target();
         d_.touchBegan(at_);
         down_ = true;
+        if (!drag) return;
+        dragTo_ = drop();
+        dragMoves_ = std::uniform_int_distribution<int>(1, 8)(random_);
+    }
+    // A drag: the finger goes to where it drops the card in a few moves over
+    // a few frames, now and then resting, and lifts (or the touch is cancelled).
+    void dragOn() {
+        if (chance(0.3)) return;
+        const float f = 1.0f / static_cast<float>(dragMoves_);
+        at_ = {at_.x + (dragTo_.x - at_.x) * f, at_.y + (dragTo_.y - at_.y) * f};
+        const HelloWorld* table = dynamic_cast<const HelloWorld*>(d_.getRunningScene());
+        const bool wasHeld = table && table->heldCard;
+        d_.touchMoved(at_);
+        const Card* held = table ? table->heldCard : nullptr;
+        if (held && !wasHeld) ++drags;
+        if (--dragMoves_ > 0) return;
+        if (chance(0.9))
+            d_.touchEnded(at_);
+        else
+            d_.touchCancelled(at_);
+        down_ = false;
+        // A card that is not on its way back was dropped where it made a move.
+        if (held && d_.getRunningScene() == table && table->returningCard != held) ++moves;
+    }
+    // Where a finger takes a card: a hand card's uncovered strip, the stock,
+    // the pile's top card.
+    engine::Vec2 grip() {
+        const auto* table = dynamic_cast<const HelloWorld*>(d_.getRunningScene());
+        if (!table) return target();
+        grips_.clear();
+        for (const Card* c : table->player.playerHand) {
+            const engine::Rect b = c->getBoundingBox();
+            grips_.push_back({b.minX() + layout::kHandCardTapInset, b.minY() + b.size.height / 2});
+        }
+        grips_.push_back(table->stockSprite ? table->stockSprite->getPosition()
+                                            : engine::Vec2{200, 305});
+        if (!table->discardPile.empty()) grips_.push_back(table->discardPile.back()->getPosition());
+        return pick(grips_);
+    }
+    // Where a card may be dropped: the pile, the stock, the hand's slots, the
+    // computer's row, or anywhere.
+    engine::Vec2 drop() {
+        const auto* table = dynamic_cast<const HelloWorld*>(d_.getRunningScene());
+        if (!table || chance(0.15)) return anywhere();
+        grips_.clear();
+        grips_.push_back(table->DiscardPoint());
+        grips_.push_back(table->stockSprite ? table->stockSprite->getPosition()
+                                            : engine::Vec2{200, 305});
+        for (int i = 0; i < 11; ++i) {
+            grips_.push_back(table->HumanSlot(i));
+            grips_.push_back(table->CpuSlot(i));
+        }
+        return pick(grips_);
+    }
+    engine::Vec2 pick(const std::vector<engine::Vec2>& points) {
+        const std::size_t i =
+            std::uniform_int_distribution<std::size_t>(0, points.size() - 1)(random_);
+        return {points[i].x + static_cast<float>(uniform() * 20 - 10),
+                points[i].y + static_cast<float>(uniform() * 20 - 10)};
     }
     void endTouch() {
         d_.touchEnded(chance(0.8) ? at_ : wander());
@@ -109,9 +176,10 @@ class Monkey {
 
     engine::Director& d_;
     std::mt19937 random_;
-    std::vector<engine::Vec2> targets_;
-    engine::Vec2 at_;
+    std::vector<engine::Vec2> targets_, grips_;
+    engine::Vec2 at_, dragTo_;
     bool down_ = false;
+    int dragMoves_ = 0;  // moves left of a drag under way
 };
 
 }  // namespace
@@ -175,6 +243,8 @@ MonkeyResult RunMonkey(long frames, uint64_t seed, int cpuLevel, bool jokers) {
         }
         if (result.frames % 4096 == 0) backend->clearLog();
     }
+    result.drags = monkey.drags;
+    result.dragMoves = monkey.moves;
     invariants.reset();
     director.releaseScenes();
     HelloWorld::seedSource = nullptr;

@@ -2,12 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -44,43 +46,120 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// A folder named relative to wherever the program happens to be started is no home for the
+// settings: the XDG rules ignore a relative XDG_DATA_HOME, and a relative HOME is as unusable.
+bool absolute(const char* path) {
+    return path && path[0] == '/';
+}
+
+// The user's home as the password database knows it, for a session started without HOME.
+std::string passwordHome() {
+    const long hint = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(hint > 0 ? static_cast<std::size_t>(hint) : 16384);
+    for (;;) {
+        passwd entry{};
+        passwd* found = nullptr;
+        const int e = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found);
+        if (e == ERANGE && buffer.size() < (1u << 20)) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        if (e != 0 || !found || !absolute(found->pw_dir)) return "";
+        return found->pw_dir;
+    }
+}
+
 }  // namespace
 
 FileStore::FileStore(std::string fileName, std::string folder)
     : folder_(folder.empty() ? defaultFolder() : std::move(folder)),
       fileName_(std::move(fileName)),
-      path_(folder_ + "/" + fileName_) {}
+      path_(folder_.empty() ? "" : folder_ + "/" + fileName_) {
+    if (folder_.empty())
+        folderProblem_ =
+            "no home folder to keep them in (HOME and XDG_DATA_HOME are unset or not absolute "
+            "paths, and the password database has none for this user); they are kept for this "
+            "run only";
+}
 
 std::string FileStore::defaultFolder() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/velantra";
+    if (absolute(xdg)) return std::string(xdg) + "/velantra";
     const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/velantra";
+    const std::string base = absolute(home) ? std::string(home) : passwordHome();
+    return base.empty() ? "" : base + "/.local/share/velantra";
 }
 
+namespace {
+
+// What stands at the settings' name when it is not a file.
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+std::string tooLarge(const std::string& path) {
+    return "'" + path + "' is larger than a settings file can be (" +
+           std::to_string(FileStore::kMaxBytes) + " bytes)";
+}
+
+}  // namespace
+
+// Only a regular file of a sane size is read. The open does not wait (a named pipe put in its
+// place would block it until some writer came, and the game with it), and the checks are made
+// on the descriptor opened, so the file cannot be swapped between a check and the read. A link
+// to /dev/zero never ends: no more than the limit is ever read.
 bool FileStore::read(std::string& bytes, std::string& error) const {
     bytes.clear();
     error.clear();
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (folder_.empty()) {
+        bytes = memory_;
+        return memoryWritten_;
+    }
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno != ENOENT) error = errnoText("cannot open settings", path_);
         return false;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = errnoText("cannot read settings", path_);
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size > kMaxBytes) {
+        error = S_ISREG(st.st_mode)
+                    ? tooLarge(path_)
+                    : "'" + path_ + "' is " + kindOf(st.st_mode) + ", not a settings file";
+        ::close(fd);
+        return false;
+    }
+    // A regular file: reads may wait for the disk as usual.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[4096];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             error = errnoText("cannot read settings", path_);
-            ::close(fd);
-            bytes.clear();
-            return false;
+            break;
         }
         if (n == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(n));
+        // It grew while being read.
+        if (bytes.size() > static_cast<std::size_t>(kMaxBytes)) {
+            error = tooLarge(path_);
+            break;
+        }
     }
     ::close(fd);
-    return true;
+    if (error.empty()) return true;
+    bytes.clear();
+    return false;
 }
 
 // Each write has a temporary file of its own, "<name>.tmp.<pid>.XXXXXX": two copies of the game
@@ -111,6 +190,11 @@ void FileStore::removeAbandonedTemps() const {
 
 bool FileStore::write(const std::string& bytes, std::string& error) const {
     error.clear();
+    if (folder_.empty()) {
+        memory_ = bytes;
+        memoryWritten_ = true;
+        return true;
+    }
     if (!makeFolders(folder_, error)) return false;
     std::string temp = tempPattern();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // O_CREAT | O_EXCL, mode 0600

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/backend/raster/file.h"
+
 namespace engine {
 namespace {
 
@@ -43,6 +45,8 @@ HeadlessBackend::HeadlessBackend() : HeadlessBackend(Options{}) {}
 
 HeadlessBackend::HeadlessBackend(Options options) : options_(options) {
     if (!options_.memoryStore) fileStore_ = std::make_unique<FileStore>();
+    if (fileStore_ && !fileStore_->folderProblem().empty())
+        log("settings: " + fileStore_->folderProblem());
 }
 
 HeadlessBackend::~HeadlessBackend() = default;
@@ -200,6 +204,10 @@ bool HeadlessBackend::takeUrlFailure(std::string& error) {
     return true;
 }
 
+bool HeadlessBackend::readText(const std::string& path, std::string& text, std::string& error) {
+    return raster::readWholeText(path, text, error, raster::kMaxTextBytes);
+}
+
 bool HeadlessBackend::readStore(std::string& bytes, std::string& error) {
     if (fileStore_) return fileStore_->read(bytes, error);
     error.clear();
@@ -209,6 +217,10 @@ bool HeadlessBackend::readStore(std::string& bytes, std::string& error) {
 
 bool HeadlessBackend::writeStore(const std::string& bytes, std::string& error) {
     ++storeWrites_;
+    if (storeFull_) {
+        error = "no room left for the settings";
+        return false;
+    }
     if (fileStore_) return fileStore_->write(bytes, error);
     memoryStore_ = bytes;
     memoryStoreWritten_ = true;

@@ -52,6 +52,7 @@ class HeadlessBackend final : public Backend {
     void setTitle(const std::string& title) override { title_ = title; }
     void openUrl(const std::string& url) override;
     bool takeUrlFailure(std::string& error) override;
+    bool readText(const std::string& path, std::string& text, std::string& error) override;
     bool readStore(std::string& bytes, std::string& error) override;
     bool writeStore(const std::string& bytes, std::string& error) override;
     void log(const std::string& line) override;
@@ -60,6 +61,10 @@ class HeadlessBackend final : public Backend {
     // A clock that moves only when the loop idles: headless runs take no real time.
     double seconds() override { return clock_; }
     void idle(double seconds) override { clock_ += seconds > 0 ? seconds : 0; }
+    // Pending input ends the wait at once, as a window's does.
+    void waitForInput(double seconds) override {
+        if (events_.empty()) idle(seconds);
+    }
 
     // --- for tests and tools -------------------------------------------------
     struct PlayedSound {
@@ -75,6 +80,9 @@ class HeadlessBackend final : public Backend {
     const std::vector<std::string>& logLines() const { return logLines_; }
     void clearLog() { logLines_.clear(); }
     void pushEvent(const InputEvent& event) { events_.push_back(event); }
+    // From now on every frame step draws (or only drawScene does), as a
+    // window does: a run can skip the frames it does not look at.
+    void setDrawFrames(bool draw) { options_.drawFrames = draw; }
     std::size_t textureCount() const { return textures_.size() + pendingTexts_.size(); }
     long textsRendered() const { return textsRendered_; }  // renderText calls so far
     int framesDrawn() const { return framesDrawn_; }
@@ -92,6 +100,9 @@ class HeadlessBackend final : public Backend {
     // Whether the game holds for pictures now (showWaiting), and how many times it began to.
     bool waitingShown() const { return waiting_; }
     int waitsShown() const { return waits_; }
+    // Every store write from now on fails, as on a full disk or a browser's storage at its
+    // quota, and leaves what was stored as it was.
+    void setStoreFull(bool full) { storeFull_ = full; }
 
   private:
     void blend(int px, int py, raster::Rgba texel, Color4B tint);
@@ -125,6 +136,7 @@ class HeadlessBackend final : public Backend {
     std::string memoryStore_;
     bool memoryStoreWritten_ = false;
     long storeWrites_ = 0;
+    bool storeFull_ = false;
     double clock_ = 0;
     int framesDrawn_ = 0;
 };

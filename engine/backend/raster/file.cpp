@@ -69,4 +69,12 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
     return true;
 }
 
+bool readWholeText(const std::string& path, std::string& text, std::string& problem,
+                   std::size_t maxBytes) {
+    std::vector<uint8_t> bytes;
+    const bool read = readWholeFile(path, bytes, problem, maxBytes);
+    text.assign(bytes.begin(), bytes.end());
+    return read;
+}
+
 }  // namespace raster

@@ -18,4 +18,9 @@ std::string fileProblem(const std::string& path);
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& problem,
                    std::size_t maxBytes);
 
+// The same for a text file of the game's (the rules text, some kilobytes), into `text`.
+inline constexpr std::size_t kMaxTextBytes = std::size_t{1} << 20;
+bool readWholeText(const std::string& path, std::string& text, std::string& problem,
+                   std::size_t maxBytes);
+
 }  // namespace raster

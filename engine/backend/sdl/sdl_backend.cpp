@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/backend/raster/file.h"
+
 namespace engine {
 
 namespace {
@@ -115,6 +117,10 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const std::string& title, int wid
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    // Below this the table cannot be read; a window opened smaller (a test's)
+    // keeps its own size as the least.
+    SDL_SetWindowMinimumSize(b->window_, std::min(width, kMinimumWidth),
+                             std::min(height, kMinimumHeight));
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     b->renderer_ =
         SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -129,6 +135,8 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const std::string& title, int wid
     SdlBackend* self = b.get();
     b->sound_ = std::make_unique<SdlSound>([self](const std::string& line) { self->log(line); });
     b->sound_->open();
+    if (!b->fileStore_.folderProblem().empty())
+        b->log("settings: " + b->fileStore_.folderProblem());
     return b;
 }
 
@@ -316,6 +324,10 @@ bool SdlBackend::takeUrlFailure(std::string& error) {
     return true;
 }
 
+bool SdlBackend::readText(const std::string& path, std::string& text, std::string& error) {
+    return raster::readWholeText(path, text, error, raster::kMaxTextBytes);
+}
+
 bool SdlBackend::readStore(std::string& bytes, std::string& error) {
     return fileStore_.read(bytes, error);
 }
@@ -324,10 +336,10 @@ bool SdlBackend::writeStore(const std::string& bytes, std::string& error) {
     return fileStore_.write(bytes, error);
 }
 
+// The terminal's error stream: what the player may need to know of, apart from any output.
 void SdlBackend::log(const std::string& line) {
-    std::fputs(line.c_str(), stdout);
-    if (line.empty() || line.back() != '\n') std::fputc('\n', stdout);
-    std::fflush(stdout);
+    std::fputs(line.c_str(), stderr);
+    if (line.empty() || line.back() != '\n') std::fputc('\n', stderr);
 }
 
 double SdlBackend::seconds() {
@@ -337,6 +349,13 @@ double SdlBackend::seconds() {
 
 void SdlBackend::idle(double secondsToWait) {
     if (secondsToWait > 0.0005) SDL_Delay(static_cast<Uint32>(secondsToWait * 1000));
+}
+
+// The event stays queued for pollEvent; SDL sleeps on the display's connection
+// meanwhile, so a resting window wakes for nothing but input and the timeout.
+void SdlBackend::waitForInput(double secondsToWait) {
+    if (secondsToWait > 0.0005)
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(secondsToWait * 1000));
 }
 
 void SdlBackend::setTitle(const std::string& title) {

@@ -31,6 +31,16 @@ class SdlBackend final : public Backend {
                                               std::string& error);
     ~SdlBackend() override;
 
+    // The least size the window can be given, in window points. At 800 x 450
+    // (16:9, as the 1136 x 640 design area nearly is) the design is drawn at
+    // 0.7 of its size: the table's smallest texts (18 points: the options'
+    // notes, the deals of the match) stand about 13 pixels high and the cards'
+    // corners stay plain. At 400 x 300 they would be 6 pixels, unreadable.
+    // 800 x 450 also leaves room on the smallest laptop screens (1280 x 720).
+    static constexpr int kMinimumWidth = 800, kMinimumHeight = 450;
+    // The window, for tests that work it as a window manager would.
+    SDL_Window* window() const { return window_; }
+
     const char* name() const override { return "sdl"; }
     TextureId loadTexture(const std::string& path, int& width, int& height,
                           std::string& error) override;
@@ -49,11 +59,13 @@ class SdlBackend final : public Backend {
     void openUrl(const std::string& url) override;
     void setTitle(const std::string& title) override;
     bool takeUrlFailure(std::string& error) override;
+    bool readText(const std::string& path, std::string& text, std::string& error) override;
     bool readStore(std::string& bytes, std::string& error) override;
     bool writeStore(const std::string& bytes, std::string& error) override;
     void log(const std::string& line) override;
     double seconds() override;
     void idle(double seconds) override;
+    void waitForInput(double seconds) override;
 
     // The pixels drawn so far in the current frame (call it before endFrame),
     // for tests and screenshots. False with `error` set when they cannot be read.

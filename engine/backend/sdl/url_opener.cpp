@@ -116,10 +116,14 @@ bool UrlOpener::open(const std::string& url, std::string& error) {
     posix_spawnattr_t attr;
     posix_spawn_file_actions_init(&files);
     posix_spawnattr_init(&attr);
-    // The browser reads nothing from the game's terminal, gets the default
-    // signal dispositions and mask, and lives in its own process group so that
-    // an interrupt of the game does not close it.
+    // The browser reads nothing from the game's terminal and writes nothing to
+    // it: what xdg-open or a browser says goes to /dev/null, and a failure is
+    // the game's own one line (takeFailure). It gets the default signal
+    // dispositions and mask, and lives in its own process group so that an
+    // interrupt of the game does not close it.
     posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     sigset_t none, defaults;
     sigemptyset(&none);
     sigemptyset(&defaults);

@@ -1,7 +1,9 @@
 #pragma once
 // Opening a web page or a local file in the desktop's browser: a fixed program
 // (xdg-open) is started with the address as its one argument, never through a
-// shell, and the game goes on without waiting for it. Children that have ended
+// shell, with its input, output and errors on /dev/null (the player's terminal
+// gets the game's one line, not the browser's chatter), and the game goes on
+// without waiting for it. Children that have ended
 // are collected at the next call, so none is left behind as a zombie.
 #include <string>
 #include <vector>

@@ -1,7 +1,8 @@
 // The browser side of the web backend, linked into the program with --js-library.
 //
-// The page (web/page.js) has loaded the font before the program starts and
-// goes on fetching and decoding the pictures and sounds while it runs; it
+// The page (web/page.js) has loaded the font and the texts the game reads (the
+// rules) before the program starts, and goes on fetching and decoding the
+// pictures and sounds while it runs; it
 // hands them over in `window.velantraAssets` as they come. A picture asked for
 // before it is here is handed out with its size and without its pixels: the
 // engine holds the game while it draws one (pictureState), and the page shows
@@ -40,7 +41,8 @@ mergeInto(LibraryManager.library, {
 
     assets: function() {
       return window.velantraAssets ||
-          {pictures: new Map(), coming: new Map(), sounds: new Map(), fonts: new Map(), failed: new Map()};
+          {pictures: new Map(), coming: new Map(), sounds: new Map(), fonts: new Map(), texts: new Map(),
+           failed: new Map()};
     },
 
     // Sounds that came after Web Audio was opened are decoded as they come;
@@ -76,6 +78,8 @@ mergeInto(LibraryManager.library, {
 
     push: function(kind, x, y, key) {
       VW.events.push([kind, x || 0, y || 0, key || 0]);
+      // A resting program's frame loop is paused: input starts it again.
+      if (Module['_velantraWake']) Module['_velantraWake']();
     },
 
     // Sets up the shader and the vertex buffer: at start and after a lost context returns.
@@ -522,10 +526,26 @@ mergeInto(LibraryManager.library, {
   velantraWebOpenUrl__deps: ['$VW'],
   velantraWebOpenUrl: function(urlPtr) {
     var url = UTF8ToString(urlPtr);
-    // A file of the game's own folder is the page's copy of it.
-    if (url.indexOf('file://') === 0) url = url.slice(7);
+    // A file of the game's own folder is the page's copy of it. The program has no file
+    // system: its absolute paths start at the root ("/assets/rules.html"), and the page
+    // may be served from a folder of the site, so the address is taken from the page's.
+    if (url.indexOf('file://') === 0) url = url.slice(7).replace(/^\/+/, '');
     window.velantraOpened = (window.velantraOpened || []).concat([url]);
     window.open(url, '_blank', 'noopener');
+  },
+
+  // A text file of the game's, fetched by the page with the pictures; null when it has none.
+  velantraWebReadText__deps: ['$VW', 'malloc'],
+  velantraWebReadText: function(pathPtr) {
+    var path = UTF8ToString(pathPtr);
+    var texts = VW.assets().texts;
+    var text = texts && texts.get(path);
+    if (typeof text !== 'string') {
+      var why = VW.assets().failed && VW.assets().failed.get(path);
+      VW.fail(why || 'not a file of this game');
+      return 0;
+    }
+    return VW.returnString(text);
   },
 
   // The whole store is one value: a write replaces it at once, so two tabs can
@@ -544,13 +564,18 @@ mergeInto(LibraryManager.library, {
     return VW.returnString(text === null ? '' : text);
   },
 
+  // A refused write leaves the stored value as it was. -1 when the page's storage is at its
+  // quota (each browser names that its own way), 0 for any other refusal.
   velantraWebWriteStore__deps: ['$VW'],
   velantraWebWriteStore: function(bytesPtr) {
     try {
       window.localStorage.setItem(VW.storeKey, UTF8ToString(bytesPtr));
       return 1;
     } catch (e) {
-      return VW.fail('the browser refused to keep the settings (' + e.name + ')');
+      VW.fail('the browser refused to keep the settings (' + e.name + ')');
+      var full = e.name === 'QuotaExceededError' || e.name === 'NS_ERROR_DOM_QUOTA_REACHED' ||
+          e.code === 22 || e.code === 1014;
+      return full ? -1 : 0;
     }
   },
 

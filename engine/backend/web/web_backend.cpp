@@ -22,6 +22,7 @@ void velantraWebEndFrame();
 void velantraWebPlaySound(const char* path, float gain, float pitch, float pan, int loop);
 int velantraWebPollEvent(float* x, float* y, int* key);
 void velantraWebOpenUrl(const char* url);
+char* velantraWebReadText(const char* path);
 char* velantraWebReadStore(int* status);
 int velantraWebWriteStore(const char* bytes);
 void velantraWebLog(const char* line);
@@ -127,6 +128,17 @@ void WebBackend::openUrl(const std::string& url) {
     velantraWebOpenUrl(url.c_str());
 }
 
+bool WebBackend::readText(const std::string& path, std::string& text, std::string& error) {
+    char* got = velantraWebReadText(path.c_str());
+    if (!got) {
+        error = takeString(velantraWebLastError());
+        text.clear();
+        return false;
+    }
+    text = takeString(got);
+    return true;
+}
+
 bool WebBackend::readStore(std::string& bytes, std::string& error) {
     int status = 0;  // 1 read, 0 nothing stored yet, -1 unreadable
     bytes = takeString(velantraWebReadStore(&status));
@@ -136,8 +148,12 @@ bool WebBackend::readStore(std::string& bytes, std::string& error) {
 }
 
 bool WebBackend::writeStore(const std::string& bytes, std::string& error) {
-    if (velantraWebWriteStore(bytes.c_str())) return true;
+    // 1 kept, 0 refused, -1 refused because the page's storage is at its quota.
+    const int status = velantraWebWriteStore(bytes.c_str());
+    if (status > 0) return true;
     error = takeString(velantraWebLastError());
+    writeProblem_ =
+        status < 0 ? "the browser's storage is full" : "the browser keeps no storage for this page";
     return false;
 }
 

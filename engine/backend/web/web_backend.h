@@ -41,14 +41,18 @@ class WebBackend final : public Backend {
     void playSound(const std::string& path, const SoundParams& params) override;
     bool pollEvent(InputEvent& event) override;
     void openUrl(const std::string& url) override;
+    bool readText(const std::string& path, std::string& text, std::string& error) override;
     bool readStore(std::string& bytes, std::string& error) override;
     bool writeStore(const std::string& bytes, std::string& error) override;
+    std::string storeWriteProblem() const override { return writeProblem_; }
     void log(const std::string& line) override;
     double seconds() override;
     void idle(double) override {}  // the browser paces the frames
 
   private:
     WebBackend() = default;
+
+    std::string writeProblem_;
 };
 
 }  // namespace engine

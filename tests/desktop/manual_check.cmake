@@ -1,0 +1,35 @@
+# The manual page and the program agree on the options: every option that
+# `velantra --help` names is described in the page, and the page names none
+# the program does not take. Run by CTest with PROGRAM and MANUAL set.
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "velantra --help ended with ${status}")
+endif()
+if(NOT EXISTS ${MANUAL})
+    message(FATAL_ERROR "no manual page at ${MANUAL}")
+endif()
+file(READ ${MANUAL} manual)
+# roff writes a plain hyphen as \-.
+string(REPLACE "\\-" "-" manual "${manual}")
+
+string(REGEX MATCHALL "--[a-z][a-z-]*" taken "${help}")
+list(APPEND taken --help)
+string(REGEX MATCHALL "--[a-z][a-z-]*" described "${manual}")
+list(REMOVE_DUPLICATES taken)
+list(REMOVE_DUPLICATES described)
+
+set(problems "")
+foreach(option IN LISTS taken)
+    if(NOT option IN_LIST described)
+        string(APPEND problems " ${option} is not in the manual page;")
+    endif()
+endforeach()
+foreach(option IN LISTS described)
+    if(NOT option IN_LIST taken)
+        string(APPEND problems " the manual page names ${option}, which the program does not take;")
+    endif()
+endforeach()
+if(problems)
+    message(FATAL_ERROR "manual page ${MANUAL}:${problems}")
+endif()
