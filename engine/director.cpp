@@ -39,6 +39,11 @@ void Director::step(float dt) {
     // Also while stopped: it brings the event that restarts the loop.
     const bool input = pollInput();
     if (!animating_ || ended_) return;
+    if (isWaitingForPictures()) {
+        // The game's time stands still until the frame can be drawn whole.
+        if (awaitedArrived()) drawScene();
+        return;
+    }
     actionManager().update(dt);
     scheduler().update(dt);
     advanceTransition(dt);
@@ -60,7 +65,9 @@ bool Director::drawIfChanged() {
     const bool lost = redraw_ || !(backend_.frameSize() == drawnFrame_);
     if (!lost && Node::drawVersion() == listedVersion_) return false;
     listFrame();
-    if (!lost && listed_ == drawn_) return false;
+    // A frame that begins or ends a wait for pictures goes to the backend, which
+    // hears of the wait with it.
+    if (!lost && listed_ == drawn_ && isWaitingForPictures() == waitShown_) return false;
     present();
     return true;
 }
@@ -101,9 +108,11 @@ void Director::listFrame() {
     listedFrame_ = backend_.frameSize();
     view_.setFrameSize(listedFrame_);
     listed_.clear();
+    awaited_.clear();
     if (running_) {
-        Renderer renderer(listed_, view_.designToFrame());
+        Renderer renderer(listed_, view_.designToFrame(), backend_);
         renderer.visit(*running_, Affine{});
+        awaited_.swap(renderer.awaited());
     }
 }
 
@@ -113,9 +122,22 @@ void Director::present() {
     backend_.beginFrame({0, 0, 0, 255});
     for (const Quad& q : listed_)
         backend_.drawQuad(q);
+    // Said before the frame ends, so the backend knows whether it ends a whole frame.
+    if (waitShown_ != isWaitingForPictures()) {
+        waitShown_ = isWaitingForPictures();
+        backend_.showWaiting(waitShown_);
+    }
     backend_.endFrame();
     // The lists swap: no allocation once both have grown to a frame's size.
     std::swap(listed_, drawn_);
+}
+
+bool Director::awaitedArrived() {
+    awaited_.erase(
+        std::remove_if(awaited_.begin(), awaited_.end(),
+                       [this](const RefPtr<Texture>& t) { return pictureArrived(backend_, *t); }),
+        awaited_.end());
+    return awaited_.empty();
 }
 
 bool Director::pollInput() {
@@ -124,6 +146,11 @@ bool Director::pollInput() {
     while (backend_.pollEvent(ev)) {
         any = true;
         const Vec2 p = view_.frameToDesign(ev.point);
+        // A tap or a key while the game waits for pictures acts on nothing the
+        // player can see: it is dropped. A touch already begun still ends.
+        if (isWaitingForPictures() &&
+            (ev.kind == InputKind::TouchBegan || ev.kind == InputKind::KeyReleased))
+            continue;
         switch (ev.kind) {
             case InputKind::TouchBegan:
                 touchBegan(p);

@@ -10,12 +10,18 @@
 // A screen that waits for the player rests: nothing is drawn, and the loop
 // that drives the director (isResting) waits for input instead of stepping at
 // the frame rate, stepping only now and then for the scheduled updates' sake.
+//
+// A frame that needs pictures whose pixels are still coming (a browser still
+// fetching them) holds the game: until they are here nothing moves, no tap or
+// key counts, and the backend shows that the game is loading. So nothing the
+// game means to show is ever missing unseen: it waits for it, visibly.
 #include <functional>
 #include <vector>
 
 #include "engine/backend/backend.h"
 #include "engine/ref.h"
 #include "engine/scene.h"
+#include "engine/texture.h"
 #include "engine/view.h"
 
 namespace engine {
@@ -40,6 +46,9 @@ class Director {
     void step(float dt);
     // Draws the running scene now, whatever the backend's wish for frames.
     void drawScene();
+    // Whether the game holds for pictures the last frame needed that are still coming.
+    bool isWaitingForPictures() const { return !awaited_.empty(); }
+    const std::vector<RefPtr<Texture>>& awaitedPictures() const { return awaited_; }
 
     // Whether the screen rests: the last steps drew nothing and took no input,
     // no action runs and no scenes swap; or the frame loop is stopped. A
@@ -84,10 +93,13 @@ class Director {
     // Whether any event arrived.
     bool pollInput();
     void advanceTransition(float dt);
+    // Drops the awaited pictures that are here now; true when none is left.
+    bool awaitedArrived();
     // Draws the scene when its picture differs from the one drawn last, or
-    // the screen lost it; whether it drew.
+    // the screen lost it, or the wait for pictures begins or ends; whether it drew.
     bool drawIfChanged();
-    // The scene's quads for the backend's frame now, into `listed_`.
+    // The scene's quads for the backend's frame now, into `listed_`, and the
+    // pictures it needs that are still coming, into `awaited_`.
     void listFrame();
     // Sends the listed quads to the backend: they are on the screen now.
     void present();
@@ -109,6 +121,8 @@ class Director {
     std::vector<Quad> listed_, drawn_;
     bool redraw_ = true;
     int quietSteps_ = 0;
+    std::vector<RefPtr<Texture>> awaited_;
+    bool waitShown_ = false;  // what the backend was last told of the wait
     std::function<void()> onBackground_, onForeground_;
 };
 

@@ -20,7 +20,19 @@ void Renderer::visit(Node& node, const Affine& parentWorld) {
         visit(*children[i], world);
 }
 
-void Renderer::drawTexture(const Texture& texture, const Rect& source, const Size& size,
+bool pictureArrived(Backend& backend, Texture& texture) {
+    if (!texture.mayBeComing()) return true;
+    std::string error;
+    const PictureState state = backend.pictureState(texture.id(), error);
+    if (state == PictureState::Coming) return false;
+    texture.setMayBeComing(false);
+    if (state == PictureState::Failed)
+        backend.log("Error while loading: '" + texture.path() + "'" +
+                    (error.empty() ? "" : " (" + error + ")"));
+    return true;
+}
+
+void Renderer::drawTexture(Texture& texture, const Rect& source, const Size& size,
                            const Affine& world, bool flipX, bool flipY, Color4B tint) {
     if (source.size.width <= 0 || source.size.height <= 0 || tint.a == 0) return;
     const Affine toFrame = designToFrame_ * world;
@@ -41,6 +53,11 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, const Siz
     q.flipY = flipY != (b.y > a.y);
     q.tint = tint;
     q.smooth = texture.isSmooth();
+    if (!pictureArrived(backend_, texture)) {
+        if (std::find(awaited_.begin(), awaited_.end(), &texture) == awaited_.end())
+            awaited_.emplace_back(&texture);
+        return;
+    }
     quads_.push_back(q);
 }
 

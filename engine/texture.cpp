@@ -36,6 +36,7 @@ Texture* TextureCache::addImage(const std::string& fileName) {
         return nullptr;
     }
     RefPtr<Texture> t(new Texture(id, w, h, fileName));
+    t->setMayBeComing(e->backend().pictureState(id, error) != PictureState::Here);
     textures_[fileName] = t;
     return t.get();
 }

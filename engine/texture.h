@@ -27,12 +27,18 @@ class Texture : public Ref {
     // Linear instead of nearest filtering when drawn scaled.
     void setSmooth(bool smooth) { smooth_ = smooth; }
     bool isSmooth() const { return smooth_; }
+    // Whether its pixels may still be on their way (Backend::pictureState):
+    // set when the backend handed it out without them, cleared once the
+    // backend has said they are here or will never come.
+    bool mayBeComing() const { return mayBeComing_; }
+    void setMayBeComing(bool coming) { mayBeComing_ = coming; }
 
   private:
     TextureId id_;
     int width_, height_;
     std::string path_;
     bool smooth_ = true;
+    bool mayBeComing_ = false;
     unsigned engineGeneration_;
 };
 

@@ -21,7 +21,7 @@ play=(
 # format check, the package (cpack needs dpkg-shlibdeps and file) and its
 # validators, and the browser build with the browser it is tested in.
 test=(
-    libwebp-dev nlohmann-json3-dev
+    libwebp-dev libwoff-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool x11-apps
     clang-format

@@ -1,20 +1,32 @@
 // velantra-web-pack: the generated asset folder made ready for the browser.
 //
 // Every file of the game keeps its name for the game; what is served is chosen
-// for the download. A large opaque picture (the menu's felt) is served as a
+// for the download. A large opaque picture (the menu's felt) is encoded as a
 // JPEG or a lossy WebP at one quality, whichever is smaller, and the
-// generator's own JPEG (the table's felt) as it is; every other picture
-// is served as the smallest of lossless WebP, a recompressed PNG and the
-// generated PNG, so the browser draws exactly the generated pixels. A picture
-// whose pixels equal an earlier one's (the four-colour deck's hearts and
-// spades are the normal deck's) is not served again: both names point at one
-// file. The page learns the served file of every game file from
-// "asset-list.json", with its size for the progress bar; the plain texts (the
-// rules the game shows) are listed apart, for the page fetches them with the
-// pictures, the program having no file system. The home screen icons are the
-// generator's.
+// generator's own JPEG (the table's felt) is kept as it is; every other
+// picture is encoded as the smallest of lossless WebP, a recompressed PNG and
+// the generated PNG, so the browser draws exactly the generated pixels. A
+// picture whose pixels equal an earlier one's (the four-colour deck's hearts
+// and spades are the normal deck's) is not served again: both names point at
+// one encoding.
+//
+// The pictures are served in one pack per group (web/asset_groups.h:
+// "assets/menu.pack", "assets/table.pack", "assets/extras.pack"), their
+// encodings one after the other in the order the page wants them; the sounds
+// and the texts the game reads (the rules: the program has no file system, so
+// the page fetches them for it) as files of their own, which the server
+// compresses, and the font as WOFF2 (its own compression:
+// "assets/fonts/arial.woff2" for "fonts/arial.ttf"). The page learns
+// everything from "asset-list.json":
+//   "groups":   [[group, [[file, bytes], ...]], ...] in the order to fetch them;
+//   "pictures": [[name, pack, offset, bytes, type, width, height], ...];
+//   "sounds", "fonts", "texts", "pages": [[name, file, bytes], ...].
+// The home screen and tab icons are the generator's.
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 #include <webp/encode.h>
+#include <woff2/encode.h>
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +41,7 @@
 #include <vector>
 
 #include "engine/backend/raster/image.h"
+#include "web/asset_groups.h"
 
 namespace fs = std::filesystem;
 
@@ -128,6 +141,24 @@ bool encodeLossyWebp(const raster::Image& img, int quality, Bytes& bytes) {
     return encodeWebp(img, config, bytes);
 }
 
+// The browsers' compressed font format, its outlines and metrics unchanged.
+// The library reports its sizes on standard error, where the packer says
+// only what went wrong: that line goes nowhere.
+bool encodeWoff2(const Bytes& ttf, Bytes& woff2) {
+    std::size_t length = woff2::MaxWOFF2CompressedSize(ttf.data(), ttf.size());
+    woff2.resize(length);
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO), quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+    const bool ok = woff2::ConvertTTFToWOFF2(ttf.data(), ttf.size(), woff2.data(), &length);
+    std::fflush(stderr);
+    if (saved >= 0) dup2(saved, STDERR_FILENO);
+    if (saved >= 0) close(saved);
+    if (quiet >= 0) close(quiet);
+    woff2.resize(ok ? length : 0);
+    return ok;
+}
+
 bool readFile(const fs::path& path, Bytes& bytes) {
     std::ifstream in(path, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -199,29 +230,38 @@ struct Entry {
     std::uintmax_t bytes = 0;
 };
 
-// The pictures already served, by their pixels.
+// A picture in its pack.
+struct PackedPicture {
+    std::string name;  // as the game asks for it
+    std::string pack;
+    std::size_t offset = 0, bytes = 0;
+    std::string type;  // the encoding's media type
+    int width = 0, height = 0;
+};
+
+// The pictures already packed, by their pixels.
 class ServedPictures {
   public:
-    // The file already serving these pixels, or empty.
-    std::string find(const raster::Image& img) const {
+    // The picture already packed with these pixels, or null.
+    const PackedPicture* find(const raster::Image& img) const {
         auto [first, last] = byHash_.equal_range(hash(img));
         for (auto it = first; it != last; ++it) {
             const Served& s = served_[it->second];
             if (s.width == img.width && s.height == img.height && s.pixels == img.pixels)
-                return s.file;
+                return &s.packed;
         }
-        return {};
+        return nullptr;
     }
-    void add(const raster::Image& img, const std::string& file) {
+    void add(const raster::Image& img, const PackedPicture& packed) {
         byHash_.emplace(hash(img), served_.size());
-        served_.push_back({img.width, img.height, img.pixels, file});
+        served_.push_back({img.width, img.height, img.pixels, packed});
     }
 
   private:
     struct Served {
         int width, height;
         Bytes pixels;
-        std::string file;
+        PackedPicture packed;
     };
     static std::size_t hash(const raster::Image& img) {
         return std::hash<std::string_view>()(
@@ -230,6 +270,12 @@ class ServedPictures {
     std::vector<Served> served_;
     std::unordered_multimap<std::size_t, std::size_t> byHash_;
 };
+
+const char* mediaType(const std::string& extension) {
+    if (extension == ".webp") return "image/webp";
+    if (extension == ".jpg") return "image/jpeg";
+    return "image/png";
+}
 
 int fail(const std::string& line) {
     std::fprintf(stderr, "velantra-web-pack: %s\n", line.c_str());
@@ -260,66 +306,110 @@ int main(int argc, char** argv) {
     fs::create_directories(out / "icons", ec);
     if (ec) return fail(outArg + ": " + ec.message());
 
+    using asset_groups::Group;
+    constexpr int kGroups = static_cast<int>(Group::None);
     std::vector<fs::path> files;
     // The icons are the page's (the manifest's home-screen pictures), not the game's:
     // they are not preloaded with the game's files.
     for (const auto& e : fs::recursive_directory_iterator(assets))
         if (e.is_regular_file() && fs::relative(e.path(), assets).begin()->string() != "icons")
             files.push_back(fs::relative(e.path(), assets));
-    // Fewer folders first: of two equal pictures the one served is the normal
-    // deck's ("H1.png"), not the four-colour deck's ("four/H1.png").
-    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+    // In the order the page wants them: by group and rank, then fewer folders
+    // first, so of two equal pictures the one served is the normal deck's
+    // ("H1.png"), not the four-colour deck's ("four/H1.png").
+    auto placeOf = [](const fs::path& rel) { return asset_groups::placeOf(rel.generic_string()); };
+    std::sort(files.begin(), files.end(), [&](const fs::path& a, const fs::path& b) {
+        const asset_groups::Place pa = placeOf(a), pb = placeOf(b);
+        if (pa.group != pb.group) return pa.group < pb.group;
+        if (pa.rank != pb.rank) return pa.rank < pb.rank;
         const auto depthA = std::distance(a.begin(), a.end());
         const auto depthB = std::distance(b.begin(), b.end());
         return depthA != depthB ? depthA < depthB : a < b;
     });
 
-    std::vector<Entry> pictures, sounds, fonts, texts, pages;
+    std::vector<PackedPicture> pictures;
+    std::vector<Entry> sounds, fonts, texts, pages;
+    Bytes packs[kGroups];
+    // Each group's files in the order the page fetches them, the pack first.
+    std::vector<std::string> groupFiles[kGroups];
+    auto packName = [](Group g) {
+        return std::string("assets/") + asset_groups::groupName(g) + ".pack";
+    };
     ServedPictures served;
     std::vector<Encoding> encodings;
     std::string error;
     for (const fs::path& rel : files) {
         const std::string ext = rel.extension().string();
         const fs::path source = assets / rel;
-        Entry entry{"assets/" + rel.generic_string(), "assets/" + rel.generic_string(), 0};
+        const std::string name = "assets/" + rel.generic_string();
+        const asset_groups::Place place = placeOf(rel);
+        const int g = static_cast<int>(place.group);
         if (ext == ".png" || ext == ".jpg") {
+            if (place.group == Group::None) return fail(name + ": a picture of no group");
             raster::Image img;
             if (!raster::loadImage(source.string(), img, &error)) return fail(error);
-            entry.served = served.find(img);
-            if (entry.served.empty()) {
-                if (!encodePicture(img, source, out / "scratch.jpg", encodings, error))
-                    return fail(error);
-                const Encoding& best = *std::min_element(encodings.begin(), encodings.end(),
-                                                         [](const Encoding& a, const Encoding& b) {
-                                                             return a.bytes.size() < b.bytes.size();
-                                                         });
-                fs::path file = rel;
-                file.replace_extension(best.extension);
-                entry.served = "assets/" + file.generic_string();
-                fs::create_directories((out / entry.served).parent_path(), ec);
-                if (ec || !writeFile(out / entry.served, best.bytes))
-                    return fail((out / entry.served).string() + ": cannot write");
-                served.add(img, entry.served);
+            if (const PackedPicture* same = served.find(img)) {
+                PackedPicture p = *same;
+                p.name = name;
+                pictures.push_back(p);
+                continue;
             }
-        } else {
-            fs::create_directories((out / "assets" / rel).parent_path(), ec);
-            fs::copy_file(source, out / "assets" / rel, fs::copy_options::overwrite_existing, ec);
-            if (ec) return fail(source.string() + ": " + ec.message());
+            if (!encodePicture(img, source, out / "scratch.jpg", encodings, error))
+                return fail(error);
+            const Encoding& best = *std::min_element(encodings.begin(), encodings.end(),
+                                                     [](const Encoding& a, const Encoding& b) {
+                                                         return a.bytes.size() < b.bytes.size();
+                                                     });
+            PackedPicture p{name,
+                            packName(place.group),
+                            packs[g].size(),
+                            best.bytes.size(),
+                            mediaType(best.extension),
+                            img.width,
+                            img.height};
+            packs[g].insert(packs[g].end(), best.bytes.begin(), best.bytes.end());
+            served.add(img, p);
+            pictures.push_back(p);
+            continue;
         }
-        entry.bytes = fs::file_size(out / entry.served);
-        if (ext == ".png" || ext == ".jpg")
-            pictures.push_back(entry);
-        else if (ext == ".wav" || ext == ".ogg" || ext == ".mp3")
+        fs::create_directories((out / name).parent_path(), ec);
+        if (ext == ".ttf") {
+            // The font as WOFF2: a fifth less than the TrueType file gzipped,
+            // and the menu's first frame waits for it.
+            Bytes ttf, woff2;
+            if (!readFile(source, ttf) || !encodeWoff2(ttf, woff2))
+                return fail(source.string() + ": cannot encode the font as WOFF2");
+            fs::path woff2Name = rel;
+            woff2Name.replace_extension(".woff2");
+            const std::string file = "assets/" + woff2Name.generic_string();
+            if (!writeFile(out / file, woff2))
+                return fail((out / file).string() + ": cannot write");
+            fonts.push_back({name, file, woff2.size()});
+            if (place.group != Group::None) groupFiles[g].push_back(file);
+            continue;
+        }
+        fs::copy_file(source, out / name, fs::copy_options::overwrite_existing, ec);
+        if (ec) return fail(source.string() + ": " + ec.message());
+        const Entry entry{name, name, fs::file_size(out / name)};
+        if (ext == ".wav" || ext == ".ogg" || ext == ".mp3")
             sounds.push_back(entry);
-        else if (ext == ".ttf" || ext == ".otf")
+        else if (ext == ".otf")
             fonts.push_back(entry);
-        else if (ext == ".txt")
+        else if (ext == ".txt" && place.group != Group::None)
             texts.push_back(entry);
         else
             pages.push_back(entry);
+        if (place.group != Group::None) groupFiles[g].push_back(name);
     }
-    // The generator's icons at the two sizes a web app manifest asks for.
-    for (int size : {192, 512}) {
+    for (int g = 0; g < kGroups; ++g) {
+        if (packs[g].empty()) continue;
+        const std::string pack = packName(static_cast<Group>(g));
+        if (!writeFile(out / pack, packs[g])) return fail((out / pack).string() + ": cannot write");
+        groupFiles[g].insert(groupFiles[g].begin(), pack);
+    }
+    // The generator's icons at the two sizes a web app manifest asks for, and
+    // the small one a browser's tab shows (fetched with the page: a twelfth of the bytes).
+    for (int size : {32, 192, 512}) {
         const std::string name = "icon-" + std::to_string(size) + ".png";
         fs::copy_file(assets / "icons" / name, out / "icons" / name,
                       fs::copy_options::overwrite_existing, ec);
@@ -327,6 +417,26 @@ int main(int argc, char** argv) {
     }
 
     std::ofstream list(out / "asset-list.json");
+    list << "{\n  \"groups\": [\n";
+    bool firstGroup = true;
+    for (int g = 0; g < kGroups; ++g) {
+        if (groupFiles[g].empty()) continue;
+        list << (firstGroup ? "" : ",\n") << "    ["
+             << jsonString(asset_groups::groupName(static_cast<Group>(g))) << ", [";
+        firstGroup = false;
+        for (std::size_t i = 0; i < groupFiles[g].size(); ++i)
+            list << (i ? ", " : "") << "[" << jsonString(groupFiles[g][i]) << ", "
+                 << fs::file_size(out / groupFiles[g][i]) << "]";
+        list << "]]";
+    }
+    list << "\n  ],\n  \"pictures\": [\n";
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const PackedPicture& p = pictures[i];
+        list << "    [" << jsonString(p.name) << ", " << jsonString(p.pack) << ", " << p.offset
+             << ", " << p.bytes << ", " << jsonString(p.type) << ", " << p.width << ", " << p.height
+             << "]" << (i + 1 < pictures.size() ? "," : "") << "\n";
+    }
+    list << "  ],\n";
     auto section = [&list](const char* name, const std::vector<Entry>& entries, bool last) {
         list << "  " << jsonString(name) << ": [\n";
         for (std::size_t i = 0; i < entries.size(); ++i)
@@ -334,8 +444,6 @@ int main(int argc, char** argv) {
                  << ", " << entries[i].bytes << "]" << (i + 1 < entries.size() ? "," : "") << "\n";
         list << "  ]" << (last ? "" : ",") << "\n";
     };
-    list << "{\n";
-    section("pictures", pictures, false);
     section("sounds", sounds, false);
     section("fonts", fonts, false);
     section("texts", texts, false);

@@ -45,6 +45,9 @@ struct Quad {
     }
 };
 
+// Whether a picture's pixels are at hand (Backend::pictureState).
+enum class PictureState { Here, Coming, Failed };
+
 struct SoundParams {
     bool loop = false;
     float pitch = 1, pan = 0, gain = 1;
@@ -101,6 +104,21 @@ class Backend {
     // decoded; otherwise the texture and its size in texels.
     virtual TextureId loadTexture(const std::string& path, int& width, int& height,
                                   std::string& error) = 0;
+    // A platform that fetches the game's files while it runs (a browser on a slow
+    // network) may hand out a picture before its pixels have come: it has its
+    // size, and is `Coming` until they are here; `Failed`, with `error` set to
+    // one line, when they never will be. The director does not let the game go
+    // on with a picture it draws still coming.
+    virtual PictureState pictureState(TextureId texture, std::string& error) {
+        (void)texture;
+        (void)error;
+        return PictureState::Here;
+    }
+    // The game holds because a frame needs pictures still coming (`waiting`), or
+    // goes on again now that they are here: meanwhile the platform shows that
+    // the game is loading. Said between beginFrame and endFrame of the frame
+    // that found them missing, or the first one drawn whole.
+    virtual void showWaiting(bool waiting) { (void)waiting; }
     // One or more lines of text rendered into a new texture; 0 if the font is unusable.
     virtual TextureId renderText(const TextStyle& style, const std::string& text, int& width,
                                  int& height, std::string& error) = 0;

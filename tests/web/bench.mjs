@@ -2,6 +2,10 @@
 // (gzip, as a web server would):
 //   - page load to the first drawn frame of the main menu, from a cold cache
 //     (a fresh browser profile each time; median and worst of several loads);
+//   - the same as a mid-range phone on a mobile network: the CPU four times
+//     slower, 1.6 Mbit/s and a 150 ms round trip (Chrome DevTools Protocol),
+//     and there a player who taps Play at the first frame and New Game as soon
+//     as the table shows it: how long the table takes to show and to be dealt;
 //   - the cost of a frame while dealing (the director's step with its drawing
 //     calls, measured in the page), 50th and 95th percentile;
 //   - the whole download, compressed, assets included;
@@ -12,25 +16,31 @@
 //   - the table while it waits for the player (the up-card offer, and the
 //     human's turn to draw with the piles framed): frames drawn and frame
 //     steps a second, over ten seconds from three seconds after the wait began;
-//   node bench.mjs --site SITE_DIR --tools NATIVE_TOOLS_DIR [--loads N] [--master-matches N]
+//   node bench.mjs --site SITE_DIR --tools NATIVE_TOOLS_DIR [--loads N] [--mobile-loads N]
+//                  [--master-matches N]
 import path from 'node:path';
 import {startServer} from './serve.mjs';
-import {args, firstFrame, makePlan, phone, startBrowser, tapDesign} from './common.mjs';
+import {args, compare, firstFrame, makePlan, phone, shootDesign, startBrowser, tapDesign, TOLERANCE} from './common.mjs';
 import {reportMasterTiming} from './master_timing.mjs';
 
 const a = args(process.argv);
 const site = path.resolve(a.site || '../../build-web/site');
 const tools = path.resolve(a.tools || '../../build/tools');
 const loads = Number(a.loads || 7);
+const mobileLoads = Number(a['mobile-loads'] || 3);
 // The download target is 1.5 MB in decimal megabytes.
-const TARGETS = {firstFrameMs: 1000, frameP95Ms: 4, downloadBytes: 1500000, idleFramesPerSecond: 0};
+const TARGETS = {firstFrameMs: 1000, frameP95Ms: 4, downloadBytes: 1500000, idleFramesPerSecond: 0,
+                 mobileFirstFrameMs: 2500, mobileDealtMs: 4000};
+// A mid-range phone on a mobile network.
+const MOBILE = {cpuRate: 4, latencyMs: 150, downBytesPerSecond: 1.6e6 / 8, upBytesPerSecond: 0.75e6 / 8};
 
 const {browser, why} = await startBrowser();
 if (!browser) {
   console.log(`web benchmarks skipped: ${why}`);
   process.exit(0);
 }
-const plan = makePlan(tools, path.join(site, '..', 'bench-plan'), 7, 10);
+const planDir = path.join(site, '..', 'bench-plan');
+const plan = makePlan(tools, planDir, 7, 10);
 const storeBefore = 'velantra-store 1\n' + plan.find((s) => s.kind === 'store-before').text + '\n';
 const server = await startServer(site);
 const url = `${server.url}?seed=7`;
@@ -49,7 +59,94 @@ for (let i = 0; i < loads; i++) {
   await p.goto(url);
   const times = await firstFrame(p);
   firstFrames.push(times.firstFrame);
+  // The rest of the game's files come after the first frame.
+  await p.waitForFunction(() => window.velantraTimes.everything, null, {timeout: 60000});
   downloaded = [...server.stats.files.values()].reduce((sum, b) => sum + b, 0);
+  await c.close();
+}
+
+// The page's clock when its design area first shows the headless frame `name`
+// (taken after the screenshot that shows it), or null after `timeout` ms.
+async function timeOfFrame(page, name, timeout = 60000) {
+  const shot = path.join(planDir, `bench-${name}.png`);
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    await shootDesign(page, shot);
+    const at = await page.evaluate(() => performance.now());
+    const d = compare(tools, shot, path.join(planDir, `headless-${name}.png`), path.join(planDir, `bench-diff-${name}.png`));
+    if (d.mean <= TOLERANCE.mean && d.over <= TOLERANCE.over) return at;
+  }
+  return null;
+}
+
+// As a phone on a mobile network, from a cold cache: the first frame, then Play
+// at once, and New Game the moment the table shows it.
+const playTap = plan.find((s) => s.kind === 'tap' && s.what === 'Play');
+const newGameTap = plan.find((s) => s.kind === 'tap' && s.what === 'New Game');
+// The shuffle and the deal themselves, in table time: the floor of New Game to the dealt table.
+const dealSeconds = newGameTap.wait - 0.5;
+const mobile = {firstFrames: [], tables: [], shuffled: [], dealt: [], bytesAtFirstFrame: [], heldAfterPlay: [],
+                heldAfterNewGame: []};
+// How long the game held for pictures between `from` and `to` (page times).
+const held = (waits, from, to) => {
+  let total = 0, since = null;
+  for (const [t, on] of waits) {
+    if (on && since === null) since = t;
+    if (!on && since !== null) {
+      total += Math.max(0, Math.min(t, to) - Math.max(since, from));
+      since = null;
+    }
+  }
+  return since === null ? total : total + Math.max(0, to - Math.max(since, from));
+};
+for (let i = 0; i < mobileLoads; i++) {
+  const c = await phone(browser, storeBefore, {serviceWorkers: 'block'});
+  // When the game plays a sound, to the frame (New Game's first is the
+  // shuffle), and when it holds for pictures still coming and goes on.
+  await c.addInitScript(() => {
+    let played = 0, waiting = null;
+    window.velantraSoundTimes = [];
+    window.velantraWaits = [];
+    Object.defineProperty(window, 'velantraSoundsPlayed', {
+      configurable: true, get: () => played,
+      set: (n) => { played = n; window.velantraSoundTimes.push(performance.now()); }});
+    Object.defineProperty(window, 'velantraWaiting', {
+      configurable: true, set: (f) => { waiting = f; },
+      get: () => (on, names) => { window.velantraWaits.push([performance.now(), on]); return waiting(on, names); }});
+  });
+  const p = await c.newPage();
+  const cdp = await c.newCDPSession(p);
+  await cdp.send('Emulation.setCPUThrottlingRate', {rate: MOBILE.cpuRate});
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false, latency: MOBILE.latencyMs, downloadThroughput: MOBILE.downBytesPerSecond,
+    uploadThroughput: MOBILE.upBytesPerSecond});
+  await p.goto(url);
+  const times = await firstFrame(p, 60000);
+  mobile.firstFrames.push(times.firstFrame);
+  // What the page had received by then, as its resource timing has it.
+  mobile.bytesAtFirstFrame.push(await p.evaluate((at) => performance.getEntriesByType('resource')
+    .filter((e) => e.responseEnd > 0 && e.responseEnd <= at).reduce((sum, e) => sum + e.transferSize, 0),
+  times.firstFrame));
+  const played = await p.evaluate(() => performance.now());
+  await tapDesign(p, playTap.x, playTap.y);
+  const shown = await timeOfFrame(p, 'start');
+  mobile.tables.push(shown === null ? Infinity : shown - played);
+  if (shown !== null) {
+    const tapped = await p.evaluate(() => performance.now());
+    await tapDesign(p, newGameTap.x, newGameTap.y);
+    const dealt = await timeOfFrame(p, 'dealt');
+    mobile.dealt.push(dealt === null ? Infinity : dealt - tapped);
+    const sounds = await p.evaluate(() => window.velantraSoundTimes);
+    const shuffle = sounds.find((t) => t >= tapped);
+    mobile.shuffled.push(shuffle === undefined ? Infinity : shuffle - tapped);
+    const waits = await p.evaluate(() => window.velantraWaits);
+    mobile.heldAfterPlay.push(held(waits, played, tapped));
+    mobile.heldAfterNewGame.push(held(waits, tapped, dealt === null ? Infinity : dealt));
+  } else {
+    mobile.dealt.push(Infinity);
+    mobile.shuffled.push(Infinity);
+  }
   await c.close();
 }
 
@@ -129,6 +226,17 @@ const mb = (b) => (b / 1024 / 1024).toFixed(2) + ' MiB';
 const median = percentile(firstFrames, 50), worst = Math.max(...firstFrames);
 const p50 = percentile(dealing, 50), p95 = percentile(dealing, 95);
 console.log(`first frame of the main menu, cold cache: median ${median.toFixed(0)} ms, worst ${worst.toFixed(0)} ms over ${loads} loads (target ${TARGETS.firstFrameMs} ms)`);
+const mobileMedian = percentile(mobile.firstFrames, 50), mobileWorst = Math.max(...mobile.firstFrames);
+const tableMedian = percentile(mobile.tables, 50), dealtMedian = percentile(mobile.dealt, 50);
+// The deal's own animation is no wait for the network: the target is on what is left of it.
+const dealtWait = dealtMedian - dealSeconds * 1000;
+console.log(`as a phone on a mobile network (CPU ${MOBILE.cpuRate}x slower, ${MOBILE.downBytesPerSecond * 8 / 1e6} Mbit/s, ${MOBILE.latencyMs} ms round trip), cold cache, over ${mobileLoads} loads:`);
+console.log(`  first frame of the main menu: median ${mobileMedian.toFixed(0)} ms, worst ${mobileWorst.toFixed(0)} ms, ${percentile(mobile.bytesAtFirstFrame, 50)} bytes fetched by then (target ${TARGETS.mobileFirstFrameMs} ms)`);
+// The screens are found by screenshots, one every half second or so there: a
+// screen is seen up to that much after it shows. The shuffle's sound is to the frame.
+console.log(`  Play at the first frame to the table's start screen: median ${tableMedian.toFixed(0)} ms (seen by screenshots), held for pictures ${percentile(mobile.heldAfterPlay, 50).toFixed(0)} ms of it`);
+console.log(`  New Game to the shuffle: median ${percentile(mobile.shuffled, 50).toFixed(0)} ms; held for pictures until dealt ${percentile(mobile.heldAfterNewGame, 50).toFixed(0)} ms`);
+console.log(`  New Game to the dealt table: median ${dealtMedian.toFixed(0)} ms (seen by screenshots), of which the shuffle and the deal take ${(dealSeconds * 1000).toFixed(0)} ms; waiting ${dealtWait.toFixed(0)} ms (target ${TARGETS.mobileDealtMs} ms)`);
 console.log(`frame while dealing: p50 ${p50.toFixed(2)} ms, p95 ${p95.toFixed(2)} ms over ${dealing.length} frames (target ${TARGETS.frameP95Ms} ms)`);
 console.log(`whole download, compressed: ${downloaded} bytes = ${mb(downloaded)} (target ${TARGETS.downloadBytes} bytes)`);
 console.log(`memory after a deal: JavaScript heap ${mb(metrics.JSHeapUsedSize)} of ${mb(metrics.JSHeapTotalSize)}, program memory ${mb(memory.wasm)}, decoded pictures ${mb(memory.pictures)}`);
@@ -137,5 +245,6 @@ for (const w of idle)
 const masterMissed = await reportMasterTiming(browser, site, Number(a['master-matches'] || 20));
 await browser.close();
 const missed = masterMissed + [median > TARGETS.firstFrameMs, p95 > TARGETS.frameP95Ms, downloaded > TARGETS.downloadBytes,
+                              mobileMedian > TARGETS.mobileFirstFrameMs, !(dealtWait <= TARGETS.mobileDealtMs),
   ...idle.map((w) => w.frames > TARGETS.idleFramesPerSecond)].filter(Boolean).length;
 if (missed) console.log(`web benchmarks: ${missed} target(s) missed`);

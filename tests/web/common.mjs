@@ -10,6 +10,15 @@ import {chromium} from 'playwright-core';
 export const PHONE = {viewport: {width: 844, height: 390}, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
 export const DESIGN = {width: 1136, height: 640};
 export const STORE_KEY = 'velantra/settings';
+// How far the page may be from a headless frame of the same screen. Text is
+// drawn by the browser in the same font, so its pixels differ a little from the
+// headless frames (option (a)); anything else is the same picture. A wrong
+// screen (another state, a misplaced card) is far over these. Both are
+// softened before the comparison (velantra-web-compare); the same screen is
+// then within about 2 of the headless frame, another deal about 4. With the
+// table's prompt line, a long line of text, up to 0.6 % of the pixels of a
+// right screen are off; a missing button is 1.5 %.
+export const TOLERANCE = {mean: 2.5, over: 0.01};
 
 export function args(argv) {
   const out = {};

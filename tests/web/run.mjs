@@ -8,21 +8,13 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {startServer} from './serve.mjs';
 import {args, compare, dragDesign, firstFrame, makePlan, phone, shootDesign, startBrowser, STORE_KEY,
-        tapDesign, watchErrors} from './common.mjs';
+        tapDesign, TOLERANCE, watchErrors} from './common.mjs';
 
 const a = args(process.argv);
 const site = path.resolve(a.site || '../../build-web/site');
 const tools = path.resolve(a.tools || '../../build/tools');
 const out = path.resolve(a.out || '../../build-web/browser-tests');
 const seed = 7, speed = 10;
-// Text is drawn by the browser in the same font, so its pixels differ a little
-// from the headless frames (option (a)); anything else is the same picture.
-// A wrong screen (another state, a misplaced card) is far over these.
-// Both are softened before the comparison (velantra-web-compare); the same
-// screen is then within about 2 of the headless frame, another deal about 4.
-// With the table's prompt line, a long line of text, up to 0.6 % of the pixels
-// of a right screen are off; a missing button is 1.5 %.
-const TOLERANCE = {mean: 2.5, over: 0.01};
 // The sound check box of the options panel, in frame pixels.
 const SOUND_BOX = [626, 250, 80, 80];
 
@@ -188,8 +180,24 @@ await check('a lost WebGL context is restored and the frame drawn again', async 
   expect(errors.length === 0, errors.join('; '));
 });
 
-await check('after the first visit the service worker serves the game offline', async () => {
+// Every file of the site, as the page asks for it.
+function siteFiles(dir = site) {
+  return fs.readdirSync(dir, {withFileTypes: true}).flatMap((e) => {
+    const full = path.join(dir, e.name);
+    return e.isDirectory() ? siteFiles(full) : ['/' + path.relative(site, full).split(path.sep).join('/')];
+  });
+}
+
+await check('after the first visit the service worker serves the game offline, the table too', async () => {
   await page.evaluate(() => navigator.serviceWorker.ready);
+  // The copy holds every file of the site, also those the page fetched after the first frame.
+  const copy = await page.evaluate(async () => {
+    const name = (await caches.keys()).find((n) => n.startsWith('velantra-'));
+    const cache = await caches.open(name);
+    return (await cache.keys()).map((r) => new URL(r.url).pathname);
+  });
+  const missing = siteFiles().filter((f) => f !== '/sw.js' && !copy.includes(f));
+  expect(missing.length === 0, `the offline copy lacks ${missing.join(', ')}`);
   await server.close();
   await context.setOffline(true);
   await page.reload();
@@ -198,6 +206,10 @@ await check('after the first visit the service worker serves the game offline', 
   const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller);
   expect(controlled, 'the page is not served by the service worker');
   await sameAsHeadless(page, 'menu');
+  const play = plan.find((s) => s.kind === 'tap' && s.what === 'Play');
+  await tapDesign(page, play.x, play.y);
+  await page.waitForTimeout(play.wait * 1000);
+  await sameAsHeadless(page, 'resume-offered');
   await context.setOffline(false);
 });
 await context.close();
@@ -307,6 +319,50 @@ await check('without a seed two pages deal two different shuffles', async () => 
   expect(d.mean > 2.5, `the two deals look alike (${d.mean})`);
   const menu = compare(tools, one, path.join(out, 'headless-menu.png'), path.join(out, 'diff-unseeded-menu.png'));
   expect(menu.mean > 10, 'the unseeded page did not leave the menu');
+});
+
+await check('a player faster than the network waits on the loading screen, then plays on, also after the network dropped', async () => {
+  const c = await phone(browser, storeBefore, {serviceWorkers: 'block'});
+  const p = await c.newPage();
+  const errs = watchErrors(p);
+  // The table's pictures are on their way for as long as this test says.
+  const release = server.hold('/assets/table.pack');
+  try {
+    await p.goto(fresh);
+    await firstFrame(p);
+    await tapDesign(p, playTap.x, playTap.y);
+    await p.waitForFunction(() => !document.getElementById('loading').classList.contains('done'), null,
+                            {timeout: 5000});
+    const line = await p.textContent('#loading-line');
+    expect(/^Loading the pictures\u2026 \d+ %$/.test(line), `the loading screen says "${line}"`);
+    // Held: a tap where New Game will be counts for nothing, and the game stands still.
+    await tapDesign(p, newGameTap.x, newGameTap.y);
+    await p.waitForTimeout(1000);
+    expect(await p.isVisible('#loading'), 'the loading screen went away with the pictures still coming');
+    // The network drops the pack: the page says so and fetches it again.
+    release(true);
+    await p.waitForFunction(() => /trying again/.test(document.getElementById('loading-line').textContent),
+                            null, {timeout: 5000});
+  } finally {
+    release();
+  }
+  await p.waitForFunction(() => document.getElementById('loading').classList.contains('done'), null,
+                          {timeout: 10000});
+  await p.waitForTimeout(playTap.wait * 1000);
+  const shot = path.join(out, 'browser-start-after-waiting.png');
+  await shootDesign(p, shot);
+  const d = compare(tools, shot, path.join(out, 'headless-start.png'), path.join(out, 'diff-start-after-waiting.png'));
+  expect(d.mean <= TOLERANCE.mean && d.over <= TOLERANCE.over, `the start screen is not as headless (${d.mean}, ${d.over})`);
+  await tapDesign(p, newGameTap.x, newGameTap.y);
+  await p.waitForTimeout(newGameTap.wait * 1000);
+  const dealt = path.join(out, 'browser-dealt-after-waiting.png');
+  await shootDesign(p, dealt);
+  const e = compare(tools, dealt, path.join(out, 'headless-dealt.png'), path.join(out, 'diff-dealt-after-waiting.png'));
+  expect(e.mean <= TOLERANCE.mean && e.over <= TOLERANCE.over, `the deal is not as headless (${e.mean}, ${e.over})`);
+  // The browser's own line about the pack cut short is the one expected.
+  const unexpected = errs.filter((l) => !l.includes('ERR_CONTENT_LENGTH_MISMATCH'));
+  expect(unexpected.length === 0, unexpected.join('; '));
+  await c.close();
 });
 
 // The region of `shot` is far nearer the one of headless-`expected` than the one of

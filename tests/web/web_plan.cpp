@@ -1,14 +1,15 @@
 // velantra-web-plan: plays a seeded game headless the way the browser test then
-// plays it in the page: the main menu, Play, New Game, the options panel with
-// the sound switched off, one deal through to its score and on to the next deal;
-// then a reload of the page (a new program on the same store), Play, Resume and
-// the options again. Two sections follow, each on a fresh page: the rules read
-// from the menu, dragged, paged down and left by Back; and a deal whose up-card
-// is taken while the page's storage is full, then a discard once it has room
-// again, and the page reloaded and resumed. It writes the plan of taps (design
-// points) with the wait after each into OUT/plan.txt, the lines the store must
-// hold after the first visit (and after the discard), and the frames the page
-// must show at the still moments into OUT/headless-NAME.png.
+// plays it in the page: the main menu, Play (the table's start screen), New
+// Game, the options panel with the sound switched off, one deal through to its
+// score and on to the next deal; then a reload of the page (a new program on
+// the same store), Play, Resume and the options again. Two sections follow,
+// each on a fresh page: the rules read from the menu, dragged, paged down and
+// left by Back; and a deal whose up-card is taken while the page's storage is
+// full, then a discard once it has room again, and the page reloaded and
+// resumed. It writes the plan of taps (design points) with the wait after each
+// into OUT/plan.txt, the lines the store must hold after the first visit (and
+// after the discard), and the frames the page must show at the still moments
+// into OUT/headless-NAME.png.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -254,6 +255,7 @@ int main(int argc, char** argv) {
         return h && !p.director().isInTransition() && h->newGameButton &&
                h->newGameButton->isVisible();
     });
+    p.shot("start");
     {
         HelloWorld& h = *p.table();
         auto dealt = [&] {

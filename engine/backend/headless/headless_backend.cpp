@@ -59,7 +59,19 @@ TextureId HeadlessBackend::loadTexture(const std::string& path, int& width, int&
     height = img.height;
     const TextureId id = nextId_++;
     textures_.emplace(id, std::move(img));
+    picturePaths_.emplace(id, path);
     return id;
+}
+
+PictureState HeadlessBackend::pictureState(TextureId texture, std::string& error) {
+    const auto it = picturePaths_.find(texture);
+    if (it == picturePaths_.end() || !pictureStates_) return PictureState::Here;
+    return pictureStates_(it->second, error);
+}
+
+void HeadlessBackend::showWaiting(bool waiting) {
+    if (waiting && !waiting_) ++waits_;
+    waiting_ = waiting;
 }
 
 TextureId HeadlessBackend::renderText(const TextStyle& style, const std::string& text, int& width,
@@ -88,6 +100,7 @@ const raster::Image* HeadlessBackend::texture(TextureId id) {
 
 void HeadlessBackend::destroyTexture(TextureId texture) {
     textures_.erase(texture);
+    picturePaths_.erase(texture);
     pendingTexts_.erase(texture);
 }
 

@@ -6,6 +6,7 @@
 // store file is asked for, so a tool or a test never touches the player's own
 // settings by accident.
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -37,6 +38,8 @@ class HeadlessBackend final : public Backend {
     TextureId renderText(const TextStyle& style, const std::string& text, int& width, int& height,
                          std::string& error) override;
     void destroyTexture(TextureId texture) override;
+    PictureState pictureState(TextureId texture, std::string& error) override;
+    void showWaiting(bool waiting) override;
 
     Size frameSize() const override { return options_.frame; }
     bool wantsFrames() const override { return options_.drawFrames; }
@@ -89,6 +92,14 @@ class HeadlessBackend final : public Backend {
     const FileStore* fileStore() const { return fileStore_.get(); }
     // How many times the store was written: each is a moment the table stored.
     long storeWrites() const { return storeWrites_; }
+    // Pictures on their way, as a browser still fetching the game's files has
+    // them: what `state` says of a picture's path is what pictureState says
+    // of it (by default every picture is here).
+    using PictureStates = std::function<PictureState(const std::string& path, std::string& error)>;
+    void setPictureStates(PictureStates state) { pictureStates_ = std::move(state); }
+    // Whether the game holds for pictures now (showWaiting), and how many times it began to.
+    bool waitingShown() const { return waiting_; }
+    int waitsShown() const { return waits_; }
     // Every store write from now on fails, as on a full disk or a browser's storage at its
     // quota, and leaves what was stored as it was.
     void setStoreFull(bool full) { storeFull_ = full; }
@@ -99,6 +110,10 @@ class HeadlessBackend final : public Backend {
 
     Options options_;
     std::unordered_map<TextureId, raster::Image> textures_;
+    std::unordered_map<TextureId, std::string> picturePaths_;
+    PictureStates pictureStates_;
+    bool waiting_ = false;
+    int waits_ = 0;
     // Texts measured but not drawn yet: drawn the first time a frame shows them.
     struct PendingText {
         std::string fontPath, text;

@@ -1,8 +1,12 @@
 // The browser side of the web backend, linked into the program with --js-library.
 //
-// The page (web/page.js) has fetched and decoded every picture and sound and
-// loaded the font before the program starts; it hands them over in
-// `window.velantraAssets`. Everything a WebGL context needs is kept here on the
+// The page (web/page.js) has loaded the font and the texts the game reads (the
+// rules) before the program starts, and goes on fetching and decoding the
+// pictures and sounds while it runs; it
+// hands them over in `window.velantraAssets` as they come. A picture asked for
+// before it is here is handed out with its size and without its pixels: the
+// engine holds the game while it draws one (pictureState), and the page shows
+// its loading screen meanwhile. Everything a WebGL context needs is kept here on the
 // JavaScript side (decoded pictures, rendered text), so when the browser takes
 // the context away and gives it back, every texture is uploaded again and the
 // frame is drawn anew.
@@ -32,9 +36,32 @@ mergeInto(LibraryManager.library, {
     moveKeys: {ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4, PageUp: 5, PageDown: 6,
                Home: 7, End: 8},
 
+    waiting: false,
+    awaited: null,  // the names of the pictures the game found still coming, since the last frame began
+
     assets: function() {
       return window.velantraAssets ||
-          {pictures: new Map(), sounds: new Map(), fonts: new Map(), texts: new Map()};
+          {pictures: new Map(), coming: new Map(), sounds: new Map(), fonts: new Map(), texts: new Map(),
+           failed: new Map()};
+    },
+
+    // Sounds that came after Web Audio was opened are decoded as they come;
+    // a game waiting for pictures draws again.
+    filesArrived: function() {
+      if (VW.audio) VW.decodeSounds();
+      if (VW.waiting) VW.push(7);
+    },
+
+    decodeSounds: function() {
+      VW.assets().sounds.forEach(function(bytes, path) {
+        if (VW.soundsDecoding.has(path)) return;
+        VW.soundsDecoding.add(path);
+        VW.audio.decodeAudioData(bytes.slice(0)).then(function(buffer) {
+          VW.soundBuffers.set(path, buffer);
+        }, function() {
+          console.log('sound: cannot decode ' + path);
+        });
+      });
     },
 
     fail: function(line) {
@@ -166,13 +193,7 @@ mergeInto(LibraryManager.library, {
       var Ctx = window.AudioContext || window.webkitAudioContext;
       if (!Ctx) return;
       VW.audio = new Ctx();
-      VW.assets().sounds.forEach(function(bytes, path) {
-        VW.audio.decodeAudioData(bytes.slice(0)).then(function(buffer) {
-          VW.soundBuffers.set(path, buffer);
-        }, function() {
-          console.log('sound: cannot decode ' + path);
-        });
-      });
+      VW.decodeSounds();
     },
 
     listen: function() {
@@ -294,7 +315,10 @@ mergeInto(LibraryManager.library, {
     // Made here: the library's object literal is copied into the program as text.
     VW.textures = new Map();
     VW.soundBuffers = new Map();
+    VW.soundsDecoding = new Set();
+    VW.awaited = new Set();
     VW.events = [];
+    window.velantraFilesArrived = VW.filesArrived;
     var canvas = Module['canvas'] || document.getElementById('velantra-canvas');
     if (!canvas) return VW.fail('the page has no canvas to draw on');
     VW.canvas = canvas;
@@ -318,13 +342,43 @@ mergeInto(LibraryManager.library, {
   velantraWebLoadPicture: function(pathPtr, widthPtr, heightPtr) {
     var path = UTF8ToString(pathPtr);
     var picture = VW.assets().pictures.get(path);
-    if (!picture) {
-      var why = VW.assets().failed && VW.assets().failed.get(path);
+    var coming = !picture && VW.assets().coming.get(path);
+    if (!picture && !coming) {
+      var why = VW.assets().failed.get(path);
       return VW.fail(path + ': ' + (why || 'not a picture of this game'));
     }
-    HEAP32[widthPtr >> 2] = picture.width;
-    HEAP32[heightPtr >> 2] = picture.height;
-    return VW.addTexture(picture, picture.width, picture.height);
+    var size = picture || coming;
+    HEAP32[widthPtr >> 2] = size.width;
+    HEAP32[heightPtr >> 2] = size.height;
+    var id = VW.addTexture(picture || null, size.width, size.height);
+    VW.textures.get(id).path = path;
+    return id;
+  },
+
+  // 1 the picture is here, 0 still coming, -1 it never will be (the reason in
+  // the last error).
+  velantraWebPictureState__deps: ['$VW'],
+  velantraWebPictureState: function(id) {
+    var t = VW.textures.get(id);
+    if (!t || t.source) return 1;
+    var picture = VW.assets().pictures.get(t.path);
+    if (picture) {
+      t.source = picture;
+      return 1;
+    }
+    if (VW.assets().coming.has(t.path)) {
+      VW.awaited.add(t.path);
+      return 0;
+    }
+    VW.error = VW.assets().failed.get(t.path) || 'not a picture of this game';
+    return -1;
+  },
+
+  velantraWebShowWaiting__deps: ['$VW'],
+  velantraWebShowWaiting: function(waiting) {
+    VW.waiting = !!waiting;
+    if (window.velantraWaiting) window.velantraWaiting(VW.waiting, Array.from(VW.awaited));
+    VW.awaited.clear();
   },
 
   velantraWebRenderText__deps: ['$VW'],
@@ -386,6 +440,7 @@ mergeInto(LibraryManager.library, {
 
   velantraWebBeginFrame__deps: ['$VW'],
   velantraWebBeginFrame: function(clear) {
+    VW.awaited.clear();
     VW.frameWidth = VW.canvas.width;
     VW.frameHeight = VW.canvas.height;
     VW.batchQuads = 0;
@@ -403,7 +458,7 @@ mergeInto(LibraryManager.library, {
   velantraWebDrawQuad: function(id, sx, sy, sw, sh, dx, dy, dw, dh, flips, tint, smooth) {
     if (VW.lost) return;
     var t = VW.textures.get(id);
-    if (!t) return;
+    if (!t || !t.source) return;
     var key = id * 2 + (smooth ? 1 : 0);
     if (VW.batchTexture !== key || VW.batchQuads * 48 >= VW.batch.length) {
       VW.flush();
@@ -430,7 +485,8 @@ mergeInto(LibraryManager.library, {
   velantraWebEndFrame: function() {
     VW.flush();
     VW.framesDrawn = (VW.framesDrawn || 0) + 1;
-    if (window.velantraOnFrame) window.velantraOnFrame(VW.framesDrawn);
+    // The page hears of the frames drawn whole.
+    if (!VW.waiting && window.velantraOnFrame) window.velantraOnFrame(VW.framesDrawn);
   },
 
   velantraWebPlaySound__deps: ['$VW'],

@@ -12,6 +12,8 @@ unsigned velantraWebLoadPicture(const char* path, int* width, int* height);
 unsigned velantraWebRenderText(const char* fontPath, int size, unsigned color, unsigned outline,
                                int outlineWidth, const char* text, int* width, int* height);
 void velantraWebDestroyTexture(unsigned texture);
+int velantraWebPictureState(unsigned texture);
+void velantraWebShowWaiting(int waiting);
 void velantraWebFrameSize(int* width, int* height);
 void velantraWebBeginFrame(unsigned clear);
 void velantraWebDrawQuad(unsigned texture, float sx, float sy, float sw, float sh, float dx,
@@ -72,6 +74,18 @@ TextureId WebBackend::renderText(const TextStyle& style, const std::string& text
 
 void WebBackend::destroyTexture(TextureId texture) {
     velantraWebDestroyTexture(texture);
+}
+
+PictureState WebBackend::pictureState(TextureId texture, std::string& error) {
+    const int state = velantraWebPictureState(texture);  // 1 here, 0 coming, -1 never
+    if (state > 0) return PictureState::Here;
+    if (state == 0) return PictureState::Coming;
+    error = takeString(velantraWebLastError());
+    return PictureState::Failed;
+}
+
+void WebBackend::showWaiting(bool waiting) {
+    velantraWebShowWaiting(waiting ? 1 : 0);
 }
 
 Size WebBackend::frameSize() const {

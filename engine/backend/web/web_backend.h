@@ -1,6 +1,7 @@
 #pragma once
 // The browser backend: the page's canvas drawn through WebGL, pictures decoded
-// by the browser before the first frame, text drawn by the browser in the
+// by the browser as the page fetches them (a picture still coming holds the
+// game, with the page's loading screen), text drawn by the browser in the
 // game's font (loaded as a web font), sound through Web Audio, the store in the
 // page's local storage, pointer and touch events as the single touch, the back
 // button and Escape as the back key, the page hidden and shown as background
@@ -28,6 +29,8 @@ class WebBackend final : public Backend {
     TextureId renderText(const TextStyle& style, const std::string& text, int& width, int& height,
                          std::string& error) override;
     void destroyTexture(TextureId texture) override;
+    PictureState pictureState(TextureId texture, std::string& error) override;
+    void showWaiting(bool waiting) override;
 
     Size frameSize() const override;
     bool wantsFrames() const override { return true; }
