@@ -318,9 +318,11 @@ int main(int argc, char** argv) {
         else
             pages.push_back(entry);
     }
-    // The generator's icons at the two sizes a web app manifest asks for.
-    for (int size : {192, 512}) {
-        const std::string name = "icon-" + std::to_string(size) + ".png";
+    // The generator's icons at the two sizes a web app manifest asks for, the full-bleed
+    // ones a phone cuts to its own shape, and the one an iPhone's home screen takes.
+    for (const char* file : {"icon-192.png", "icon-512.png", "maskable-192.png", "maskable-512.png",
+                             "touch-icon-180.png"}) {
+        const std::string name = file;
         fs::copy_file(assets / "icons" / name, out / "icons" / name,
                       fs::copy_options::overwrite_existing, ec);
         if (ec) return fail((assets / "icons" / name).string() + ": " + ec.message());

@@ -4,7 +4,7 @@
 # WebP) or sharing the file of an equal picture, every other file under its own
 # name, none larger than generated, each listed once with its served size, the
 # rules text among the texts the page fetches for the program, the
-# two icons (the generator's, served as the page's and not among the game's
+# icons (the generator's, served as the page's and not among the game's
 # files); and a folder that is not there is one line on standard error with
 # status 1. The served pixels are checked by served_pictures_test.
 file(REMOVE_RECURSE ${OUT})
@@ -63,7 +63,7 @@ foreach(f ${generated})
         message(FATAL_ERROR "${f} is listed ${count} times")
     endif()
 endforeach()
-foreach(icon icon-192.png icon-512.png)
+foreach(icon icon-192.png icon-512.png maskable-192.png maskable-512.png touch-icon-180.png)
     if(NOT EXISTS ${OUT}/icons/${icon})
         message(FATAL_ERROR "no ${icon}")
     endif()
