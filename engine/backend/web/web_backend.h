@@ -2,7 +2,8 @@
 // The browser backend: the page's canvas drawn through WebGL, pictures decoded
 // by the browser before the first frame, text drawn by the browser in the
 // game's font (loaded as a web font), sound through Web Audio, the store in the
-// page's local storage, pointer and touch events as the single touch, the back
+// page's local storage, the phone's vibrator and the browser's offer to install the game
+// (web/install.js keeps it), pointer and touch events as the single touch, the back
 // button and Escape as the back key, the page hidden and shown as background
 // and foreground.
 //
@@ -42,6 +43,10 @@ class WebBackend final : public Backend {
     bool readStore(std::string& bytes, std::string& error) override;
     bool writeStore(const std::string& bytes, std::string& error) override;
     std::string storeWriteProblem() const override { return writeProblem_; }
+    bool canVibrate() const override;
+    void vibrate(const std::vector<int>& pattern) override;
+    bool installOffered() override;
+    void askToInstall() override;
     void log(const std::string& line) override;
     double seconds() override;
     void idle(double) override {}  // the browser paces the frames
