@@ -52,6 +52,7 @@ bool MainMenu::init() {
     menu->alignItemsVerticallyWithPadding(30);
     addChild(menu.get(), 1);
     AddScreenButtons(menu.get());
+    AddInstallButton();
 
     if (RefPtr<engine::Label> message =
             engine::Label::createWithTTF(kNoBrowserText, layout::kFont, 26)) {
@@ -79,6 +80,7 @@ bool MainMenu::init() {
 // The browser is started without waiting for it; that it could not open the page may be known
 // only some frames later.
 void MainMenu::update(float) {
+    ShowInstallOffer();
     std::string error;
     if (engine::Engine::current()->takeUrlFailure(error)) ShowNoBrowserMessage();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The main menu: the title picture with the Play and Rules buttons. Play opens
+// The main menu: the title picture with the Play and Rules buttons (and Install,
+// where the game can be installed). Play opens
 // a new game table, Rules opens the rules page in the browser, Read Rules and
 // Statistics open the game's own screens, and releasing any key that is not
 // one of the buttons' (the back key on a phone, Escape on a desktop) ends the
@@ -7,6 +8,10 @@
 #include "engine/label.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+
+namespace engine {
+class MenuItemImage;
+}
 
 class MainMenu : public engine::Node {
   public:
@@ -29,6 +34,15 @@ class MainMenu : public engine::Node {
     // for any other key.
     bool PressKey(int key);
 
+    // The Install button (main_menu_install.cpp): shown, under the four, while the platform
+    // offers to install the game (a phone's browser; never the desktop). A tap asks the
+    // platform to, and I presses it from the keyboard.
+    void AddInstallButton();
+    void ShowInstallOffer();
+    void menuItemInstall(engine::Ref* sender);
+    engine::MenuItemImage* InstallButton() const { return installItem_; }
+    static constexpr float kInstallButtonY = 62;
+
     // The address of the rules page: the page shipped with the pictures.
     static std::string RulesAddress();
 
@@ -44,5 +58,6 @@ class MainMenu : public engine::Node {
   private:
     void ShowNoBrowserMessage();
 
-    engine::Label* rulesMessage_ = nullptr;  // a child of the layer
+    engine::Label* rulesMessage_ = nullptr;         // a child of the layer
+    engine::MenuItemImage* installItem_ = nullptr;  // held by its menu, a child of the layer
 };

@@ -52,5 +52,9 @@ bool MainMenu::PressKey(int key) {
         menuItemStatistics(nullptr);
         return true;
     }
+    if (key == keys::Letter('i') && installItem_ && installItem_->isVisible()) {
+        menuItemInstall(nullptr);
+        return true;
+    }
     return false;
 }

@@ -680,6 +680,7 @@ void generateUi(const Fonts& fonts, const CardSet& cards, const std::string& out
         {"FirstPage.png", "Page 1", 150, 56, slate, nullptr},
         {"ReadRulesButton.png", "Read Rules", 240, 80, teal, "ReadRulesButtonSelected.png"},
         {"StatisticsButton.png", "Statistics", 240, 80, amber, "StatisticsButtonSelected.png"},
+        {"InstallButton.png", "Install", 240, 70, hex(0x6C4AB6), "InstallButtonSelected.png"},
         {"ResetButton.png", "Reset", 180, 62, hex(0xC0392B), nullptr},
         {"YesButton.png", "Yes, reset", 200, 62, hex(0xC0392B), nullptr},
         {"NoButton.png", "Keep them", 200, 62, green, nullptr},

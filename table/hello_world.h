@@ -404,6 +404,23 @@ class HelloWorld : public engine::Scene {
     void ShowMoreOptions(bool show);
     void ShowFirstOptionsPage(bool show);
 
+    // --- the phone's feel (feel.cpp) -----------------------------------------
+    // A short vibration where the device has one and the player keeps it on: on the
+    // human's discard, knock and gin, and on the computer's knock or gin, which ends the
+    // deal against the player (felt even while looking away). The computer's discards and
+    // draws are not felt: they come every turn and would only nag.
+    enum class Feel { kDiscard, kKnock, kGin };
+    static const std::vector<int>& VibrationPattern(Feel move);
+    void Vibrate(Feel move);
+    // The close of this type, as felt.
+    static Feel FeelOfClose(int type);
+    // The "Vibration" row of the options' second page, shown only where the device vibrates.
+    void BuildVibrationOption();
+    void ShowVibrationOption(bool shown);
+    bool vibration = true;
+    engine::CheckBox* vibrationCheckBox = nullptr;
+    engine::Label* vibrationCaption = nullptr;
+
     // --- four-colour and large cards (card_looks.cpp) ------------------------
     void SetFourColourCards(bool on);
     void SetLargeCards(bool on);

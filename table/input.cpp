@@ -168,6 +168,7 @@ void HelloWorld::HandleInputButtons(const engine::Vec2& p) {
                 closer = table_side::kHuman;
                 gameState = table_state::kHumanCloses;
                 closeType = type;
+                Vibrate(FeelOfClose(type));
             }
             break;
         }
@@ -199,6 +200,7 @@ void HelloWorld::HandleInputPlayerHand(const engine::Vec2& p) {
         player.playerHand.eraseObject(selectedCard);
         selectedCard->runAction(engine::MoveTo::create(moveDuration, DiscardPoint()));
         player.FindBestPlay();
+        Vibrate(Feel::kDiscard);
         return;
     }
     if (gameState != table_state::kLayingOff || closer != table_side::kComputer) return;

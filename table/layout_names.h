@@ -171,4 +171,5 @@ inline constexpr int kGuidanceRow = 150;
 inline constexpr int kGuidanceNoteRow = 180;
 inline constexpr int kFourColourRow = 250;
 inline constexpr int kLargeCardsRow = 350;
+inline constexpr int kVibrationRow = 450;
 }  // namespace layout

@@ -76,6 +76,7 @@ void HelloWorld::BuildMoreOptions() {
     onTick(fourColourCheckBox, [this](bool on) { SetFourColourCards(on); });
     onTick(largeCardsCheckBox, [this](bool on) { SetLargeCards(on); });
     if (fourColourCards) SetFourColourCards(true);
+    BuildVibrationOption();
 }
 
 void HelloWorld::ShowFirstOptionsPage(bool on) {
@@ -101,4 +102,5 @@ void HelloWorld::ShowMoreOptions(bool on) {
     show(largeCardsCheckBox, morePageShown);
     for (engine::Label* caption : moreCaptions)
         show(caption, morePageShown);
+    ShowVibrationOption(morePageShown);
 }

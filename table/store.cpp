@@ -30,6 +30,8 @@ void HelloWorld::LoadOptions() {
     guidance = s.getBoolForKey("guidance", true);
     fourColourCards = s.getBoolForKey("fourColourCards", false);
     largeCards = s.getBoolForKey("largeCards", false);
+    // Absent from settings written before the game could vibrate: on, as for a new player.
+    vibration = s.getBoolForKey("vibration", true);
 }
 
 void HelloWorld::SaveOptions() {
@@ -47,6 +49,7 @@ void HelloWorld::SaveOptions() {
     s.setBoolForKey("guidance", guidance);
     s.setBoolForKey("fourColourCards", fourColourCards);
     s.setBoolForKey("largeCards", largeCards);
+    s.setBoolForKey("vibration", vibration);
     s.flush();
 }
 

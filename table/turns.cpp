@@ -219,6 +219,7 @@ void HelloWorld::CpuCloseGame() {
         }
     }
     FixCloserDeadwood();
+    Vibrate(FeelOfClose(closeType));
     if (closeType != close_type::kKnock) {
         gameState = table_state::kDealScored;
         if (revealPending) {

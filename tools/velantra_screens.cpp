@@ -135,7 +135,7 @@ bool PlayByHint(Shooter& s, HelloWorld& h, const std::function<bool()>& stop) {
 
 constexpr const char* kUsage =
     "usage: velantra-screens OUT_FOLDER [--seed N]\n"
-    "Writes menu.png, rules.png, rules-scrolled.png, rules-keyboard.png,\n"
+    "Writes menu.png, menu-install.png, rules.png, rules-scrolled.png, rules-keyboard.png,\n"
     "statistics.png, statistics-reset.png and the table's guidance frames into\n"
     "OUT_FOLDER.\n";
 
@@ -178,6 +178,11 @@ int main(int argc, char** argv) {
     eng.director().runWithScene(MainMenu::createScene().get());
     s.step(2);
     s.shot("menu.png");
+    // As in a phone's browser that offers to install the game.
+    headless->setInstallOffered(true);
+    s.step(2);
+    s.shot("menu-install.png");
+    headless->setInstallOffered(false);
     eng.director().replaceScene(RulesScreen::createScene().get());
     s.step(2);
     s.shot("rules.png");
@@ -266,6 +271,14 @@ int main(int argc, char** argv) {
     s.tap(h.moreButton);
     s.step();
     s.shot("options-more.png");
+    // A phone's browser vibrates: the page has the Vibration row.
+    s.headless.setVibrates(true);
+    s.tap(h.firstPageButton);
+    s.step();
+    s.tap(h.moreButton);
+    s.step();
+    s.shot("options-more-phone.png");
+    s.headless.setVibrates(false);
     s.tap(h.backButton);
     s.step();
     // Play on by the hint to a knock by the computer, its lay-offs and the result.

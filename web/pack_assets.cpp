@@ -407,10 +407,13 @@ int main(int argc, char** argv) {
         if (!writeFile(out / pack, packs[g])) return fail((out / pack).string() + ": cannot write");
         groupFiles[g].insert(groupFiles[g].begin(), pack);
     }
-    // The generator's icons at the two sizes a web app manifest asks for, and
-    // the small one a browser's tab shows (fetched with the page: a twelfth of the bytes).
-    for (int size : {32, 192, 512}) {
-        const std::string name = "icon-" + std::to_string(size) + ".png";
+    // The generator's icons at the two sizes a web app manifest asks for, the small
+    // one a browser's tab shows (fetched with the page: a twelfth of the bytes), the
+    // full-bleed ones a phone cuts to its own shape, and the one an iPhone's home
+    // screen takes.
+    for (const char* file : {"icon-32.png", "icon-192.png", "icon-512.png", "maskable-192.png",
+                             "maskable-512.png", "touch-icon-180.png"}) {
+        const std::string name = file;
         fs::copy_file(assets / "icons" / name, out / "icons" / name,
                       fs::copy_options::overwrite_existing, ec);
         if (ec) return fail((assets / "icons" / name).string() + ": " + ec.message());

@@ -10,6 +10,7 @@
 // the drawing surface, y growing downwards. The core converts from design space.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/geometry.h"
 
@@ -168,6 +169,16 @@ class Backend {
     virtual void debugLog(const std::string& line, bool shown) {
         if (shown) log(line);
     }
+
+    // A phone's feel: a short vibration, where the device has one (a phone's browser; the
+    // desktop has none). `pattern` holds milliseconds, on and off in turn, starting with on.
+    virtual bool canVibrate() const { return false; }
+    virtual void vibrate(const std::vector<int>& pattern) { (void)pattern; }
+
+    // Installing the game as an app of its own: whether the platform offers it now (a
+    // browser that would put the game on the home screen), and asking it to.
+    virtual bool installOffered() { return false; }
+    virtual void askToInstall() {}
 
     // The clock of the frame loop, in seconds, and a pause until the next frame
     // is due. Only the loop that drives the director reads them; the game never does.

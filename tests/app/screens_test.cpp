@@ -12,6 +12,7 @@
 #include "engine/label.h"
 #include "engine/store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/menu.h"
 #include "table/hello_world.h"
 #include "table/keys.h"
 #include "tests/support/test_engine.h"
@@ -220,6 +221,52 @@ TEST_F(Screens, AnyOtherKeyOnTheMenuEndsTheProgramAsBefore) {
     EXPECT_FALSE(t.director().hasEnded()) << "the wheel is not a key released to leave";
     key('x');
     EXPECT_TRUE(t.director().hasEnded());
+}
+
+TEST_F(Screens, TheInstallButtonComesWithTheOfferAsksOnceAndGoesWhenInstalled) {
+    frames();
+    MainMenu* menu = layer<MainMenu>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->InstallButton(), nullptr);
+    EXPECT_FALSE(menu->InstallButton()->isVisible()) << "the desktop offers no install";
+    // The browser offers installation: the button comes, clear of the four above it.
+    t.backend().setInstallOffered(true);
+    frames();
+    ASSERT_TRUE(menu->InstallButton()->isVisible());
+    // Bottoms and tops on the screen: the items' boxes are their menus'.
+    auto bottom = [](const engine::Node* n) {
+        return n->getParent()->convertToWorldSpace({0, n->getBoundingBox().minY()}).y;
+    };
+    auto top = [](const engine::Node* n) {
+        return n->getParent()->convertToWorldSpace({0, n->getBoundingBox().maxY()}).y;
+    };
+    const engine::Node* install = menu->InstallButton();
+    EXPECT_GE(bottom(install), 0.0f);
+    int above = 0;
+    for (const auto& child : menu->getChildren())
+        for (const auto& item : child->getChildren())
+            if (item.get() != install && dynamic_cast<engine::MenuItemImage*>(item.get())) {
+                EXPECT_LT(top(install) + 10, bottom(item.get()));
+                ++above;
+            }
+    EXPECT_EQ(above, 4);
+    const engine::Rect box = install->getBoundingBox();
+    const engine::Vec2 centre = install->getParent()->convertToWorldSpace(
+        {box.minX() + box.size.width / 2, box.minY() + box.size.height / 2});
+    t.director().touchBegan(centre);
+    t.director().touchEnded(centre);
+    EXPECT_EQ(t.backend().installAsks(), 1);
+    frames();
+    EXPECT_FALSE(menu->InstallButton()->isVisible()) << "the offer served its prompt";
+    EXPECT_EQ(dynamic_cast<MainMenu*>(layer<MainMenu>()), menu) << "the menu stays";
+    // Offered again (the player said no): the key presses it too; once installed it goes.
+    t.backend().setInstallOffered(true);
+    frames();
+    key('i');
+    EXPECT_EQ(t.backend().installAsks(), 2);
+    t.backend().setInstallOffered(false);
+    frames();
+    EXPECT_FALSE(menu->InstallButton()->isVisible());
 }
 
 }  // namespace screens_test

@@ -7,9 +7,9 @@
 # other file under its own name, no larger than generated; each listed once
 # with its served size; the rules text among the texts the page fetches for
 # the program, in the menu's group; the groups' files all there with their
-# sizes; the icons (the generator's, served as the page's and not among the
-# game's files); and a folder that is not there is one line on standard error
-# with status 1. The served pixels are checked by served_pictures_test.
+# sizes; the icons (the generator's, with the maskable ones and the touch
+# icon, served as the page's and not among the game's files); and a folder
+# that is not there is one line on standard error with status 1. The served pixels are checked by served_pictures_test.
 file(REMOVE_RECURSE ${OUT})
 execute_process(COMMAND ${TOOL} --assets ${ASSETS} --out ${OUT} RESULT_VARIABLE status ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
@@ -122,7 +122,7 @@ foreach(f ${generated})
         message(FATAL_ERROR "${f} is listed ${count} times")
     endif()
 endforeach()
-foreach(icon icon-32.png icon-192.png icon-512.png)
+foreach(icon icon-32.png icon-192.png icon-512.png maskable-192.png maskable-512.png touch-icon-180.png)
     if(NOT EXISTS ${OUT}/icons/${icon})
         message(FATAL_ERROR "no ${icon}")
     endif()

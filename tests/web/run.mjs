@@ -473,6 +473,119 @@ await check('a damaged store reads as the defaults, and the page still starts', 
   await c.close();
 });
 
+await check('the page names its home-screen tags and the manifest its icons, a maskable pair among them', async () => {
+  const c = await phone(browser, storeBefore);
+  const p = await c.newPage();
+  await p.goto(fresh);
+  const found = await p.evaluate(async () => {
+    const meta = {};
+    document.querySelectorAll('meta[name]').forEach((m) => { meta[m.name] = m.content; });
+    const touch = document.querySelector('link[rel="apple-touch-icon"]');
+    const manifest = await (await fetch(document.querySelector('link[rel="manifest"]').href)).json();
+    const size = async (src) => {
+      const b = await createImageBitmap(await (await fetch(src)).blob());
+      return `${b.width}x${b.height}`;
+    };
+    const icons = [];
+    for (const i of manifest.icons) icons.push({purpose: i.purpose, sizes: i.sizes, real: await size(i.src)});
+    return {meta, touch: touch && {sizes: touch.sizes.value, real: await size(touch.href)},
+            theme: manifest.theme_color, icons};
+  });
+  const wanted = {'theme-color': '#0f3d22', 'mobile-web-app-capable': 'yes', 'apple-mobile-web-app-capable': 'yes',
+                  'apple-mobile-web-app-title': 'Velantra', 'apple-mobile-web-app-status-bar-style': 'black-translucent'};
+  for (const [name, content] of Object.entries(wanted)) {
+    expect(found.meta[name] === content, `meta ${name} is ${found.meta[name]}`);
+  }
+  expect(found.touch && found.touch.sizes === '180x180' && found.touch.real === '180x180',
+         `the touch icon: ${JSON.stringify(found.touch)}`);
+  expect(found.theme === '#0f3d22', `the manifest's theme colour is ${found.theme}`);
+  for (const i of found.icons) expect(i.sizes === i.real, `an icon of ${i.sizes} is ${i.real}`);
+  const maskable = found.icons.filter((i) => i.purpose === 'maskable').map((i) => i.sizes).sort();
+  expect(maskable.join() === '192x192,512x512', `maskable icons: ${maskable.join()}`);
+  await c.close();
+});
+
+// The Install button under the menu's two columns, in the pixels of a shot (the design scaled to the
+// phone's height), and its centre in design pixels (origin bottom left).
+const INSTALL_BOX = [530, 650, 324, 110];
+const INSTALL_AT = {x: 568, y: 62};
+
+await check('the menu shows Install when the browser offers it, prompts on a tap, and hides it once installed', async () => {
+  const c = await phone(browser, storeBefore);
+  const p = await c.newPage();
+  const errs = watchErrors(p);
+  await p.goto(fresh);
+  await firstFrame(p);
+  await p.waitForTimeout(300);
+  const shot = (name) => path.join(out, `browser-${name}.png`);
+  const offer = () => p.evaluate(() => {
+    const e = new Event('beforeinstallprompt', {cancelable: true});
+    e.prompt = () => { window.installPrompts = (window.installPrompts || 0) + 1; return Promise.resolve(); };
+    e.userChoice = Promise.resolve({outcome: 'dismissed'});
+    window.dispatchEvent(e);
+    return e.defaultPrevented;
+  });
+  const prompts = () => p.evaluate(() => window.installPrompts || 0);
+  await shootDesign(p, shot('menu-no-offer'));
+  await tapDesign(p, INSTALL_AT.x, INSTALL_AT.y);
+  await p.waitForTimeout(300);
+  expect((await prompts()) === 0, 'a tap where no button shows prompted');
+  expect(await offer(), "the page let the browser show its own install bar");
+  await p.waitForTimeout(400);
+  await shootDesign(p, shot('menu-install'));
+  const shown = compare(tools, shot('menu-install'), shot('menu-no-offer'), null, INSTALL_BOX);
+  expect(shown.mean >= 5, `no Install button after the offer (mean ${shown.mean})`);
+  await tapDesign(p, INSTALL_AT.x, INSTALL_AT.y);
+  await p.waitForTimeout(400);
+  expect((await prompts()) === 1, `Install prompted ${await prompts()} times`);
+  // Said no: the browser offers again; then the game is installed from elsewhere.
+  await offer();
+  await p.waitForTimeout(400);
+  await p.evaluate(() => window.dispatchEvent(new Event('appinstalled')));
+  await p.waitForTimeout(400);
+  await shootDesign(p, shot('menu-installed'));
+  const gone = compare(tools, shot('menu-installed'), shot('menu-no-offer'), null, INSTALL_BOX);
+  expect(gone.mean <= 3, `the Install button stays once installed (mean ${gone.mean})`);
+  await tapDesign(p, INSTALL_AT.x, INSTALL_AT.y);
+  await p.waitForTimeout(300);
+  expect((await prompts()) === 1, 'a tap after the install prompted again');
+  expect(errs.length === 0, errs.join('; '));
+  await c.close();
+});
+
+// Plays the first deal to its score with navigator.vibrate recording every pattern.
+async function feltDeal(store) {
+  const c = await phone(browser, store);
+  await c.addInitScript(() => {
+    window.velantraFelt = [];
+    navigator.vibrate = (pattern) => { window.velantraFelt.push(pattern); return true; };
+  });
+  const p = await c.newPage();
+  await p.goto(fresh);
+  await firstFrame(p);
+  await follow(p, 0, shotAt('scored'));
+  const felt = await p.evaluate(() => window.velantraFelt);
+  const stored = await storedText(p);
+  await c.close();
+  return {felt, stored};
+}
+
+await check('a discard vibrates briefly, with the option on as an older settings file has it', async () => {
+  const {felt, stored} = await feltDeal(storeBefore);
+  expect(!/vibration/.test(storeBefore), 'the older file has a vibration key');
+  expect(felt.length > 0 && JSON.stringify(felt[0]) === '[15]', `felt: ${JSON.stringify(felt)}`);
+  for (const pattern of felt) {
+    const total = pattern.reduce((a, b) => a + b, 0);
+    expect(total > 0 && total <= 300, `a pattern of ${total} ms`);
+  }
+  expect(stored.includes('b vibration 1\n'), 'the option is not stored');
+});
+
+await check('with the option off nothing vibrates', async () => {
+  const {felt} = await feltDeal(storeBefore + 'b vibration 0\n');
+  expect(felt.length === 0, `felt with the option off: ${JSON.stringify(felt)}`);
+});
+
 await browser.close();
 await server.close();
 const failed = results.filter((r) => !r.ok).length;

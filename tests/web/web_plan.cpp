@@ -185,9 +185,10 @@ Layer* layer(Planner& p) {
 // The menu's items in the order they were made: Play, Rules, Read Rules, Statistics.
 void menuItems(const engine::Node* holder, std::vector<const engine::MenuItemImage*>& out) {
     for (const auto& child : holder->getChildren()) {
-        if (auto* item = dynamic_cast<const engine::MenuItemImage*>(child.get()))
-            out.push_back(item);
-        else
+        if (auto* item = dynamic_cast<const engine::MenuItemImage*>(child.get())) {
+            // The ones a tap finds: Install is there only while the browser offers it.
+            if (item->isVisible()) out.push_back(item);
+        } else
             menuItems(child.get(), out);
     }
 }

@@ -55,6 +55,14 @@ class HeadlessBackend final : public Backend {
     bool readText(const std::string& path, std::string& text, std::string& error) override;
     bool readStore(std::string& bytes, std::string& error) override;
     bool writeStore(const std::string& bytes, std::string& error) override;
+    bool canVibrate() const override { return vibrates_; }
+    void vibrate(const std::vector<int>& pattern) override { vibrations_.push_back(pattern); }
+    bool installOffered() override { return installOffered_; }
+    // An offer serves one prompt, as a browser's does.
+    void askToInstall() override {
+        ++installAsks_;
+        installOffered_ = false;
+    }
     void log(const std::string& line) override;
     // Debug lines are kept with the others, for tests; printed only when shown.
     void debugLog(const std::string& line, bool shown) override;
@@ -100,6 +108,13 @@ class HeadlessBackend final : public Backend {
     // Whether the game holds for pictures now (showWaiting), and how many times it began to.
     bool waitingShown() const { return waiting_; }
     int waitsShown() const { return waits_; }
+    // The device has a vibrator from now on, as a phone's browser has; every pattern asked
+    // for is kept, whether or not there is one.
+    void setVibrates(bool vibrates) { vibrates_ = vibrates; }
+    const std::vector<std::vector<int>>& vibrations() const { return vibrations_; }
+    // The platform offers to install the game from now on, as a phone's browser may.
+    void setInstallOffered(bool offered) { installOffered_ = offered; }
+    int installAsks() const { return installAsks_; }
     // Every store write from now on fails, as on a full disk or a browser's storage at its
     // quota, and leaves what was stored as it was.
     void setStoreFull(bool full) { storeFull_ = full; }
@@ -137,6 +152,10 @@ class HeadlessBackend final : public Backend {
     bool memoryStoreWritten_ = false;
     long storeWrites_ = 0;
     bool storeFull_ = false;
+    bool vibrates_ = false;
+    std::vector<std::vector<int>> vibrations_;
+    bool installOffered_ = false;
+    int installAsks_ = 0;
     double clock_ = 0;
     int framesDrawn_ = 0;
 };

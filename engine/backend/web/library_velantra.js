@@ -579,6 +579,32 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // A phone's vibrator, where the browser has one. `pattern` points to `count` ints.
+  velantraWebCanVibrate: function() {
+    return typeof navigator.vibrate === 'function' ? 1 : 0;
+  },
+
+  velantraWebVibrate: function(patternPtr, count) {
+    if (typeof navigator.vibrate !== 'function') return;
+    var pattern = [];
+    for (var i = 0; i < count; i++) pattern.push(HEAP32[(patternPtr >> 2) + i]);
+    try {
+      navigator.vibrate(pattern);
+    } catch (ignored) {
+      // A browser that will not vibrate now (no tap yet) loses nothing of the game.
+    }
+  },
+
+  // The browser's offer to install the game, kept by the page (web/install.js).
+  velantraWebInstallOffered: function() {
+    var install = window.velantraInstall;
+    return install && install.offered() ? 1 : 0;
+  },
+
+  velantraWebAskToInstall: function() {
+    if (window.velantraInstall) window.velantraInstall.prompt();
+  },
+
   velantraWebLog: function(linePtr) {
     console.log(UTF8ToString(linePtr).replace(/\n$/, ''));
   },

@@ -26,6 +26,10 @@ char* velantraWebReadText(const char* path);
 char* velantraWebReadStore(int* status);
 int velantraWebWriteStore(const char* bytes);
 void velantraWebLog(const char* line);
+int velantraWebCanVibrate();
+void velantraWebVibrate(const int* pattern, int count);
+int velantraWebInstallOffered();
+void velantraWebAskToInstall();
 char* velantraWebLastError();
 }
 
@@ -155,6 +159,22 @@ bool WebBackend::writeStore(const std::string& bytes, std::string& error) {
     writeProblem_ =
         status < 0 ? "the browser's storage is full" : "the browser keeps no storage for this page";
     return false;
+}
+
+bool WebBackend::canVibrate() const {
+    return velantraWebCanVibrate() != 0;
+}
+
+void WebBackend::vibrate(const std::vector<int>& pattern) {
+    if (!pattern.empty()) velantraWebVibrate(pattern.data(), static_cast<int>(pattern.size()));
+}
+
+bool WebBackend::installOffered() {
+    return velantraWebInstallOffered() != 0;
+}
+
+void WebBackend::askToInstall() {
+    velantraWebAskToInstall();
 }
 
 void WebBackend::log(const std::string& line) {

@@ -3,7 +3,8 @@
 // by the browser as the page fetches them (a picture still coming holds the
 // game, with the page's loading screen), text drawn by the browser in the
 // game's font (loaded as a web font), sound through Web Audio, the store in the
-// page's local storage, pointer and touch events as the single touch, the back
+// page's local storage, the phone's vibrator and the browser's offer to install the game
+// (web/install.js keeps it), pointer and touch events as the single touch, the back
 // button and Escape as the back key, the page hidden and shown as background
 // and foreground.
 //
@@ -45,6 +46,10 @@ class WebBackend final : public Backend {
     bool readStore(std::string& bytes, std::string& error) override;
     bool writeStore(const std::string& bytes, std::string& error) override;
     std::string storeWriteProblem() const override { return writeProblem_; }
+    bool canVibrate() const override;
+    void vibrate(const std::vector<int>& pattern) override;
+    bool installOffered() override;
+    void askToInstall() override;
     void log(const std::string& line) override;
     double seconds() override;
     void idle(double) override {}  // the browser paces the frames
