@@ -115,12 +115,7 @@ TEST(Deal, TheStartScreenNamesTheMatchInPlayAndShowsNoDeadwoodBeforeADeal) {
         SCOPED_TRACE(stored ? "a match in play" : "a first start");
         Table t;
         if (stored) {
-            engine::Store& s = t.t.engine().store();
-            s.setIntegerForKey("totalPointsPlayer", 35);
-            s.setIntegerForKey("totalPointsCpu", 20);
-            s.setIntegerForKey("roundsPlayerWon", 2);
-            s.setIntegerForKey("roundsCpuWon", 1);
-            s.setIntegerForKey("dealStored", 1);
+            table_testing::StoreAMatchInPlay(t.t.engine().store());
         }
         ASSERT_TRUE(t.build());
         HelloWorld& h = *t.table;

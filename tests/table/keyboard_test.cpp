@@ -231,12 +231,7 @@ TEST(Keyboard, TheStartScreensKeysNeverEndTheMatchInPlayByMistake) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         table_testing::Table t;
-        engine::Store& s = t.t.engine().store();
-        s.setIntegerForKey("totalPointsPlayer", 35);
-        s.setIntegerForKey("totalPointsCpu", 20);
-        s.setIntegerForKey("roundsPlayerWon", 2);
-        s.setIntegerForKey("roundsCpuWon", 1);
-        s.setIntegerForKey("dealStored", 1);
+        table_testing::StoreAMatchInPlay(t.t.engine().store());
         ASSERT_TRUE(t.build());
         HelloWorld& h = *t.table;
         t.frame();

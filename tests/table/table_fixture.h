@@ -10,6 +10,7 @@
 #include "engine/label.h"
 #include "engine/runtime.h"
 #include "engine/sprite.h"
+#include "engine/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/radio_button.h"
@@ -20,6 +21,16 @@
 namespace table_testing {
 
 inline constexpr float kFrame = 1.0f / 64;
+
+// A match in play left in the store, as the start screen finds it: you 35,
+// the computer 20, deals won 2 to 1, a deal stored.
+inline void StoreAMatchInPlay(engine::Store& s) {
+    s.setIntegerForKey("totalPointsPlayer", 35);
+    s.setIntegerForKey("totalPointsCpu", 20);
+    s.setIntegerForKey("roundsPlayerWon", 2);
+    s.setIntegerForKey("roundsCpuWon", 1);
+    s.setIntegerForKey("dealStored", 1);
+}
 
 class Table {
   public:
