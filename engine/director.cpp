@@ -16,13 +16,28 @@ Director::Director(Backend& backend) : backend_(backend) {
 Director::~Director() = default;
 
 void Director::runWithScene(Scene* scene) {
-    if (!running_) running_ = scene;
+    if (!running_) {
+        running_ = scene;
+        if (running_) running_->setVisibleArea(view_.getVisibleRect());
+    }
     redraw_ = true;
+}
+
+void Director::followFrameSize() {
+    const Size frame = backend_.frameSize();
+    if (!(frame == view_.getFrameSize())) {
+        view_.setFrameSize(frame);
+        Node::markChanged();
+    }
+    const Rect visible = view_.getVisibleRect();
+    if (running_) running_->setVisibleArea(visible);
+    if (incoming_) incoming_->setVisibleArea(visible);
 }
 
 void Director::replaceScene(Scene* scene, float flipSeconds) {
     if (!scene) return;
     redraw_ = true;
+    scene->setVisibleArea(view_.getVisibleRect());
     if (!running_ || flipSeconds <= 0) {
         running_ = scene;
         incoming_.reset();
@@ -36,6 +51,9 @@ void Director::replaceScene(Scene* scene, float flipSeconds) {
 
 void Director::step(float dt) {
     if (ended_) return;
+    // A turned phone or a resized window: the screens' edges move before the
+    // input, which is read against the new frame, and before the drawing.
+    followFrameSize();
     // Also while stopped: it brings the event that restarts the loop.
     const bool input = pollInput();
     if (!animating_ || ended_) return;
@@ -97,9 +115,9 @@ void Director::drawScene() {
 }
 
 void Director::listFrame() {
+    followFrameSize();
     listedVersion_ = Node::drawVersion();
     listedFrame_ = backend_.frameSize();
-    view_.setFrameSize(listedFrame_);
     listed_.clear();
     if (running_) {
         Renderer renderer(listed_, view_.designToFrame());

@@ -8,6 +8,25 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy) 
     design_ = {width, height};
 }
 
+float View::getScale() const {
+    if (design_.width <= 0 || design_.height <= 0) return 1;
+    const float scale = std::min(frame_.width / design_.width, frame_.height / design_.height);
+    return scale > 0 ? scale : 1;
+}
+
+Size View::getVisibleSize() const {
+    const float scale = getScale();
+    if (frame_.width <= 0 || frame_.height <= 0) return design_;
+    // Never less than the design area, whatever rounding says.
+    return {std::max(design_.width, frame_.width / scale),
+            std::max(design_.height, frame_.height / scale)};
+}
+
+Vec2 View::getVisibleOrigin() const {
+    const Size visible = getVisibleSize();
+    return {(design_.width - visible.width) / 2, (design_.height - visible.height) / 2};
+}
+
 Affine View::designToFrame() const {
     if (design_.width <= 0 || design_.height <= 0) return {};
     const float scale = std::min(frame_.width / design_.width, frame_.height / design_.height);
