@@ -10,6 +10,7 @@ namespace engine {
 
 Director::Director(Backend& backend) : backend_(backend) {
     view_.setFrameSize(backend.frameSize());
+    view_.setSafeInsets(backend.safeInsets());
     view_.setTitleSink([&backend](const std::string& title) { backend.setTitle(title); });
 }
 
@@ -18,7 +19,7 @@ Director::~Director() = default;
 void Director::runWithScene(Scene* scene) {
     if (!running_) {
         running_ = scene;
-        if (running_) running_->setVisibleArea(view_.getVisibleRect());
+        if (running_) running_->setScreenArea(view_.getScreenArea());
     }
     redraw_ = true;
 }
@@ -29,15 +30,16 @@ void Director::followFrameSize() {
         view_.setFrameSize(frame);
         Node::markChanged();
     }
-    const Rect visible = view_.getVisibleRect();
-    if (running_) running_->setVisibleArea(visible);
-    if (incoming_) incoming_->setVisibleArea(visible);
+    view_.setSafeInsets(backend_.safeInsets());
+    const ScreenArea area = view_.getScreenArea();
+    if (running_) running_->setScreenArea(area);
+    if (incoming_) incoming_->setScreenArea(area);
 }
 
 void Director::replaceScene(Scene* scene, float flipSeconds) {
     if (!scene) return;
     redraw_ = true;
-    scene->setVisibleArea(view_.getVisibleRect());
+    scene->setScreenArea(view_.getScreenArea());
     if (!running_ || flipSeconds <= 0) {
         running_ = scene;
         incoming_.reset();

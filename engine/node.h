@@ -103,11 +103,11 @@ class Node : public Ref {
     virtual void update(float dt);
 
     // --- the screen's shape ---------------------------------------------------
-    // The visible area (design points, see View) is new: the scene that holds
+    // The screen's area (design points, see View) is new: the scene that holds
     // this node (or this node, a scene) came on the screen or the frame changed
     // its size. Nodes that stand at the screen's edges place themselves here;
     // a scene tells itself and its direct children.
-    virtual void onVisibleAreaChanged(const Rect& visible) { (void)visible; }
+    virtual void onScreenAreaChanged(const ScreenArea& area) { (void)area; }
 
     // Listed among the places to tap (touch_targets.h), or a caption of one:
     // the list forgets the node when it is destroyed.

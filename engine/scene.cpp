@@ -8,16 +8,16 @@ Scene::Scene() {
     setContentSize({1136, 640});
 }
 
-void Scene::setVisibleArea(const Rect& visible) {
-    if (visibleKnown_ && visible == visible_) return;
-    visibleKnown_ = true;
-    visible_ = visible;
+void Scene::setScreenArea(const ScreenArea& area) {
+    if (areaKnown_ && area == area_) return;
+    areaKnown_ = true;
+    area_ = area;
     RefPtr<Scene> keep(this);
-    onVisibleAreaChanged(visible);
+    onScreenAreaChanged(area);
     // A copy: a child may add or drop others while it places itself.
     const std::vector<RefPtr<Node>> children = getChildren();
     for (const RefPtr<Node>& child : children)
-        child->onVisibleAreaChanged(visible);
+        child->onScreenAreaChanged(area);
 }
 
 RefPtr<Scene> Scene::create() {

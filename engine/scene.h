@@ -10,18 +10,18 @@ class Scene : public Node {
     static RefPtr<Scene> create();
 
     // Set by the director when the scene comes on the screen and whenever the
-    // frame's size changes; a new area is passed to onVisibleAreaChanged of
+    // frame's size changes; a new area is passed to onScreenAreaChanged of
     // the scene and of its direct children (the layers screens are built as).
-    void setVisibleArea(const Rect& visible);
+    void setScreenArea(const ScreenArea& area);
     // The design area until the director says otherwise.
-    const Rect& getVisibleArea() const { return visible_; }
+    const ScreenArea& getScreenArea() const { return area_; }
 
   protected:
     Scene();
 
   private:
-    Rect visible_{0, 0, 1136, 640};
-    bool visibleKnown_ = false;
+    ScreenArea area_;
+    bool areaKnown_ = false;
 };
 
 }  // namespace engine

@@ -32,6 +32,8 @@ class View {
     }
     const std::string& getTitle() const { return title_; }
     void setFrameSize(const Size& size) { frame_ = size; }
+    // The frame's strips a notch or rounded corners hide, in frame pixels.
+    void setSafeInsets(const Insets& insets) { insets_ = insets; }
     const Size& getFrameSize() const { return frame_; }
     // Kept for the record: `policy` is not read; show-all is the one policy there is.
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
@@ -47,6 +49,8 @@ class View {
     }
     // Frame pixels per design point.
     float getScale() const;
+    // The visible area and its part clear of the safe insets.
+    ScreenArea getScreenArea() const;
     // Kept for the record: the launch sets the drawing surface's attributes, and
     // no backend reads them (each makes its own surface).
     static void setSurfaceAttributes(const SurfaceAttributes& a) { surface_ = a; }
@@ -60,6 +64,7 @@ class View {
     std::string title_;
     std::function<void(const std::string&)> titleSink_;
     Size frame_{1136, 640};
+    Insets insets_;
     Size design_{1136, 640};
     static inline SurfaceAttributes surface_{};
 };

@@ -217,6 +217,19 @@ void HelloWorld::ShowResultPanels() {
     }
 }
 
+void HelloWorld::PlaceContinueButton() {
+    if (!continueButton) return;
+    engine::Vec2 at(static_cast<float>(constants.screenWidth) / 2,
+                    static_cast<float>(constants.screenHeight) / layout::kContinueButtonYDivisor);
+    if (gameState == table_state::kLayingOff) {
+        at = layout::kLayOffContinue;
+    } else if (gameState == table_state::kDealScored && resultPanel && resultPanel->isVisible()) {
+        at = {resultPanel->getPositionX(),
+              resultPanel->getBoundingBox().minY() + layout::kResultContinueRise};
+    }
+    continueButton->setPosition(at);
+}
+
 void HelloWorld::BuildResultNodes() {
     const engine::Vec2 centre(static_cast<float>(constants.screenWidth / 2),
                               static_cast<float>(constants.screenHeight / 2));
@@ -231,7 +244,7 @@ void HelloWorld::BuildResultNodes() {
         addChild(s.get(), layer::kPanels);
         return s.get();
     };
-    resultPanel = add("ResultPanel.png", centre);
+    resultPanel = add("ResultPanel.png", {centre.x, layout::kResultPanelY});
     historyPanel = add("HistoryPanel.png", {layout::kHistoryX, centre.y});
     auto label = [this](engine::Vec2 at, int size) -> engine::Label* {
         engine::RefPtr<engine::Label> l = engine::Label::createWithTTF(

@@ -5,6 +5,7 @@
 #include "engine/label.h"
 #include "engine/runtime.h"
 #include "engine/sprite.h"
+#include "engine/touch_targets.h"
 #include "table/hello_world.h"
 
 namespace {
@@ -13,9 +14,10 @@ bool busy(const Card* card) {
     return card->isFlipping || card->getNumberOfRunningActions() > 0;
 }
 
-// A picture button counts as pressed by a point inside it while it is visible.
+// A picture button counts as pressed by a point in its touch area (what it
+// draws, grown for a finger) while it is visible.
 bool pressed(const engine::Sprite* button, const engine::Vec2& p) {
-    return button && button->isVisible() && button->getBoundingBox().containsPoint(p);
+    return button && button->isVisible() && engine::touch_targets::hits(button, p);
 }
 
 void hide(engine::Node* node) {

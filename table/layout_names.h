@@ -37,22 +37,38 @@ inline constexpr const char* kFont = "fonts/arial.ttf";
 // The middle of the design area, where the panels and the start buttons stand.
 inline constexpr engine::Vec2 kTableCentre{568, 320};
 
-// The avatars stand at the left edge, the deadwood icons at the right one, at
-// a part of the visible height: y = height / divisor.
-inline constexpr float kIconInset = 60;  // from the left or the right edge
+// The avatars stand at the left edge of the screen, the deadwood icons at the
+// right one (the edges of what the screen shows, clear of a phone's notch, see
+// engine::ScreenArea), at a part of the design height: y = height / divisor.
+inline constexpr float kIconInset = 60;  // from the left edge to the avatars' centre
 inline constexpr float kHumanIconYDivisor = 3;
 inline constexpr float kCpuIconYDivisor = 1.5f;
-inline constexpr float kHumanDeadwoodIconYDivisor = 2.5f;
+// The deadwood plates, 116 wide, and the Hint button between them: from the
+// right edge to their centre. The human's plate clears large cards below it,
+// the Hint button stands between the plates.
+inline constexpr float kDeadwoodInset = 66;
+inline constexpr float kHumanDeadwoodIconY = 262;
+inline constexpr float kCpuDeadwoodIconY = 436;
 // Their labels stand under them, lower by the icon's height / divisor.
 inline constexpr float kPointsLabelDropDivisor = 3;
 inline constexpr float kDeadwoodLabelDropDivisor = 5;
 inline constexpr int kIconTextSize = 24;
+// "Deadwood" over each count, this far above the count's centre.
+inline constexpr float kDeadwoodCaptionRise = 28;
+inline constexpr int kDeadwoodCaptionTextSize = 20;
 
 // The action buttons: Knock and Big Gin in the middle, Gin right of it at
-// width / 1.25, Continue low on the table at height / 12.
+// width / 1.25, Continue low on the table at height / 12 (where the match's
+// panels leave room), in the middle of the table while cards are laid off
+// (over no card), and at the foot of the deal's result.
 inline constexpr float kGinButtonXDivisor = 1.25f;
 inline constexpr float kContinueButtonYDivisor = 12;
-// The Hint button stands between the two deadwood icons (x = width - kIconInset).
+inline constexpr engine::Vec2 kLayOffContinue{568, 305};
+// The deal's result stands high enough for the human's hand (normal or large
+// cards) to show whole below it; Continue in the panel, under the score.
+inline constexpr float kResultPanelY = 412;
+inline constexpr float kResultContinueRise = 48;  // above the panel's lower edge
+// The Hint button stands between the two deadwood icons (x = right - kDeadwoodInset).
 inline constexpr float kHintButtonY = 349;
 // How far the hint's glow reaches past the edges of what it points at, in all.
 inline constexpr float kHintGlowMargin = 14;
@@ -104,8 +120,9 @@ inline constexpr float kPromptTextSize = 20;
 // The line that progress cannot be saved, at the top between the home button
 // and the gear, over the computer's cards for the few seconds it shows.
 inline constexpr float kSaveNoticeY = 606;
-// The deadwood label holds two numbers at this scale, inside its plate.
-inline constexpr float kDeadwoodPairScale = 0.72f;
+// The deadwood label holds two numbers ("58 -> 48") at this scale, inside its
+// plate: at full size, so that a phone shows it at 12 CSS pixels or more.
+inline constexpr float kDeadwoodPairScale = 1.0f;
 
 // The panels' texts.
 inline constexpr int kPanelTextSize = 32;
@@ -118,7 +135,7 @@ inline constexpr float kStatsHumanColumnX = 40, kStatsCpuColumnX = 164;
 inline constexpr float kStatsFirstRowRise = 100;
 inline constexpr int kStatsRowStep = 50;
 // The deal's result: its details above the panel's centre, the score below it.
-inline constexpr float kResultDetailRise = 30, kResultScoreDrop = 150;
+inline constexpr float kResultDetailRise = 30, kResultScoreDrop = 92;
 inline constexpr int kResultDetailTextSize = 24;
 // The match history hangs at the left, from under its panel's title.
 inline constexpr float kHistoryX = 134;

@@ -39,6 +39,12 @@ class HeadlessBackend final : public Backend {
     void destroyTexture(TextureId texture) override;
 
     Size frameSize() const override { return options_.frame; }
+    Insets safeInsets() const override { return safe_; }
+    // A turned phone or a resized window, and a phone's notch, for tests.
+    void setFrameSize(const Size& frame, const Insets& safe = {}) {
+        options_.frame = frame;
+        safe_ = safe;
+    }
     bool wantsFrames() const override { return options_.drawFrames; }
     void beginFrame(Color4B clear) override;
     void drawQuad(const Quad& quad) override;
@@ -98,6 +104,8 @@ class HeadlessBackend final : public Backend {
     void blitExact(const raster::Image& texture, const Quad& quad);
 
     Options options_;
+
+    Insets safe_;
     std::unordered_map<TextureId, raster::Image> textures_;
     // Texts measured but not drawn yet: drawn the first time a frame shows them.
     struct PendingText {

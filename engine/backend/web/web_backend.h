@@ -30,6 +30,7 @@ class WebBackend final : public Backend {
     void destroyTexture(TextureId texture) override;
 
     Size frameSize() const override;
+    Insets safeInsets() const override;
     bool wantsFrames() const override { return true; }
     void beginFrame(Color4B clear) override;
     void drawQuad(const Quad& quad) override;
