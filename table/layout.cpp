@@ -409,19 +409,26 @@ void HelloWorld::BuildOptionsPanel() {
     const auto at = [this](int x, int y) { return constants.ChangeCoord(x, y); };
     optionsPanel = AddSprite("Panel.png", kTableCentre, layer::kOptionsPanel, false);
     if (optionsPanel) optionsPanel->setScale(kOptionsPanelScale);
+    const Vec2 captionAt[8] = {at(kOptionsCaptionX, kSortRow),
+                               at(kOptionsCaptionX, kSeparateMeldsRow),
+                               at(kSoundCaptionX, kSoundRow),
+                               at(kOptionsCaptionX, kGameSpeedSliderRow - kCaptionOverValue),
+                               at(kOptionsCaptionX, kDifficultySliderRow - kCaptionOverValue),
+                               at(kOptionsCaptionX, kCardStyleRow),
+                               at(kSortWordFirstX, kSortWordsRow),
+                               at(kSortWordFirstX + kSortWordStep, kSortWordsRow)};
     for (int i = 0; i < 8; ++i) {
-        const Vec2 p = i < 6 ? at(kOptionsCaptionX, kOptionsFirstRow + kOptionsRowStep * i)
-                             : at(kSortWordFirstX + kSortWordStep * (i - 6), kSortWordsRow);
+        const Vec2 p = captionAt[i];
         optionCaptions[static_cast<std::size_t>(i)] =
             AddLabel(optionCaptionTexts[static_cast<std::size_t>(i)], kOptionsTextSize, p,
                      layer::kOptionsPanel, false, false);
     }
-    gameSpeedLabel =
-        AddLabel(std::to_string(percentSliderGameSpeed), kOptionsTextSize,
-                 at(kOptionsControlX, kGameSpeedLabelRow), layer::kOptionsPanel, false, false);
-    difficultyLabel =
-        AddLabel(DifficultyText(), kOptionsTextSize, at(kOptionsControlX, kDifficultyLabelRow),
-                 layer::kOptionsPanel, false, false);
+    gameSpeedLabel = AddLabel(std::to_string(percentSliderGameSpeed), kOptionsTextSize,
+                              at(kOptionsCaptionX, kGameSpeedSliderRow + kCaptionOverValue),
+                              layer::kOptionsPanel, false, false);
+    difficultyLabel = AddLabel(DifficultyText(), kOptionsTextSize,
+                               at(kOptionsCaptionX, kDifficultySliderRow + kCaptionOverValue),
+                               layer::kOptionsPanel, false, false);
     masterCaption = AddLabel("Master opponent", kOptionsNoteTextSize,
                              at(kMasterX, kMasterCaptionRow), layer::kOptionsPanel, false, false);
 
@@ -478,9 +485,13 @@ void HelloWorld::BuildOptionsPanel() {
         addChild(c.get(), layer::kOptionsPanel);
         return c.get();
     };
-    soundCheckBox = makeCheckBox(at(kOptionsControlX, kSoundRow), sound);
-    separateMeldsCheckBox = makeCheckBox(at(kOptionsControlX, kSeparateMeldsRow), sortByMelds);
+    soundCheckBox = makeCheckBox(at(kSoundBoxX, kSoundRow), sound);
+    separateMeldsCheckBox = makeCheckBox(at(kSeparateMeldsBoxX, kSeparateMeldsRow), sortByMelds);
     masterCheckBox = makeCheckBox(at(kMasterX, kMasterCheckBoxRow), masterOpponent);
+    // A tap on what a box is for works the box.
+    if (soundCheckBox) soundCheckBox->setCaption(optionCaptions[2]);
+    if (separateMeldsCheckBox) separateMeldsCheckBox->setCaption(optionCaptions[1]);
+    if (masterCheckBox) masterCheckBox->setCaption(masterCaption);
 
     RefPtr<engine::RadioButtonGroup> group = engine::RadioButtonGroup::create();
     addChild(group.get(), layer::kOptionsPanel);

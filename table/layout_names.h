@@ -141,34 +141,39 @@ inline constexpr int kResultDetailTextSize = 24;
 inline constexpr float kHistoryX = 134;
 inline constexpr float kHistoryTitleHeight = 66;
 inline constexpr float kHistoryTopWithoutPanel = 520;
-inline constexpr int kHistoryTextSize = 18;
+inline constexpr int kHistoryTextSize = 20;
 
-// The options panel, drawn larger than its picture, over the middle.
+// The options panel, drawn larger than its picture, over the middle. Each
+// row of controls is a finger's height (engine::kMinimumTouchSize, 80) apart
+// from the next, so that no control's touch area reaches into another's: the
+// separate melds and sound boxes share a row, and the values of the sliders
+// stand under their captions.
 inline constexpr float kOptionsPanelScale = 1.15f;
-inline constexpr int kOptionsCaptionX = 400;  // the captions' column
-inline constexpr int kOptionsControlX = 666;  // the controls' column
-inline constexpr int kOptionsFirstRow = 150;  // the first six captions, one row each
-inline constexpr int kOptionsRowStep = 70;
+inline constexpr int kOptionsCaptionX = 330;  // the captions' column
+inline constexpr int kOptionsControlX = 620;  // the controls' column
 inline constexpr int kOptionsTextSize = 24;
-inline constexpr int kOptionsNoteTextSize = 18;
-// The rows of the first page's controls.
-inline constexpr int kSortRow = 150;
-inline constexpr int kSeparateMeldsRow = 220;
-inline constexpr int kSoundRow = 290;
-inline constexpr int kGameSpeedLabelRow = 330;
-inline constexpr int kGameSpeedSliderRow = 360;
-inline constexpr int kDifficultyLabelRow = 400;
-inline constexpr int kDifficultySliderRow = 430;
-// "Rank" and "Suit", the sort slider's two ends, side by side above it.
-inline constexpr int kSortWordsRow = 120;
-inline constexpr int kSortWordFirstX = 560, kSortWordStep = 200;
-// The Master opponent, right of the difficulty slider.
-inline constexpr int kMasterX = 900;
-inline constexpr int kMasterCaptionRow = 398;
-inline constexpr int kMasterCheckBoxRow = 430;
+inline constexpr int kOptionsNoteTextSize = 20;
+// The rows of the first page (layout y, the centre of each row).
+inline constexpr int kSortRow = 160;
+inline constexpr int kSeparateMeldsRow = 240;
+inline constexpr int kSoundRow = 240;
+inline constexpr int kGameSpeedSliderRow = 320;
+inline constexpr int kDifficultySliderRow = 400;
+inline constexpr int kCardStyleRow = 494;
+// A caption with a value under it: the caption this far above its row, the value below.
+inline constexpr int kCaptionOverValue = 14;
+// The separate melds box right of its caption, the sound caption and box further right.
+inline constexpr int kSeparateMeldsBoxX = 500;
+inline constexpr int kSoundCaptionX = 690, kSoundBoxX = 790;
+// "Rank" and "Suit", over the sort slider's two ends.
+inline constexpr int kSortWordsRow = 128;
+inline constexpr int kSortWordFirstX = 470, kSortWordStep = 300;
+// The Master opponent, right of the difficulty slider, its caption over the box.
+inline constexpr int kMasterX = 890;
+inline constexpr int kMasterCaptionRow = 378;
+inline constexpr int kMasterCheckBoxRow = 404;
 // The two card designs.
-inline constexpr int kCardStyleRow = 500;
-inline constexpr int kCardStyleAX = 600, kCardStyleBX = 750;
+inline constexpr int kCardStyleAX = 560, kCardStyleBX = 720;
 inline constexpr float kCardStyleScale = 1.2f;
 // The bottom row: Back in the middle, More or Page 1 to its right. Back stands
 // below the card-style row: at a sixth of the height it would lie under the
@@ -176,10 +181,11 @@ inline constexpr float kCardStyleScale = 1.2f;
 // instead of closing the panel.
 inline constexpr float kOptionsBottomY = 48;
 inline constexpr float kPageButtonX = 840;
-// The second page's rows: the guidance with its note, the four-colour deck and
-// large cards.
+// The second page's rows: the guidance with its note (across the panel's
+// middle), the four-colour deck and large cards.
 inline constexpr int kGuidanceRow = 150;
-inline constexpr int kGuidanceNoteRow = 180;
-inline constexpr int kFourColourRow = 250;
-inline constexpr int kLargeCardsRow = 350;
+inline constexpr int kGuidanceNoteRow = 194;
+inline constexpr int kGuidanceNoteX = 568;
+inline constexpr int kFourColourRow = 262;
+inline constexpr int kLargeCardsRow = 342;
 }  // namespace layout
