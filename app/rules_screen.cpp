@@ -101,7 +101,7 @@ std::vector<RulesScreen::Line> RulesScreen::LayOut(const std::string& text) {
                 const bool head = joined.find('\x02') != std::string::npos;
                 joined.erase(std::remove(joined.begin(), joined.end(), '\x02'), joined.end());
                 if (head) {
-                    out.push_back({joined, 20, true, 4});
+                    out.push_back({joined, 21, true, 4});
                     first = false;
                     continue;
                 }

@@ -189,7 +189,7 @@ Image homeButton(bool pressed) {
 
 constexpr int kAvatarIconW = 90, kAvatarIconH = 120;
 // The deadwood plate's well holds "58 -> 48" in the game's 24-pixel label, and the game
-// writes "Deadwood" in 20 pixels above the well, kDeadwoodCaptionRise above the number's
+// writes "Deadwood" in 21 pixels above the well, kDeadwoodCaptionRise above the number's
 // centre (layout::kDeadwoodCaptionRise).
 constexpr int kDeadwoodIconW = 116, kDeadwoodIconH = 116;
 constexpr float kDeadwoodWellW = 100, kDeadwoodWellH = 30, kDeadwoodCaptionRise = 28;

@@ -16,8 +16,9 @@ engine::Store& store() {
     return engine::Engine::current()->store();
 }
 
-const char* SideName(int side) {
-    return side == 0 ? "You" : "Computer";
+// The deals of the match name the computer short: a line fits the panel at 21 points.
+const char* ShortSideName(int side) {
+    return side == 0 ? "You" : "CPU";
 }
 
 std::string ClosedHow(int closer, CloseKind kind) {
@@ -124,8 +125,9 @@ std::string HelloWorld::DealResultText(int scorer, bool undercut, int points) {
 }
 
 std::string HelloWorld::MatchHistoryText() const {
-    // The panel holds this many lines; a longer match shows its latest deals.
-    constexpr std::size_t kLines = 17;
+    // The panel holds this many lines (of 21 points, a phone's 12 CSS pixels); a
+    // longer match shows its latest deals.
+    constexpr std::size_t kLines = 15;
     const std::vector<DealRecord>& deals = matchHistory.Deals();
     const std::size_t first = deals.size() > kLines ? deals.size() - (kLines - 1) : 0;
     std::string text;
@@ -138,7 +140,7 @@ std::string HelloWorld::MatchHistoryText() const {
         const DealRecord& d = deals[n];
         text += std::to_string(n + 1);
         text += ". ";
-        text += SideName(d.closer);
+        text += ShortSideName(d.closer);
         text += ", ";
         text += CloseKindName(d.kind);
         text += d.scorer == 0 ? ": +" : ": -";

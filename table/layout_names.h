@@ -55,7 +55,7 @@ inline constexpr float kDeadwoodLabelDropDivisor = 5;
 inline constexpr int kIconTextSize = 24;
 // "Deadwood" over each count, this far above the count's centre.
 inline constexpr float kDeadwoodCaptionRise = 28;
-inline constexpr int kDeadwoodCaptionTextSize = 20;
+inline constexpr int kDeadwoodCaptionTextSize = 21;
 
 // The action buttons: Knock and Big Gin in the middle, Gin right of it at
 // width / 1.25, Continue low on the table at height / 12 (where the match's
@@ -116,7 +116,7 @@ inline constexpr float kStatusTextSize = 72;
 inline constexpr int kStatusOutline = 4;
 // The prompt line, between the computer's hand and the piles.
 inline constexpr float kPromptY = 424;
-inline constexpr float kPromptTextSize = 20;
+inline constexpr float kPromptTextSize = 21;
 // The line that progress cannot be saved, at the top between the home button
 // and the gear, over the computer's cards for the few seconds it shows.
 inline constexpr float kSaveNoticeY = 606;
@@ -141,7 +141,7 @@ inline constexpr int kResultDetailTextSize = 24;
 inline constexpr float kHistoryX = 134;
 inline constexpr float kHistoryTitleHeight = 66;
 inline constexpr float kHistoryTopWithoutPanel = 520;
-inline constexpr int kHistoryTextSize = 20;
+inline constexpr int kHistoryTextSize = 21;
 
 // The options panel, drawn larger than its picture, over the middle. Each
 // row of controls is a finger's height (engine::kMinimumTouchSize, 80) apart
@@ -152,7 +152,7 @@ inline constexpr float kOptionsPanelScale = 1.15f;
 inline constexpr int kOptionsCaptionX = 330;  // the captions' column
 inline constexpr int kOptionsControlX = 620;  // the controls' column
 inline constexpr int kOptionsTextSize = 24;
-inline constexpr int kOptionsNoteTextSize = 20;
+inline constexpr int kOptionsNoteTextSize = 21;
 // The rows of the first page (layout y, the centre of each row).
 inline constexpr int kSortRow = 160;
 inline constexpr int kSeparateMeldsRow = 240;

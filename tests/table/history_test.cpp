@@ -105,7 +105,7 @@ TEST(History, TheResultPanelShowsItsWorkAndTheDealIsKeptAcrossARestart) {
     EXPECT_EQ(d.closer, 1);
     EXPECT_EQ(d.kind, CloseKind::Knock);
     EXPECT_EQ(d.points, 73);
-    EXPECT_EQ(h.MatchHistoryText(), "1. Computer, Knock: -73\nHints used: 0");
+    EXPECT_EQ(h.MatchHistoryText(), "1. CPU, Knock: -73\nHints used: 0");
     // A new match starts a new list.
     again.t.frame();
     again.t.tap(h.newGameButton);
@@ -165,7 +165,7 @@ TEST(History, AMatchWonIsCountedAtItsLevelWithItsScoreAndItsDealsListed) {
     ASSERT_TRUE(g.until([&] { return Shown(h.statsPanel); }, "the match statistics"));
     g.t.frame();
     EXPECT_TRUE(Shown(h.historyPanel));
-    EXPECT_EQ(h.historyLabel->getString(), "1. Computer, Knock: -73\nHints used: 0");
+    EXPECT_EQ(h.historyLabel->getString(), "1. CPU, Knock: -73\nHints used: 0");
     // Statistics are not match data: Continue starts a new match and keeps them.
     g.t.tap(h.continueButton);
     EXPECT_EQ(s.getIntegerForKey("statMatchesLost0", 0), 1);
