@@ -150,7 +150,7 @@ inline constexpr int kHistoryTextSize = 21;
 // stand under their captions.
 inline constexpr float kOptionsPanelScale = 1.15f;
 inline constexpr int kOptionsCaptionX = 330;  // the captions' column
-inline constexpr int kOptionsControlX = 620;  // the controls' column
+inline constexpr int kOptionsControlX = 610;  // the controls' column
 inline constexpr int kOptionsTextSize = 24;
 inline constexpr int kOptionsNoteTextSize = 21;
 // The rows of the first page (layout y, the centre of each row).
@@ -167,7 +167,7 @@ inline constexpr int kSeparateMeldsBoxX = 500;
 inline constexpr int kSoundCaptionX = 690, kSoundBoxX = 790;
 // "Rank" and "Suit", over the sort slider's two ends.
 inline constexpr int kSortWordsRow = 128;
-inline constexpr int kSortWordFirstX = 470, kSortWordStep = 300;
+inline constexpr int kSortWordFirstX = 460, kSortWordStep = 300;
 // The Master opponent, right of the difficulty slider, its caption over the box.
 inline constexpr int kMasterX = 890;
 inline constexpr int kMasterCaptionRow = 378;

@@ -166,8 +166,8 @@ TEST(TableBuild, LayersAndPositionsOfTheActionButtons) {
     EXPECT_EQ(h.winsLabelPlayer->getPosition(), engine::Vec2(448, 214));
     EXPECT_EQ(h.winsLabelCpu->getPosition(), engine::Vec2(688, 214));
     // "Rank" and "Suit" over the sort slider's two ends.
-    EXPECT_EQ(h.optionCaptions[6]->getPosition(), engine::Vec2(470, 512));
-    EXPECT_EQ(h.optionCaptions[7]->getPosition(), engine::Vec2(770, 512));
+    EXPECT_EQ(h.optionCaptions[6]->getPosition(), engine::Vec2(460, 512));
+    EXPECT_EQ(h.optionCaptions[7]->getPosition(), engine::Vec2(760, 512));
     // Back sits below the card-style pictures, clear of them.
     EXPECT_EQ(h.backButton->getPositionX(), 568);
     EXPECT_FALSE(h.backButton->getBoundingBox().containsPoint(
