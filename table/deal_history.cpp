@@ -221,11 +221,13 @@ void HelloWorld::ShowResultPanels() {
 
 void HelloWorld::PlaceContinueButton() {
     if (!continueButton) return;
+    // The options panel over the table changes nothing of where it stands.
+    const int state = gameState == table_state::kOptionsOpen ? previousGameState : gameState;
     engine::Vec2 at(static_cast<float>(constants.screenWidth) / 2,
                     static_cast<float>(constants.screenHeight) / layout::kContinueButtonYDivisor);
-    if (gameState == table_state::kLayingOff) {
+    if (state == table_state::kLayingOff) {
         at = layout::kLayOffContinue;
-    } else if (gameState == table_state::kDealScored && resultPanel && resultPanel->isVisible()) {
+    } else if (state == table_state::kDealScored && resultPanel && resultPanel->isVisible()) {
         at = {resultPanel->getPositionX(),
               resultPanel->getBoundingBox().minY() + layout::kResultContinueRise};
     }

@@ -179,8 +179,8 @@ TEST(History, ALongMatchListsItsLatestDealsWithinThePanel) {
     for (int i = 0; i < 20; ++i)
         h.matchHistory.Add({0, 0, CloseKind::Knock, i + 1});
     const std::string text = h.MatchHistoryText();
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 17);
-    EXPECT_EQ(text.rfind("(4 earlier deals)\n5. You, Knock: +5\n", 0), 0u) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 15);
+    EXPECT_EQ(text.rfind("(6 earlier deals)\n7. You, Knock: +7\n", 0), 0u) << text;
     EXPECT_NE(text.find("20. You, Knock: +20\nHints used: 0"), std::string::npos) << text;
 }
 
