@@ -107,8 +107,9 @@ TEST(Screen, EdgeControlsStandAtTheScreensEdgesAndTheCardsInTheDesignArea) {
         EXPECT_EQ(h.stockHighlight->getPosition(), engine::Vec2(201, 305));
         EXPECT_EQ(h.knockButton->getPosition(), engine::Vec2(568, 320));
     }
-    // The felt reaches the frame's edges: no black bars left and right.
-    t.t.backend().setFrameSize({2532, 1170});
+    // The felt reaches the frame's edges: no black bars left and right (a 19.5:9
+    // frame at a pixel to a CSS pixel: drawn in software, the small one will do).
+    t.t.backend().setFrameSize({844, 390});
     t.frame();
     t.t.director().drawScene();
     const raster::Image& frame = t.t.backend().frame();
