@@ -1,5 +1,7 @@
 // The build step of the table (every picture, label and button, created once)
 // and the options panel with its controls.
+#include <algorithm>
+
 #include "engine/action.h"
 #include "engine/engine.h"
 #include "engine/label.h"
@@ -170,6 +172,13 @@ void HelloWorld::PlaceEdgeNodes(const engine::ScreenArea& area) {
                                  count->getPositionY() + kDeadwoodCaptionRise);
     }
     if (hintButton) hintButton->setPosition(right, kHintButtonY);
+    // On a 16:9 screen the prompt's plate would reach under the computer's
+    // deadwood plate: it stops short of it (the longest prompt still fits).
+    if (promptPlate && deadwoodIconCpu && promptPlate->getContentSize().width > 0) {
+        const float room =
+            2 * (deadwoodIconCpu->getBoundingBox().minX() - kPromptPlateGap - kTableCentre.x);
+        promptPlate->setScaleX(std::min(1.0f, room / promptPlate->getContentSize().width));
+    }
 }
 
 // A highlight that appears pulses from a light blue to white, back and to

@@ -117,6 +117,8 @@ inline constexpr int kStatusOutline = 4;
 // The prompt line, between the computer's hand and the piles.
 inline constexpr float kPromptY = 424;
 inline constexpr float kPromptTextSize = 21;
+// The least gap between the prompt's plate and the deadwood plate beside it.
+inline constexpr float kPromptPlateGap = 6;
 // The line that progress cannot be saved, at the top between the home button
 // and the gear, over the computer's cards for the few seconds it shows.
 inline constexpr float kSaveNoticeY = 606;
