@@ -20,10 +20,17 @@ RefPtr<engine::Scene> MainMenu::createScene() {
 
 MainMenu::~MainMenu() = default;
 
+void MainMenu::onScreenAreaChanged(const engine::ScreenArea& area) {
+    if (felt_)
+        engine::coverArea(*felt_, {getContentSize().width / 2, getContentSize().height / 2},
+                          area.visible);
+}
+
 bool MainMenu::init() {
     engine::Engine* e = engine::Engine::current();
     if (!e) return false;
-    const engine::Size visible = e->director().getVisibleSize();
+    // The menu keeps to the design area; only its felt reaches the screen's edges.
+    const engine::Size visible = e->director().getView().getDesignResolutionSize();
     setContentSize(visible);
 
     auto touches = engine::TouchListener::create();
@@ -33,6 +40,13 @@ bool MainMenu::init() {
     engine::eventDispatcher().addTouchListener(touches.get(), this);
     scheduleUpdate();
 
+    // The title screen's own felt is the middle of this one: the two meet without a seam.
+    if (RefPtr<engine::Sprite> felt = engine::Sprite::create("MenuFelt.jpg")) {
+        felt->setPosition(visible.width / 2, visible.height / 2);
+        addChild(felt.get(), 0);
+        felt_ = felt.get();
+        onScreenAreaChanged(e->director().getView().getScreenArea());
+    }
     if (RefPtr<engine::Sprite> background = engine::Sprite::create("Background.png")) {
         background->setPosition(visible.width / 2, visible.height / 2);
         addChild(background.get(), 1);

@@ -8,6 +8,7 @@
 #include "engine/label.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "engine/sprite.h"
 
 namespace engine {
 class MenuItemImage;
@@ -20,6 +21,8 @@ class MainMenu : public engine::Node {
     ~MainMenu() override;
 
     virtual bool init();
+    // The felt fills the screen, whatever its shape.
+    void onScreenAreaChanged(const engine::ScreenArea& area) override;
     void update(float dt) override;
     void menuItemPlayCallback(engine::Ref* sender);
     void menuItemRules(engine::Ref* sender);
@@ -56,6 +59,7 @@ class MainMenu : public engine::Node {
     MainMenu() = default;
 
   private:
+    engine::Sprite* felt_ = nullptr;  // owned as a child
     void ShowNoBrowserMessage();
 
     engine::Label* rulesMessage_ = nullptr;         // a child of the layer

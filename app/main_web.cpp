@@ -13,6 +13,7 @@
 #include "app/app_delegate.h"
 #include "engine/backend/factory.h"
 #include "engine/engine.h"
+#include "engine/touch_targets.h"
 #include "table/hello_world.h"
 
 // What the page is told: the program cannot start, or has ended; and the seed it was given.
@@ -52,6 +53,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velantraWake() {
     if (!resting) return;
     resting = false;
     emscripten_resume_main_loop();
+}
+
+// For the browser tests: every control's touch area and every label on the
+// screen now, in canvas pixels (engine/touch_targets.h), as JSON. Valid until
+// the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* velantraTouchReport() {
+    static std::string report;
+    engine::Engine* e = engine::Engine::current();
+    report = e ? engine::touch_targets::report(e->director()) : std::string("{}");
+    return report.c_str();
 }
 
 namespace {

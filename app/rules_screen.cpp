@@ -101,7 +101,7 @@ std::vector<RulesScreen::Line> RulesScreen::LayOut(const std::string& text) {
                 const bool head = joined.find('\x02') != std::string::npos;
                 joined.erase(std::remove(joined.begin(), joined.end(), '\x02'), joined.end());
                 if (head) {
-                    out.push_back({joined, 19, true, 4});
+                    out.push_back({joined, 21, true, 4});
                     first = false;
                     continue;
                 }
@@ -117,14 +117,23 @@ std::vector<RulesScreen::Line> RulesScreen::LayOut(const std::string& text) {
     return out;
 }
 
+void RulesScreen::onScreenAreaChanged(const engine::ScreenArea& area) {
+    if (felt_)
+        engine::coverArea(*felt_, {getContentSize().width / 2, getContentSize().height / 2},
+                          area.visible);
+}
+
 bool RulesScreen::init() {
     engine::Engine* e = engine::Engine::current();
     if (!e) return false;
-    const engine::Size visible = e->director().getVisibleSize();
+    // The screen keeps to the design area; only its felt reaches the screen's edges.
+    const engine::Size visible = e->director().getView().getDesignResolutionSize();
     setContentSize(visible);
     if (RefPtr<engine::Sprite> felt = engine::Sprite::create("TapeteVelantra.jpg")) {
         felt->setPosition(visible.width / 2, visible.height / 2);
         addChild(felt.get(), 0);
+        felt_ = felt.get();
+        onScreenAreaChanged(e->director().getView().getScreenArea());
     }
     if (RefPtr<engine::Sprite> paper = engine::Sprite::create("PaperPanel.png")) {
         paper->setPosition(visible.width / 2, (kTextTop + kTextBottom) / 2 + 2);

@@ -19,6 +19,8 @@ class RulesScreen : public engine::Node {
     ~RulesScreen() override;
 
     virtual bool init();
+    // The felt fills the screen, whatever its shape.
+    void onScreenAreaChanged(const engine::ScreenArea& area) override;
     // Moves the text up by `dy` (down when negative), kept between the top and the end.
     void ScrollBy(float dy);
     float Offset() const { return offset_; }
@@ -38,6 +40,7 @@ class RulesScreen : public engine::Node {
     RulesScreen() = default;
 
   private:
+    engine::Sprite* felt_ = nullptr;  // owned as a child
     struct Line {
         std::string text;
         int size;

@@ -36,14 +36,23 @@ RefPtr<engine::Scene> StatisticsScreen::createScene() {
 
 StatisticsScreen::~StatisticsScreen() = default;
 
+void StatisticsScreen::onScreenAreaChanged(const engine::ScreenArea& area) {
+    if (felt_)
+        engine::coverArea(*felt_, {getContentSize().width / 2, getContentSize().height / 2},
+                          area.visible);
+}
+
 bool StatisticsScreen::init() {
     engine::Engine* e = engine::Engine::current();
     if (!e) return false;
-    const engine::Size visible = e->director().getVisibleSize();
+    // The screen keeps to the design area; only its felt reaches the screen's edges.
+    const engine::Size visible = e->director().getView().getDesignResolutionSize();
     setContentSize(visible);
     if (RefPtr<engine::Sprite> felt = engine::Sprite::create("TapeteVelantra.jpg")) {
         felt->setPosition(visible.width / 2, visible.height / 2);
         addChild(felt.get(), 0);
+        felt_ = felt.get();
+        onScreenAreaChanged(e->director().getView().getScreenArea());
     }
     if (RefPtr<engine::Sprite> paper = engine::Sprite::create("PaperPanel.png")) {
         paper->setPosition(visible.width / 2, 300);

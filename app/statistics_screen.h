@@ -10,6 +10,7 @@
 #include "table/statistics.h"
 
 namespace engine {
+class Sprite;
 class Button;
 class Label;
 }  // namespace engine
@@ -20,6 +21,8 @@ class StatisticsScreen : public engine::Node {
     ~StatisticsScreen() override;
 
     virtual bool init();
+    // The felt fills the screen, whatever its shape.
+    void onScreenAreaChanged(const engine::ScreenArea& area) override;
     void AskReset();
     void ConfirmReset();
     void CancelReset();
@@ -42,6 +45,7 @@ class StatisticsScreen : public engine::Node {
     StatisticsScreen() = default;
 
   private:
+    engine::Sprite* felt_ = nullptr;  // owned as a child
     void ShowQuestion(bool on);
     bool asking_ = false;
 };

@@ -188,7 +188,11 @@ Image homeButton(bool pressed) {
 // iconHeight / 5 below the centre of the deadwood one; a dark plate carries it there.
 
 constexpr int kAvatarIconW = 90, kAvatarIconH = 120;
-constexpr int kDeadwoodIconW = 96, kDeadwoodIconH = 110;
+// The deadwood plate's well holds "58 -> 48" in the game's 24-pixel label, and the game
+// writes "Deadwood" in 21 pixels above the well, kDeadwoodCaptionRise above the number's
+// centre (layout::kDeadwoodCaptionRise).
+constexpr int kDeadwoodIconW = 116, kDeadwoodIconH = 116;
+constexpr float kDeadwoodWellW = 100, kDeadwoodWellH = 30, kDeadwoodCaptionRise = 28;
 // About three digits of the game's 24-pixel label, with a margin.
 constexpr float kPlateW = 70, kPlateH = 30;
 
@@ -277,13 +281,14 @@ Image cpuIcon() {
     return avatarIcon(hex(0xB35BD0), hex(0x4B1F66), robot);
 }
 
-// A small fanned pair of cards over a plate: "DEADWOOD" along its top, and below the caption
-// a darker well where the game writes the count.
+// A small fanned pair of cards over a plate: room along its top for the game's "DEADWOOD",
+// and below the caption a darker well where the game writes the count.
 Image deadwoodIcon(const Fonts& fonts) {
     Image img(kDeadwoodIconW, kDeadwoodIconH);
     const float cx = kDeadwoodIconW / 2.0f, numberCy = numberY(kDeadwoodIconH, 5);
-    const float wellTop = numberCy - kPlateH / 2, plateTop = wellTop - 17;
-    const float plateW = kPlateW + 12, plateH = wellTop + kPlateH + 5 - plateTop;
+    const float wellTop = numberCy - kDeadwoodWellH / 2;
+    const float plateTop = numberCy - kDeadwoodCaptionRise - 13;
+    const float plateW = kDeadwoodWellW + 12, plateH = wellTop + kDeadwoodWellH + 5 - plateTop;
 
     Image mini(30, 42);
     raster::fillRoundedRect(mini, 0.5f, 0.5f, 29, 41, 4, kWhite);
@@ -294,8 +299,8 @@ Image deadwoodIcon(const Fonts& fonts) {
     drawText(black, fonts.bold, "K", 13, 7.5f, 8.5f, hex(0x141414));
     drawSuit(black, Suit::Spades, 17, 27, 14, hex(0x141414));
     Image fan(img.width, img.height);
-    raster::blendTransformed(fan, black, cx - 10, 23, -0.34f);
-    raster::blendTransformed(fan, red, cx + 9, 22, 0.22f);
+    raster::blendTransformed(fan, black, cx - 10, 20, -0.34f);
+    raster::blendTransformed(fan, red, cx + 9, 19, 0.22f);
 
     // The plate first, so that the cards stand on it.
     Image shape(img.width, img.height);
@@ -306,12 +311,12 @@ Image deadwoodIcon(const Fonts& fonts) {
         Paint::vertical(hex(0x2E3C52, 250), plateTop, hex(0x18212E, 250), plateTop + plateH));
     raster::strokeRoundedRect(img, cx - plateW / 2 + 0.5f, plateTop + 0.5f, plateW - 1, plateH - 1,
                               10.5f, 1.2f, hex(0xFFFFFF, 110));
-    drawText(img, fonts.bold, "DEADWOOD", 10, cx, plateTop + 9, kGold);
     raster::fillRoundedRect(
-        img, cx - kPlateW / 2, wellTop, kPlateW, kPlateH, 9,
-        Paint::vertical(hex(0x070B11, 250), wellTop, hex(0x111824, 250), wellTop + kPlateH));
-    raster::strokeRoundedRect(img, cx - kPlateW / 2 + 0.5f, wellTop + 0.5f, kPlateW - 1,
-                              kPlateH - 1, 8.5f, 1.0f, withAlpha(kGold, 90));
+        img, cx - kDeadwoodWellW / 2, wellTop, kDeadwoodWellW, kDeadwoodWellH, 9,
+        Paint::vertical(hex(0x070B11, 250), wellTop, hex(0x111824, 250), wellTop + kDeadwoodWellH));
+    raster::strokeRoundedRect(img, cx - kDeadwoodWellW / 2 + 0.5f, wellTop + 0.5f,
+                              kDeadwoodWellW - 1, kDeadwoodWellH - 1, 8.5f, 1.0f,
+                              withAlpha(kGold, 90));
 
     drawShadow(img, fan, 1, 2, 2, hex(0x000000, 120));
     raster::blend(img, fan, 0, 0);
@@ -604,17 +609,38 @@ void drawTitle(Image& img, const Fonts& fonts, const std::string& text, int size
     raster::blend(img, fill, x + outline, y + outline);
 }
 
-Image titleScreen(const Fonts& fonts, const CardSet& cards) {
-    Image img = felt(1136, 640, hex(0x1F6E43), hex(0x06200F), 7);
+// The felts reach past the 1136 x 640 design area on every side: the game draws them centred
+// on it, and a screen from 4:3 to 21:9 shows more of them on its long side.
+constexpr int kFeltW = 1512, kFeltH = 852;
+constexpr int kFeltX = (kFeltW - 1136) / 2, kFeltY = (kFeltH - 640) / 2;
+
+Image crop(const Image& from, int x0, int y0, int w, int h) {
+    Image out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out.set(x, y, from.get(x0 + x, y0 + y));
+    return out;
+}
+
+// The menu's felt: under the title screen, whose own felt is its middle, so that the two
+// meet without a seam.
+Image menuFelt() {
+    Image img = felt(kFeltW, kFeltH, hex(0x1F6E43), hex(0x06200F), 7);
     // Soft light from above, falling on the title.
-    Image light(1136, 640);
-    raster::fillEllipse(light, 568, 120, 520, 230, hex(0xFFFFFF, 26));
+    Image light(kFeltW, kFeltH);
+    raster::fillEllipse(light, 568 + kFeltX, 120 + kFeltY, 520, 230, hex(0xFFFFFF, 26));
     raster::blur(light, 40);
     raster::blend(img, light, 0, 0);
-    // A faint band of suits across the top.
+    // A faint band of suits across the top, from edge to edge.
     const Suit order[4] = {Suit::Spades, Suit::Hearts, Suit::Clubs, Suit::Diamonds};
-    for (int i = 0; i < 24; ++i)
-        drawSuit(img, order[i % 4], 24 + i * 47.3f, 26, 16, hex(0xFFFFFF, 34));
+    for (int i = -4; i < 28; ++i)
+        drawSuit(img, order[(i + 4) % 4], kFeltX + 24 + i * 47.3f, kFeltY + 26, 16,
+                 hex(0xFFFFFF, 34));
+    return img;
+}
+
+Image titleScreen(const Fonts& fonts, const CardSet& cards, const Image& underFelt) {
+    Image img = crop(underFelt, kFeltX, kFeltY, 1136, 640);
 
     // Two fans of cards low on either side, leaving the middle free for the menu buttons.
     auto fan = [&](float px, float py, const std::vector<const Image*>& hand, float spread,
@@ -652,8 +678,10 @@ Image titleScreen(const Fonts& fonts, const CardSet& cards) {
 }  // namespace
 
 void generateUi(const Fonts& fonts, const CardSet& cards, const std::string& outDir) {
-    save(outDir, "TapeteVelantra.jpg", felt(1136, 640, hex(0x2A8250), hex(0x0F3D22), 1));
-    save(outDir, "Background.png", titleScreen(fonts, cards));
+    save(outDir, "TapeteVelantra.jpg", felt(kFeltW, kFeltH, hex(0x2A8250), hex(0x0F3D22), 1));
+    const Image underTitle = menuFelt();
+    save(outDir, "MenuFelt.jpg", underTitle);
+    save(outDir, "Background.png", titleScreen(fonts, cards, underTitle));
 
     const Rgba blue = hex(0x2F7DE1), green = hex(0x22A45D), amber = hex(0xE8950C),
                teal = hex(0x17A398), slate = hex(0x6F7D90);

@@ -10,19 +10,36 @@ namespace engine {
 
 Director::Director(Backend& backend) : backend_(backend) {
     view_.setFrameSize(backend.frameSize());
+    view_.setSafeInsets(backend.safeInsets());
     view_.setTitleSink([&backend](const std::string& title) { backend.setTitle(title); });
 }
 
 Director::~Director() = default;
 
 void Director::runWithScene(Scene* scene) {
-    if (!running_) running_ = scene;
+    if (!running_) {
+        running_ = scene;
+        if (running_) running_->setScreenArea(view_.getScreenArea());
+    }
     redraw_ = true;
+}
+
+void Director::followFrameSize() {
+    const Size frame = backend_.frameSize();
+    if (!(frame == view_.getFrameSize())) {
+        view_.setFrameSize(frame);
+        Node::markChanged();
+    }
+    view_.setSafeInsets(backend_.safeInsets());
+    const ScreenArea area = view_.getScreenArea();
+    if (running_) running_->setScreenArea(area);
+    if (incoming_) incoming_->setScreenArea(area);
 }
 
 void Director::replaceScene(Scene* scene, float flipSeconds) {
     if (!scene) return;
     redraw_ = true;
+    scene->setScreenArea(view_.getScreenArea());
     if (!running_ || flipSeconds <= 0) {
         running_ = scene;
         incoming_.reset();
@@ -36,6 +53,9 @@ void Director::replaceScene(Scene* scene, float flipSeconds) {
 
 void Director::step(float dt) {
     if (ended_) return;
+    // A turned phone or a resized window: the screens' edges move before the
+    // input, which is read against the new frame, and before the drawing.
+    followFrameSize();
     // Also while stopped: it brings the event that restarts the loop.
     const bool input = pollInput();
     if (!animating_ || ended_) return;
@@ -104,9 +124,9 @@ void Director::drawScene() {
 }
 
 void Director::listFrame() {
+    followFrameSize();
     listedVersion_ = Node::drawVersion();
     listedFrame_ = backend_.frameSize();
-    view_.setFrameSize(listedFrame_);
     listed_.clear();
     awaited_.clear();
     if (running_) {

@@ -79,8 +79,10 @@ class Director {
     bool hasEnded() const { return ended_; }
 
     View& getView() { return view_; }
+    // The visible area as the last step found the frame (see View).
     Size getVisibleSize() const { return view_.getVisibleSize(); }
     Vec2 getVisibleOrigin() const { return view_.getVisibleOrigin(); }
+    Rect getVisibleRect() const { return view_.getVisibleRect(); }
 
     // Input in design coordinates (the backend's pixels are converted on polling).
     void touchBegan(Vec2 point);
@@ -90,6 +92,9 @@ class Director {
     void keyReleased(int key);
 
   private:
+    // Takes the backend's frame size into the view and tells the scenes on
+    // the screen their visible area when it changed.
+    void followFrameSize();
     // Whether any event arrived.
     bool pollInput();
     void advanceTransition(float dt);

@@ -42,6 +42,26 @@ struct Rect {
     }
 };
 
+// Strips along the frame's edges, in frame pixels: where a phone's notch or
+// rounded corners hide part of the screen.
+struct Insets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    friend constexpr bool operator==(const Insets& a, const Insets& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    }
+};
+
+// What a scene is told of the screen, in design coordinates: the visible area
+// (everything the frame shows; a background fills it) and the safe part of it
+// (clear of notches and rounded corners; what is tapped at an edge stands in it).
+struct ScreenArea {
+    Rect visible{0, 0, 1136, 640};
+    Rect safe{0, 0, 1136, 640};
+    friend constexpr bool operator==(const ScreenArea& a, const ScreenArea& b) {
+        return a.visible == b.visible && a.safe == b.safe;
+    }
+};
+
 struct Color3B {
     uint8_t r = 255, g = 255, b = 255;
     friend constexpr bool operator==(Color3B x, Color3B y) {

@@ -26,6 +26,8 @@ class Label : public Node {
     const std::string& getString() const { return text_; }
     void setTextColor(const Color4B& color);
     const Color4B& getTextColor() const { return style_.color; }
+    // The font's size (its em) in the label's own points.
+    int getFontSize() const { return style_.size; }
     void enableOutline(const Color4B& color, int width);
     int getOutlineWidth() const { return style_.outlineWidth; }
     // Linear filtering of the rendered glyphs when the label is scaled.

@@ -4,6 +4,7 @@
 
 #include "engine/action.h"
 #include "engine/runtime.h"
+#include "engine/touch_targets.h"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ Node::~Node() {
     actionManager().remove(this);
     if (updateScheduled_) scheduler().remove(this);
     eventDispatcher().removeListenersFor(this);
+    if (touchTarget_) touch_targets::forget(this);
 }
 
 void Node::addChild(Node* child, int localZOrder) {

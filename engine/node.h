@@ -102,6 +102,17 @@ class Node : public Ref {
     bool isUpdateScheduled() const { return updateScheduled_; }
     virtual void update(float dt);
 
+    // --- the screen's shape ---------------------------------------------------
+    // The screen's area (design points, see View) is new: the scene that holds
+    // this node (or this node, a scene) came on the screen or the frame changed
+    // its size. Nodes that stand at the screen's edges place themselves here;
+    // a scene tells itself and its direct children.
+    virtual void onScreenAreaChanged(const ScreenArea& area) { (void)area; }
+
+    // Listed among the places to tap (touch_targets.h), or a caption of one:
+    // the list forgets the node when it is destroyed.
+    void markTouchTarget() { touchTarget_ = true; }
+
     // --- drawing -------------------------------------------------------------
     // Draws this node alone (children are visited by the renderer). `world` maps
     // this node's coordinates to design space.
@@ -143,6 +154,7 @@ class Node : public Ref {
     std::vector<RefPtr<Action>> actions_;
     bool steppingActions_ = false;
     bool updateScheduled_ = false;
+    bool touchTarget_ = false;
     static inline unsigned long drawVersion_ = 0;
 };
 

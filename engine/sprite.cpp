@@ -1,5 +1,7 @@
 #include "engine/sprite.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/renderer.h"
 
@@ -46,6 +48,15 @@ void Sprite::draw(Renderer& renderer, const Affine& world) {
     const Color3B c = getColor();
     renderer.drawTexture(*texture_, textureRect_, getContentSize(), world, isFlippedX(),
                          isFlippedY(), {c.r, c.g, c.b, getOpacity()});
+}
+
+void coverArea(Sprite& sprite, const Vec2& centre, const Rect& area) {
+    const Size& size = sprite.getContentSize();
+    sprite.setPosition(centre);
+    if (size.width <= 0 || size.height <= 0) return;
+    const float needW = 2 * std::max(centre.x - area.minX(), area.maxX() - centre.x);
+    const float needH = 2 * std::max(centre.y - area.minY(), area.maxY() - centre.y);
+    sprite.setScale(std::max({1.0f, needW / size.width, needH / size.height}));
 }
 
 }  // namespace engine

@@ -33,4 +33,8 @@ class Sprite : public Node {
     Rect textureRect_;
 };
 
+// Scales `sprite` evenly, never below its own size, and centres it on `centre`
+// so that it covers `area` (a background that fills the screen).
+void coverArea(Sprite& sprite, const Vec2& centre, const Rect& area);
+
 }  // namespace engine

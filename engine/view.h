@@ -1,7 +1,11 @@
 #pragma once
 // The view onto the drawing surface: a title, a design resolution and the
-// show-all policy that fits the whole design area into the frame, keeping its
-// aspect ratio and leaving borders where the frame's aspect differs.
+// policy that fits the whole design area into the frame, keeping its aspect
+// ratio, centred. Where the frame's aspect differs the visible area reaches
+// past the design area on the long side (a phone's 19.5:9 screen shows more
+// table left and right, a 4:3 one more above and below): what belongs at an
+// edge of the screen is placed from the visible origin and size, the rest
+// stays in the design area.
 #include <functional>
 #include <string>
 
@@ -28,12 +32,25 @@ class View {
     }
     const std::string& getTitle() const { return title_; }
     void setFrameSize(const Size& size) { frame_ = size; }
+    // The frame's strips a notch or rounded corners hide, in frame pixels.
+    void setSafeInsets(const Insets& insets) { insets_ = insets; }
+    const Size& getFrameSize() const { return frame_; }
     // Kept for the record: `policy` is not read; show-all is the one policy there is.
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     const Size& getDesignResolutionSize() const { return design_; }
-    // With show-all the whole design area is visible: size = design size, origin (0, 0).
-    Size getVisibleSize() const { return design_; }
-    Vec2 getVisibleOrigin() const { return {0, 0}; }
+    // The part of the design plane the frame shows, in design points: the design
+    // area and, on the frame's long side, what lies beyond it (the origin is then
+    // below or left of (0, 0)). The design size when the aspects match.
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    Rect getVisibleRect() const {
+        return {getVisibleOrigin().x, getVisibleOrigin().y, getVisibleSize().width,
+                getVisibleSize().height};
+    }
+    // Frame pixels per design point.
+    float getScale() const;
+    // The visible area and its part clear of the safe insets.
+    ScreenArea getScreenArea() const;
     // Kept for the record: the launch sets the drawing surface's attributes, and
     // no backend reads them (each makes its own surface).
     static void setSurfaceAttributes(const SurfaceAttributes& a) { surface_ = a; }
@@ -47,6 +64,7 @@ class View {
     std::string title_;
     std::function<void(const std::string&)> titleSink_;
     Size frame_{1136, 640};
+    Insets insets_;
     Size design_{1136, 640};
     static inline SurfaceAttributes surface_{};
 };

@@ -15,8 +15,9 @@ namespace {
 
 using table_nodes::store;
 
-const char* SideName(int side) {
-    return side == 0 ? "You" : "Computer";
+// The deals of the match name the computer short: a line fits the panel at 21 points.
+const char* ShortSideName(int side) {
+    return side == 0 ? "You" : "CPU";
 }
 
 std::string ClosedHow(int closer, CloseKind kind) {
@@ -123,8 +124,9 @@ std::string HelloWorld::DealResultText(int scorer, bool undercut, int points) {
 }
 
 std::string HelloWorld::MatchHistoryText() const {
-    // The panel holds this many lines; a longer match shows its latest deals.
-    constexpr std::size_t kLines = 17;
+    // The panel holds this many lines (of 21 points, a phone's 12 CSS pixels); a
+    // longer match shows its latest deals.
+    constexpr std::size_t kLines = 15;
     const std::vector<DealRecord>& deals = matchHistory.Deals();
     const std::size_t first = deals.size() > kLines ? deals.size() - (kLines - 1) : 0;
     std::string text;
@@ -137,7 +139,7 @@ std::string HelloWorld::MatchHistoryText() const {
         const DealRecord& d = deals[n];
         text += std::to_string(n + 1);
         text += ". ";
-        text += SideName(d.closer);
+        text += ShortSideName(d.closer);
         text += ", ";
         text += CloseKindName(d.kind);
         text += d.scorer == 0 ? ": +" : ": -";
@@ -216,6 +218,21 @@ void HelloWorld::ShowResultPanels() {
     }
 }
 
+void HelloWorld::PlaceContinueButton() {
+    if (!continueButton) return;
+    // The options panel over the table changes nothing of where it stands.
+    const int state = gameState == table_state::kOptionsOpen ? previousGameState : gameState;
+    engine::Vec2 at(static_cast<float>(constants.screenWidth) / 2,
+                    static_cast<float>(constants.screenHeight) / layout::kContinueButtonYDivisor);
+    if (state == table_state::kLayingOff) {
+        at = layout::kLayOffContinue;
+    } else if (state == table_state::kDealScored && resultPanel && resultPanel->isVisible()) {
+        at = {resultPanel->getPositionX(),
+              resultPanel->getBoundingBox().minY() + layout::kResultContinueRise};
+    }
+    continueButton->setPosition(at);
+}
+
 void HelloWorld::BuildResultNodes() {
     const engine::Vec2 centre(static_cast<float>(constants.screenWidth / 2),
                               static_cast<float>(constants.screenHeight / 2));
@@ -230,7 +247,7 @@ void HelloWorld::BuildResultNodes() {
         addChild(s.get(), layer::kPanels);
         return s.get();
     };
-    resultPanel = add("ResultPanel.png", centre);
+    resultPanel = add("ResultPanel.png", {centre.x, layout::kResultPanelY});
     historyPanel = add("HistoryPanel.png", {layout::kHistoryX, centre.y});
     auto label = [this](engine::Vec2 at, int size) -> engine::Label* {
         engine::RefPtr<engine::Label> l = engine::Label::createWithTTF(

@@ -89,7 +89,7 @@ void HelloWorld::BuildGuidanceNodes() {
     if (engine::RefPtr<engine::Button> b = engine::Button::create("Hint.png", "HintSelected.png")) {
         // Between the two deadwood icons, right of the prompt line: it covers no
         // card, also when the hand holds eleven.
-        b->setPosition(static_cast<float>(constants.screenWidth) - layout::kIconInset,
+        b->setPosition(static_cast<float>(constants.screenWidth) - layout::kDeadwoodInset,
                        layout::kHintButtonY);
         b->setVisible(false);
         addChild(b.get(), layer::kHintButton);
@@ -364,6 +364,7 @@ void HelloWorld::UpdateGuidance(float dt) {
     ShowCpuMelds();
     AnnounceClose();
     ShowResultPanels();
+    PlaceContinueButton();
     ShowFocus();
     const bool panelOpen = gameState == table_state::kOptionsOpen;
     answerTime = std::max(0.0f, answerTime - dt);

@@ -59,6 +59,12 @@ class HelloWorld : public engine::Scene {
 
     // --- the build step and the options panel (layout.cpp) -------------------
     virtual bool init();
+    // The screen's shape changed: the felt and what stands at the edges follow it.
+    void onScreenAreaChanged(const engine::ScreenArea& area) override;
+    void PlaceEdgeNodes(const engine::ScreenArea& area);
+    // Where Continue stands: over no card while cards are laid off, in the
+    // deal's result, low on the table for the match's panels.
+    void PlaceContinueButton();
     void OpenOptions();
     void CloseOptions();
     void menuCloseCallback(engine::Ref* sender);
@@ -327,6 +333,8 @@ class HelloWorld : public engine::Scene {
     engine::Label* pointsLabelCpu = nullptr;
     engine::Label* deadwoodLabelPlayer = nullptr;
     engine::Label* deadwoodLabelCpu = nullptr;
+    engine::Label* deadwoodCaptionPlayer = nullptr;  // "Deadwood" over the counts
+    engine::Label* deadwoodCaptionCpu = nullptr;
     engine::Sprite* stockSprite = nullptr;
     engine::Button* newGameButton = nullptr;
     engine::Button* resumeButton = nullptr;

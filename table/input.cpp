@@ -5,6 +5,7 @@
 #include "engine/label.h"
 #include "engine/runtime.h"
 #include "engine/sprite.h"
+#include "engine/touch_targets.h"
 #include "table/hello_world.h"
 #include "table/node_helpers.h"
 
@@ -12,9 +13,10 @@ namespace {
 
 using table_nodes::busy;
 
-// A picture button counts as pressed by a point inside it while it is visible.
+// A picture button counts as pressed by a point in its touch area (what it
+// draws, grown for a finger) while it is visible.
 bool pressed(const engine::Sprite* button, const engine::Vec2& p) {
-    return button && button->isVisible() && button->getBoundingBox().containsPoint(p);
+    return button && button->isVisible() && engine::touch_targets::hits(button, p);
 }
 
 void hide(engine::Node* node) {

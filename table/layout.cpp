@@ -1,10 +1,13 @@
 // The build step of the table (every picture, label and button, created once)
 // and the options panel with its controls.
+#include <algorithm>
+
 #include "engine/action.h"
 #include "engine/engine.h"
 #include "engine/label.h"
 #include "engine/runtime.h"
 #include "engine/sprite.h"
+#include "engine/touch_targets.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/menu.h"
@@ -119,7 +122,62 @@ bool HelloWorld::init() {
     if (pointsLabelCpu) pointsLabelCpu->setString(std::to_string(cpu.totalPoints));
     LoadMatchHistory();
     gameState = table_state::kStartScreen;
+    PlaceEdgeNodes(engine::Engine::current()->director().getView().getScreenArea());
     return true;
+}
+
+void HelloWorld::onScreenAreaChanged(const engine::ScreenArea& area) {
+    PlaceEdgeNodes(area);
+}
+
+// The felt fills the screen; the controls that belong at an edge stand at the
+// screen's edges, clear of a notch: on a phone wider than 16:9 they leave the
+// design area (and the cards in it) more room.
+void HelloWorld::PlaceEdgeNodes(const engine::ScreenArea& area) {
+    using namespace layout;
+    const engine::Rect& safe = area.safe;
+    const float sh = static_cast<float>(constants.screenHeight);
+    if (tableBackground) engine::coverArea(*tableBackground, kTableCentre, area.visible);
+    if (homeMenu) {
+        for (const RefPtr<engine::Node>& item : homeMenu->getChildren()) {
+            const engine::Size s = item->getContentSize();
+            item->setPosition(safe.minX() + s.width / 2, safe.maxY() - s.height / 2);
+        }
+    }
+    if (optionsButton) {
+        const engine::Size s = optionsButton->getContentSize();
+        optionsButton->setPosition(safe.maxX() - s.width / 2, safe.maxY() - s.height / 2);
+    }
+    const auto place = [](engine::Sprite* icon, engine::Vec2 at, engine::Label* label, float part) {
+        if (!icon) {
+            if (label) label->setPosition(at);
+            return;
+        }
+        icon->setPosition(at);
+        if (label) label->setPosition(at.x, at.y - icon->getBoundingBox().size.height / part);
+    };
+    place(playerIcon, {safe.minX() + kIconInset, sh / kHumanIconYDivisor}, pointsLabelPlayer,
+          kPointsLabelDropDivisor);
+    place(cpuIcon, {safe.minX() + kIconInset, sh / kCpuIconYDivisor}, pointsLabelCpu,
+          kPointsLabelDropDivisor);
+    const float right = safe.maxX() - kDeadwoodInset;
+    place(deadwoodIconPlayer, {right, kHumanDeadwoodIconY}, deadwoodLabelPlayer,
+          kDeadwoodLabelDropDivisor);
+    place(deadwoodIconCpu, {right, kCpuDeadwoodIconY}, deadwoodLabelCpu, kDeadwoodLabelDropDivisor);
+    for (auto [caption, count] : {std::pair{deadwoodCaptionPlayer, deadwoodLabelPlayer},
+                                  std::pair{deadwoodCaptionCpu, deadwoodLabelCpu}}) {
+        if (caption && count)
+            caption->setPosition(count->getPositionX(),
+                                 count->getPositionY() + kDeadwoodCaptionRise);
+    }
+    if (hintButton) hintButton->setPosition(right, kHintButtonY);
+    // On a 16:9 screen the prompt's plate would reach under the computer's
+    // deadwood plate: it stops short of it (the longest prompt still fits).
+    if (promptPlate && deadwoodIconCpu && promptPlate->getContentSize().width > 0) {
+        const float room =
+            2 * (deadwoodIconCpu->getBoundingBox().minX() - kPromptPlateGap - kTableCentre.x);
+        promptPlate->setScaleX(std::min(1.0f, room / promptPlate->getContentSize().width));
+    }
 }
 
 // A highlight that appears pulses from a light blue to white, back and to
@@ -142,16 +200,12 @@ void HelloWorld::ShowHighlight(engine::Sprite* highlight, bool shown) {
 }
 
 void HelloWorld::BuildHomeButton() {
-    const engine::Director& director = engine::Engine::current()->director();
-    const engine::Size visible = director.getVisibleSize();
-    const Vec2 origin = director.getVisibleOrigin();
     auto item =
         engine::MenuItemImage::create("home_button.png", "home_button_selected.png",
                                       [this](engine::Ref* sender) { menuCloseCallback(sender); });
     std::vector<RefPtr<engine::MenuItemImage>> items;
     if (item && item->getContentSize().width > 0 && item->getContentSize().height > 0) {
-        const engine::Size s = item->getContentSize();
-        item->setPosition(origin.x + s.width / 2, origin.y + visible.height - s.height / 2);
+        // Placed in the screen's top left corner by PlaceEdgeNodes.
         item->setScale(1);
         items.push_back(item);
     } else {
@@ -178,15 +232,15 @@ void HelloWorld::BuildCards() {
 }
 
 void HelloWorld::BuildTableNodes() {
-    const engine::Director& director = engine::Engine::current()->director();
-    const float w = director.getVisibleSize().width, h = director.getVisibleSize().height;
-    const float ox = director.getVisibleOrigin().x, oy = director.getVisibleOrigin().y;
+    // What stands at the screen's edges is placed from the design area here and
+    // moved to the edges by PlaceEdgeNodes; the rest keeps to the design area.
     const float sw = static_cast<float>(constants.screenWidth);
     const float sh = static_cast<float>(constants.screenHeight);
+    const float w = sw, h = sh, ox = 0, oy = 0;
     const float pileY = static_cast<float>(constants.pilesPositionY);
     const Vec2 centre(sw / 2, sh / 2);
 
-    tableBackground = AddSprite("TapeteVelantra.jpg", {w / 2, h / 2}, layer::kBackground, true);
+    tableBackground = AddSprite("TapeteVelantra.jpg", centre, layer::kBackground, true);
     stockHighlight = AddSprite(
         "Selected.png",
         {static_cast<float>(constants.stockPositionX + layout::kStockHighlightOffsetX), pileY},
@@ -196,15 +250,15 @@ void HelloWorld::BuildTableNodes() {
                   layer::kBackground, true);
 
     using namespace layout;
-    knockButton = AddSprite("Knock.png", {ox + w / 2, h / 2}, layer::kButtons, false);
+    knockButton = AddSprite("Knock.png", {ox + w / 2, oy + h / 2}, layer::kButtons, false);
     ginButton = AddSprite("Gin.png", {w / kGinButtonXDivisor, oy + h / 2}, layer::kButtons, true);
     bigGinButton = AddSprite("BigGin.png", {ox + w / 2, oy + h / 2}, layer::kButtons, false);
     continueButton =
         AddSprite("Continue.png", {w / 2, sh / kContinueButtonYDivisor}, layer::kButtons, false);
     const Vec2 playerIconAt(kIconInset, oy + h / kHumanIconYDivisor);
     const Vec2 cpuIconAt(kIconInset, oy + h / kCpuIconYDivisor);
-    const Vec2 deadwoodPlayerAt(w - kIconInset, oy + h / kHumanDeadwoodIconYDivisor);
-    const Vec2 deadwoodCpuAt(w - kIconInset, oy + h / kCpuIconYDivisor);
+    const Vec2 deadwoodPlayerAt(w - kDeadwoodInset, kHumanDeadwoodIconY);
+    const Vec2 deadwoodCpuAt(w - kDeadwoodInset, kCpuDeadwoodIconY);
     playerIcon = AddSprite("PlayerIcon.png", playerIconAt, layer::kIcons, true);
     cpuIcon = AddSprite("CpuIcon.png", cpuIconAt, layer::kIcons, true);
     deadwoodIconPlayer = AddSprite("Deadwood.png", deadwoodPlayerAt, layer::kIcons, true);
@@ -213,9 +267,10 @@ void HelloWorld::BuildTableNodes() {
     for (auto& label : statsLabels)
         label = AddLabel("0", kPanelTextSize, centre, layer::kPanels, true, false);
     BuildMessageNodes();
-    scorePanel = AddSprite("Score.png", centre, layer::kPanels, false);
+    // The score panel lies under the deal's result (deal_history.cpp), as high.
+    scorePanel = AddSprite("Score.png", {centre.x, kResultPanelY}, layer::kPanels, false);
     totalWinsPanel = AddSprite("TotalWinsPlayers.png", centre, layer::kPanels, false);
-    scoreLabel = AddLabel("", kPanelTextSize, {centre.x, centre.y - kScoreLabelDrop},
+    scoreLabel = AddLabel("", kPanelTextSize, {centre.x, kResultPanelY - kScoreLabelDrop},
                           layer::kPanels, true, false);
     const Vec2 wins = totalWinsPanel ? totalWinsPanel->getPosition() : centre;
     winsLabelPlayer =
@@ -244,9 +299,27 @@ void HelloWorld::BuildTableNodes() {
     deadwoodLabelCpu = AddLabel("", kIconTextSize,
                                 under(deadwoodIconCpu, deadwoodCpuAt, kDeadwoodLabelDropDivisor),
                                 layer::kIcons, true, true);
+    // Written by the game rather than drawn in the picture: large enough to read on a phone.
+    for (engine::Label** caption : {&deadwoodCaptionPlayer, &deadwoodCaptionCpu}) {
+        *caption =
+            AddLabel("Deadwood", kDeadwoodCaptionTextSize, centre, layer::kIcons, false, true);
+        if (*caption) (*caption)->setTextColor({243, 196, 75, 255});
+    }
     stockSprite = AddSprite("CoverBlue.png", {static_cast<float>(constants.stockPositionX), pileY},
                             layer::kCards, false);
     passButton = AddSprite("Pass.png", centre, layer::kCards, false);
+    // The picture buttons the table's own touches press: listed with the
+    // controls, so that each has a finger's room and none takes another's.
+    const std::pair<engine::Sprite*, const char*> pictureButtons[] = {{passButton, "Pass"},
+                                                                      {knockButton, "Knock"},
+                                                                      {ginButton, "Gin"},
+                                                                      {bigGinButton, "Big Gin"},
+                                                                      {continueButton, "Continue"}};
+    for (const auto& [button, name] : pictureButtons) {
+        if (!button) continue;
+        engine::touch_targets::add(button);
+        engine::touch_targets::setName(button, name);
+    }
     BuildStatusNodes();
 
     // The start screen's two buttons, one above and one below the middle of
@@ -344,23 +417,31 @@ void HelloWorld::BuildOptionsPanel() {
     const auto at = [this](int x, int y) { return constants.ChangeCoord(x, y); };
     optionsPanel = AddSprite("Panel.png", kTableCentre, layer::kOptionsPanel, false);
     if (optionsPanel) optionsPanel->setScale(kOptionsPanelScale);
+    const Vec2 captionAt[8] = {at(kOptionsCaptionX, kSortRow),
+                               at(kOptionsCaptionX, kSeparateMeldsRow),
+                               at(kSoundCaptionX, kSoundRow),
+                               at(kOptionsCaptionX, kGameSpeedSliderRow - kCaptionOverValue),
+                               at(kOptionsCaptionX, kDifficultySliderRow - kCaptionOverValue),
+                               at(kOptionsCaptionX, kCardStyleRow),
+                               at(kSortWordFirstX, kSortWordsRow),
+                               at(kSortWordFirstX + kSortWordStep, kSortWordsRow)};
     for (int i = 0; i < 8; ++i) {
-        const Vec2 p = i < 6 ? at(kOptionsCaptionX, kOptionsFirstRow + kOptionsRowStep * i)
-                             : at(kSortWordFirstX + kSortWordStep * (i - 6), kSortWordsRow);
+        const Vec2 p = captionAt[i];
         optionCaptions[static_cast<std::size_t>(i)] =
             AddLabel(optionCaptionTexts[static_cast<std::size_t>(i)], kOptionsTextSize, p,
                      layer::kOptionsPanel, false, false);
     }
-    gameSpeedLabel =
-        AddLabel(std::to_string(percentSliderGameSpeed), kOptionsTextSize,
-                 at(kOptionsControlX, kGameSpeedLabelRow), layer::kOptionsPanel, false, false);
-    difficultyLabel =
-        AddLabel(DifficultyText(), kOptionsTextSize, at(kOptionsControlX, kDifficultyLabelRow),
-                 layer::kOptionsPanel, false, false);
+    gameSpeedLabel = AddLabel(std::to_string(percentSliderGameSpeed), kOptionsTextSize,
+                              at(kOptionsCaptionX, kGameSpeedSliderRow + kCaptionOverValue),
+                              layer::kOptionsPanel, false, false);
+    difficultyLabel = AddLabel(DifficultyText(), kOptionsTextSize,
+                               at(kOptionsCaptionX, kDifficultySliderRow + kCaptionOverValue),
+                               layer::kOptionsPanel, false, false);
     masterCaption = AddLabel("Master opponent", kOptionsNoteTextSize,
                              at(kMasterX, kMasterCaptionRow), layer::kOptionsPanel, false, false);
 
     if (RefPtr<engine::Button> b = engine::Button::create("Options.png")) {
+        // In the screen's top right corner: PlaceEdgeNodes.
         b->setPosition(static_cast<float>(constants.screenWidth) - b->getContentSize().width / 2,
                        static_cast<float>(constants.screenHeight) - b->getContentSize().height / 2);
         addChild(b.get(), layer::kOptionsPanel);
@@ -412,9 +493,13 @@ void HelloWorld::BuildOptionsPanel() {
         addChild(c.get(), layer::kOptionsPanel);
         return c.get();
     };
-    soundCheckBox = makeCheckBox(at(kOptionsControlX, kSoundRow), sound);
-    separateMeldsCheckBox = makeCheckBox(at(kOptionsControlX, kSeparateMeldsRow), sortByMelds);
+    soundCheckBox = makeCheckBox(at(kSoundBoxX, kSoundRow), sound);
+    separateMeldsCheckBox = makeCheckBox(at(kSeparateMeldsBoxX, kSeparateMeldsRow), sortByMelds);
     masterCheckBox = makeCheckBox(at(kMasterX, kMasterCheckBoxRow), masterOpponent);
+    // A tap on what a box is for works the box.
+    if (soundCheckBox) soundCheckBox->setCaption(optionCaptions[2]);
+    if (separateMeldsCheckBox) separateMeldsCheckBox->setCaption(optionCaptions[1]);
+    if (masterCheckBox) masterCheckBox->setCaption(masterCaption);
 
     RefPtr<engine::RadioButtonGroup> group = engine::RadioButtonGroup::create();
     addChild(group.get(), layer::kOptionsPanel);

@@ -38,22 +38,38 @@ inline constexpr const char* kFont = "fonts/arial.ttf";
 // The middle of the design area, where the panels and the start buttons stand.
 inline constexpr engine::Vec2 kTableCentre{568, 320};
 
-// The avatars stand at the left edge, the deadwood icons at the right one, at
-// a part of the visible height: y = height / divisor.
-inline constexpr float kIconInset = 60;  // from the left or the right edge
+// The avatars stand at the left edge of the screen, the deadwood icons at the
+// right one (the edges of what the screen shows, clear of a phone's notch, see
+// engine::ScreenArea), at a part of the design height: y = height / divisor.
+inline constexpr float kIconInset = 60;  // from the left edge to the avatars' centre
 inline constexpr float kHumanIconYDivisor = 3;
 inline constexpr float kCpuIconYDivisor = 1.5f;
-inline constexpr float kHumanDeadwoodIconYDivisor = 2.5f;
+// The deadwood plates, 116 wide, and the Hint button between them: from the
+// right edge to their centre. The human's plate clears large cards below it,
+// the Hint button stands between the plates.
+inline constexpr float kDeadwoodInset = 66;
+inline constexpr float kHumanDeadwoodIconY = 262;
+inline constexpr float kCpuDeadwoodIconY = 436;
 // Their labels stand under them, lower by the icon's height / divisor.
 inline constexpr float kPointsLabelDropDivisor = 3;
 inline constexpr float kDeadwoodLabelDropDivisor = 5;
 inline constexpr int kIconTextSize = 24;
+// "Deadwood" over each count, this far above the count's centre.
+inline constexpr float kDeadwoodCaptionRise = 28;
+inline constexpr int kDeadwoodCaptionTextSize = 21;
 
 // The action buttons: Knock and Big Gin in the middle, Gin right of it at
-// width / 1.25, Continue low on the table at height / 12.
+// width / 1.25, Continue low on the table at height / 12 (where the match's
+// panels leave room), in the middle of the table while cards are laid off
+// (over no card), and at the foot of the deal's result.
 inline constexpr float kGinButtonXDivisor = 1.25f;
 inline constexpr float kContinueButtonYDivisor = 12;
-// The Hint button stands between the two deadwood icons (x = width - kIconInset).
+inline constexpr engine::Vec2 kLayOffContinue{568, 305};
+// The deal's result stands high enough for the human's hand (normal or large
+// cards) to show whole below it; Continue in the panel, under the score.
+inline constexpr float kResultPanelY = 412;
+inline constexpr float kResultContinueRise = 48;  // above the panel's lower edge
+// The Hint button stands between the two deadwood icons (x = right - kDeadwoodInset).
 inline constexpr float kHintButtonY = 349;
 // How far the hint's glow reaches past the edges of what it points at, in all.
 inline constexpr float kHintGlowMargin = 14;
@@ -106,12 +122,15 @@ inline constexpr float kStatusTextSize = 72;
 inline constexpr int kStatusOutline = 4;
 // The prompt line, between the computer's hand and the piles.
 inline constexpr float kPromptY = 424;
-inline constexpr float kPromptTextSize = 20;
+inline constexpr float kPromptTextSize = 21;
+// The least gap between the prompt's plate and the deadwood plate beside it.
+inline constexpr float kPromptPlateGap = 6;
 // The line that progress cannot be saved, at the top between the home button
 // and the gear, over the computer's cards for the few seconds it shows.
 inline constexpr float kSaveNoticeY = 606;
-// The deadwood label holds two numbers at this scale, inside its plate.
-inline constexpr float kDeadwoodPairScale = 0.72f;
+// The deadwood label holds two numbers ("58 -> 48") at this scale, inside its
+// plate: at full size, so that a phone shows it at 12 CSS pixels or more.
+inline constexpr float kDeadwoodPairScale = 1.0f;
 
 // The panels' texts.
 inline constexpr int kPanelTextSize = 32;
@@ -124,40 +143,45 @@ inline constexpr float kStatsHumanColumnX = 40, kStatsCpuColumnX = 164;
 inline constexpr float kStatsFirstRowRise = 100;
 inline constexpr int kStatsRowStep = 50;
 // The deal's result: its details above the panel's centre, the score below it.
-inline constexpr float kResultDetailRise = 30, kResultScoreDrop = 150;
+inline constexpr float kResultDetailRise = 30, kResultScoreDrop = 92;
 inline constexpr int kResultDetailTextSize = 24;
 // The match history hangs at the left, from under its panel's title.
 inline constexpr float kHistoryX = 134;
 inline constexpr float kHistoryTitleHeight = 66;
 inline constexpr float kHistoryTopWithoutPanel = 520;
-inline constexpr int kHistoryTextSize = 18;
+inline constexpr int kHistoryTextSize = 21;
 
-// The options panel, drawn larger than its picture, over the middle.
+// The options panel, drawn larger than its picture, over the middle. Each
+// row of controls is a finger's height (engine::kMinimumTouchSize, 80) apart
+// from the next, so that no control's touch area reaches into another's: the
+// separate melds and sound boxes share a row, and the values of the sliders
+// stand under their captions.
 inline constexpr float kOptionsPanelScale = 1.15f;
-inline constexpr int kOptionsCaptionX = 400;  // the captions' column
-inline constexpr int kOptionsControlX = 666;  // the controls' column
-inline constexpr int kOptionsFirstRow = 150;  // the first six captions, one row each
-inline constexpr int kOptionsRowStep = 70;
+inline constexpr int kOptionsCaptionX = 330;  // the captions' column
+inline constexpr int kOptionsControlX = 610;  // the controls' column
 inline constexpr int kOptionsTextSize = 24;
-inline constexpr int kOptionsNoteTextSize = 18;
-// The rows of the first page's controls.
-inline constexpr int kSortRow = 150;
-inline constexpr int kSeparateMeldsRow = 220;
-inline constexpr int kSoundRow = 290;
-inline constexpr int kGameSpeedLabelRow = 330;
-inline constexpr int kGameSpeedSliderRow = 360;
-inline constexpr int kDifficultyLabelRow = 400;
-inline constexpr int kDifficultySliderRow = 430;
-// "Rank" and "Suit", the sort slider's two ends, side by side above it.
-inline constexpr int kSortWordsRow = 120;
-inline constexpr int kSortWordFirstX = 560, kSortWordStep = 200;
-// The Master opponent, right of the difficulty slider.
-inline constexpr int kMasterX = 900;
-inline constexpr int kMasterCaptionRow = 398;
-inline constexpr int kMasterCheckBoxRow = 430;
+inline constexpr int kOptionsNoteTextSize = 21;
+// The rows of the first page (layout y, the centre of each row).
+inline constexpr int kSortRow = 160;
+inline constexpr int kSeparateMeldsRow = 240;
+inline constexpr int kSoundRow = 240;
+inline constexpr int kGameSpeedSliderRow = 320;
+inline constexpr int kDifficultySliderRow = 400;
+inline constexpr int kCardStyleRow = 494;
+// A caption with a value under it: the caption this far above its row, the value below.
+inline constexpr int kCaptionOverValue = 14;
+// The separate melds box right of its caption, the sound caption and box further right.
+inline constexpr int kSeparateMeldsBoxX = 500;
+inline constexpr int kSoundCaptionX = 690, kSoundBoxX = 790;
+// "Rank" and "Suit", over the sort slider's two ends.
+inline constexpr int kSortWordsRow = 128;
+inline constexpr int kSortWordFirstX = 460, kSortWordStep = 300;
+// The Master opponent, right of the difficulty slider, its caption over the box.
+inline constexpr int kMasterX = 890;
+inline constexpr int kMasterCaptionRow = 378;
+inline constexpr int kMasterCheckBoxRow = 404;
 // The two card designs.
-inline constexpr int kCardStyleRow = 500;
-inline constexpr int kCardStyleAX = 600, kCardStyleBX = 750;
+inline constexpr int kCardStyleAX = 560, kCardStyleBX = 720;
 inline constexpr float kCardStyleScale = 1.2f;
 // The bottom row: Back in the middle, More or Page 1 to its right. Back stands
 // below the card-style row: at a sixth of the height it would lie under the
@@ -165,11 +189,12 @@ inline constexpr float kCardStyleScale = 1.2f;
 // instead of closing the panel.
 inline constexpr float kOptionsBottomY = 48;
 inline constexpr float kPageButtonX = 840;
-// The second page's rows: the guidance with its note, the four-colour deck and
-// large cards.
+// The second page's rows: the guidance with its note (across the panel's
+// middle), the four-colour deck and large cards.
 inline constexpr int kGuidanceRow = 150;
-inline constexpr int kGuidanceNoteRow = 180;
-inline constexpr int kFourColourRow = 250;
-inline constexpr int kLargeCardsRow = 350;
-inline constexpr int kVibrationRow = 450;
+inline constexpr int kGuidanceNoteRow = 194;
+inline constexpr int kGuidanceNoteX = 568;
+inline constexpr int kFourColourRow = 262;
+inline constexpr int kLargeCardsRow = 342;
+inline constexpr int kVibrationRow = 422;
 }  // namespace layout

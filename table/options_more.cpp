@@ -46,7 +46,7 @@ void HelloWorld::BuildMoreOptions() {
         engine::RefPtr<engine::Label> l = engine::Label::createWithTTF(
             captions[i], layout::kFont, static_cast<float>(size), {}, engine::TextHAlignment::Left);
         if (!l) continue;
-        l->setPosition(at(layout::kOptionsCaptionX, rows[i]));
+        l->setPosition(at(note ? layout::kGuidanceNoteX : layout::kOptionsCaptionX, rows[i]));
         if (note) l->setTextColor({200, 210, 225, 255});
         l->setVisible(false);
         addChild(l.get(), layer::kOptionsPanel);
@@ -72,6 +72,10 @@ void HelloWorld::BuildMoreOptions() {
     guidanceCheckBox = checkBox(layout::kGuidanceRow, guidance);
     fourColourCheckBox = checkBox(layout::kFourColourRow, fourColourCards);
     largeCardsCheckBox = checkBox(layout::kLargeCardsRow, largeCards);
+    // A tap on what a box is for works the box.
+    if (guidanceCheckBox) guidanceCheckBox->setCaption(moreCaptions[0]);
+    if (fourColourCheckBox) fourColourCheckBox->setCaption(moreCaptions[2]);
+    if (largeCardsCheckBox) largeCardsCheckBox->setCaption(moreCaptions[3]);
     onTick(guidanceCheckBox, [this](bool on) { guidance = on; });
     onTick(fourColourCheckBox, [this](bool on) { SetFourColourCards(on); });
     onTick(largeCardsCheckBox, [this](bool on) { SetLargeCards(on); });

@@ -1,5 +1,7 @@
 #pragma once
-// The command line the two picture tools share: OUT_FOLDER [--seed N] [--help].
+// The command line the two picture tools share: OUT_FOLDER [--seed N]
+// [--size WIDTHxHEIGHT] [--help]. The size is the frame's in pixels: a phone's
+// screen (2532x1170), a 4:3 tablet (1024x768); by default the design size.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@ namespace shot_arguments {
 struct Arguments {
     std::string out;
     uint32_t seed = 7;
+    int width = 1136, height = 640;
 };
 
 // Reads the arguments of `tool`. Returns -1 to go on, else the exit status:
@@ -33,6 +36,25 @@ inline int Read(int argc, char** argv, const char* tool, const char* usage, Argu
                 return 2;
             }
             a.seed = static_cast<uint32_t>(v);
+            continue;
+        }
+        if (!std::strcmp(argv[i], "--size") && i + 1 < argc) {
+            const char* text = argv[++i];
+            char* end = nullptr;
+            const long w = std::strtol(text, &end, 10);
+            long h = 0;
+            if (end && *end == 'x') {
+                const char* rest = end + 1;
+                h = std::strtol(rest, &end, 10);
+            }
+            if (!end || *end || w < 64 || h < 64 || w > 8192 || h > 8192) {
+                std::fprintf(stderr,
+                             "%s: --size wants WIDTHxHEIGHT in pixels (64 to 8192), not '%s'\n",
+                             tool, text);
+                return 2;
+            }
+            a.width = static_cast<int>(w);
+            a.height = static_cast<int>(h);
             continue;
         }
         if (argv[i][0] == '-' || !a.out.empty()) {

@@ -134,7 +134,7 @@ bool PlayByHint(Shooter& s, HelloWorld& h, const std::function<bool()>& stop) {
 }
 
 constexpr const char* kUsage =
-    "usage: velantra-screens OUT_FOLDER [--seed N]\n"
+    "usage: velantra-screens OUT_FOLDER [--seed N] [--size WIDTHxHEIGHT]\n"
     "Writes menu.png, menu-install.png, rules.png, rules-scrolled.png, rules-keyboard.png,\n"
     "statistics.png, statistics-reset.png and the table's guidance frames into\n"
     "OUT_FOLDER.\n";
@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
     const uint32_t seed = args.seed;
 
     engine::HeadlessBackend::Options options;
+    options.frame = {static_cast<float>(args.width), static_cast<float>(args.height)};
     options.memoryStore = true;
     options.echoLog = false;
     auto backend = std::make_unique<engine::HeadlessBackend>(options);

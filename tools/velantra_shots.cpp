@@ -21,7 +21,7 @@ namespace {
 constexpr float kFrame = 1.0f / 64;
 
 constexpr const char* kUsage =
-    "usage: velantra-shots OUT_FOLDER [--seed N]\n"
+    "usage: velantra-shots OUT_FOLDER [--seed N] [--size WIDTHxHEIGHT]\n"
     "Plays the start of a seeded deal headless and writes start.png, dealt.png,\n"
     "status.png, options.png, drag.png (a hand card dragged over the up-card) and\n"
     "start-resume.png (the start screen with a match in play) into OUT_FOLDER\n"
@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     const uint32_t seed = args.seed;
 
     engine::HeadlessBackend::Options options;
+    options.frame = {static_cast<float>(args.width), static_cast<float>(args.height)};
     options.memoryStore = true;  // a fresh first start, whatever is stored on this machine
     options.echoLog = false;
     auto backend = std::make_unique<engine::HeadlessBackend>(options);

@@ -25,7 +25,8 @@ bool isCardFace(const std::string& name) {
 }
 
 // What the menu's first frame draws, and its buttons' pressed look.
-const std::set<std::string> kMenuFirst = {"Background.png", "PlayButton.png", "RulesButton.png",
+const std::set<std::string> kMenuFirst = {"Background.png",      "MenuFelt.jpg",
+                                          "PlayButton.png",      "RulesButton.png",
                                           "ReadRulesButton.png", "StatisticsButton.png"};
 const std::set<std::string> kMenuPressed = {"PlayButtonSelected.png", "RulesButtonSelected.png",
                                             "ReadRulesButtonSelected.png",

@@ -127,6 +127,8 @@ class Backend {
 
     // Frames.
     virtual Size frameSize() const = 0;
+    // The strips of the frame a notch or rounded corners hide (frame pixels).
+    virtual Insets safeInsets() const { return {}; }
     // Whether the frame step should draw at all (a headless run draws only on demand).
     virtual bool wantsFrames() const = 0;
     virtual void beginFrame(Color4B clear) = 0;

@@ -1,5 +1,7 @@
 #include "engine/ui/button.h"
 
+#include "engine/touch_targets.h"
+
 namespace engine {
 
 RefPtr<Button> Button::create(const std::string& normalPicture, const std::string& pressedPicture,
@@ -12,6 +14,7 @@ RefPtr<Button> Button::create(const std::string& normalPicture, const std::strin
     b->disabled_ = loadPicture(disabledPicture, "Button");
     b->setContentSize(normal->getContentSize());
     b->picture_ = b->addPicture(normal, 0);
+    touch_targets::setName(b.get(), normalPicture);
     return b;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/ui/check_box.h"
 
+#include "engine/touch_targets.h"
+
 namespace engine {
 
 RefPtr<CheckBox> CheckBox::create(const std::string& background,
@@ -19,7 +21,12 @@ RefPtr<CheckBox> CheckBox::create(const std::string& background,
     c->backgroundPicture_ = c->addPicture(back, 0);
     c->crossPicture_ = c->addPicture(tick, 1);
     c->updateLook();
+    touch_targets::setName(c.get(), "check box");
     return c;
+}
+
+void CheckBox::setCaption(Node* caption) {
+    touch_targets::setCaption(this, caption);
 }
 
 void CheckBox::setSelected(bool selected) {

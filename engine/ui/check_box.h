@@ -29,6 +29,8 @@ class CheckBox : public Widget {
     void setSelected(bool selected);
     // One listener: a second call replaces the first.
     void addEventListener(EventCallback callback) { eventCallback_ = std::move(callback); }
+    // The text that says what the box is for: a tap on it works the box too.
+    void setCaption(Node* caption);
 
   protected:
     CheckBox() = default;

@@ -1,6 +1,7 @@
 #include "engine/ui/menu.h"
 
 #include "engine/engine.h"
+#include "engine/touch_targets.h"
 
 namespace engine {
 
@@ -21,6 +22,10 @@ Texture* loadItemPicture(const std::string& fileName) {
 
 MenuItemImage::MenuItemImage() {
     setAnchorPoint({0.5f, 0.5f});
+    touch_targets::add(this, [this] {
+        const auto* menu = dynamic_cast<const Menu*>(getParent());
+        return enabled_ && (!menu || menu->isEnabled());
+    });
 }
 
 RefPtr<MenuItemImage> MenuItemImage::create(const std::string& normalPicture,
@@ -35,6 +40,7 @@ RefPtr<MenuItemImage> MenuItemImage::create(const std::string& normalPicture,
     item->picture_ = Sprite::create();
     item->addChild(item->picture_.get());
     item->showPicture();
+    touch_targets::setName(item.get(), normalPicture);
     return item;
 }
 
@@ -60,8 +66,7 @@ void MenuItemImage::activate() {
 }
 
 bool MenuItemImage::hitTest(const Vec2& worldPoint) const {
-    const Size& size = getContentSize();
-    return Rect(0, 0, size.width, size.height).containsPoint(convertToNodeSpace(worldPoint));
+    return touch_targets::hits(this, worldPoint);
 }
 
 void MenuItemImage::showPicture() {

@@ -42,7 +42,8 @@ class MenuItemImage : public Node {
     void unselected();
     void activate();
 
-    // Whether a point in design coordinates lies on the item.
+    // Whether a point in design coordinates lies in the item's touch area:
+    // its picture, grown for a finger (engine/touch_targets.h).
     bool hitTest(const Vec2& worldPoint) const;
 
   protected:

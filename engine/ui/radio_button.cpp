@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/touch_targets.h"
+
 namespace engine {
 
 RefPtr<RadioButton> RadioButton::create(const std::string& offPicture,
@@ -14,6 +16,7 @@ RefPtr<RadioButton> RadioButton::create(const std::string& offPicture,
     r->on_ = on;
     r->setContentSize(off->getContentSize());
     r->picture_ = r->addPicture(off, 0);
+    touch_targets::setName(r.get(), offPicture);
     return r;
 }
 

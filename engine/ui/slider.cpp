@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/touch_targets.h"
+
 namespace engine {
 
 namespace {
@@ -14,7 +16,27 @@ constexpr int kBarZ = 0, kProgressZ = 1, kThumbZ = 2;
 }  // namespace
 
 RefPtr<Slider> Slider::create() {
-    return RefPtr<Slider>(new Slider());
+    RefPtr<Slider> s(new Slider());
+    Slider* self = s.get();
+    touch_targets::setName(self, "slider");
+    touch_targets::setDrawnArea(self, [self] {
+        const Size& size = self->getContentSize();
+        const Vec2 a = self->convertToWorldSpace({0, 0});
+        const Vec2 b = self->convertToWorldSpace({size.width, size.height});
+        float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+        float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+        // The thumb overhangs the bar at both ends and usually above and below.
+        if (self->thumb_) {
+            const Vec2 c = self->convertToWorldSpace(self->thumb_->getPosition());
+            const Size t = self->thumb_->getContentSize();
+            const float sy = std::fabs(self->nodeToWorldTransform().sy);
+            y0 = std::min(y0, c.y - t.height * sy / 2);
+            y1 = std::max(y1, c.y + t.height * sy / 2);
+        }
+        const float reach = kMinimumTouchSize / 2;
+        return Rect(x0 - reach, y0, x1 - x0 + 2 * reach, y1 - y0);
+    });
+    return s;
 }
 
 bool Slider::loadBarTexture(const std::string& fileName) {
@@ -85,12 +107,6 @@ void Slider::updateLook() {
     if (!isEnabled() && thumbDisabled_) shown = thumbDisabled_.get();
     if (isEnabled() && isHighlighted() && thumbPressed_) shown = thumbPressed_.get();
     if (shown && thumb_->getTexture() != shown) thumb_->setTexture(shown, true);
-}
-
-bool Slider::hitTest(const Vec2& worldPoint) const {
-    if (Widget::hitTest(worldPoint)) return true;
-    // The thumb overhangs the bar at both ends and usually above and below.
-    return thumb_ && thumb_->getBoundingBox().containsPoint(convertToNodeSpace(worldPoint));
 }
 
 int Slider::valueAt(const Vec2& worldPoint) const {

@@ -4,7 +4,9 @@
 // of the bar; value 0 puts the thumb's centre on the bar's left end, max on its
 // right end.
 //
-// A touch that begins on the bar or the thumb is the slider's: the thumb jumps
+// A touch that begins on the bar or the thumb, or near enough for a finger
+// (the touch area reaches half a finger past either end, so that the thumb
+// there has a whole finger's room), is the slider's: the thumb jumps
 // to the nearest value under the finger and then follows it, clamped to the
 // range, showing its pressed picture meanwhile. The event listener hears
 // ON_PERCENTAGE_CHANGED once for every value the thumb passes, in order, so
@@ -45,8 +47,6 @@ class Slider : public Widget {
     int getPercent() const { return percent_; }
     // One listener: a second call replaces the first.
     void addEventListener(EventCallback callback) { eventCallback_ = std::move(callback); }
-
-    bool hitTest(const Vec2& worldPoint) const override;
 
   protected:
     Slider() = default;

@@ -1,6 +1,7 @@
 #include "engine/ui/widget.h"
 
 #include "engine/engine.h"
+#include "engine/touch_targets.h"
 
 namespace engine {
 
@@ -31,6 +32,7 @@ Widget::Widget() : listener_(TouchListener::create()) {
         touchCancelled(*t);
     };
     eventDispatcher().addTouchListener(listener_.get(), this);
+    touch_targets::add(this, [this] { return enabled_; });
 }
 
 void Widget::setEnabled(bool enabled) {
@@ -48,8 +50,7 @@ void Widget::setHighlighted(bool highlighted) {
 }
 
 bool Widget::hitTest(const Vec2& worldPoint) const {
-    const Size& size = getContentSize();
-    return Rect(0, 0, size.width, size.height).containsPoint(convertToNodeSpace(worldPoint));
+    return touch_targets::hits(this, worldPoint);
 }
 
 void Widget::report(TouchEventType type) {

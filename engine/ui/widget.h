@@ -32,7 +32,8 @@ class Widget : public Node {
     // A touch that began on the control is held inside it.
     bool isHighlighted() const { return highlighted_; }
 
-    // Whether a point in design coordinates lies on the control.
+    // Whether a point in design coordinates lies in the control's touch area:
+    // what it draws, grown for a finger (engine/touch_targets.h).
     virtual bool hitTest(const Vec2& worldPoint) const;
 
   protected:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/app_delegate.h"
 #include "app/main_menu.h"
@@ -267,6 +268,34 @@ TEST_F(Screens, TheInstallButtonComesWithTheOfferAsksOnceAndGoesWhenInstalled) {
     t.backend().setInstallOffered(false);
     frames();
     EXPECT_FALSE(menu->InstallButton()->isVisible());
+}
+
+// The menu, the rules and the statistics fill a screen of any shape with their
+// felt: no black bars at the sides of a 19.5:9 phone, above and below a 4:3 one.
+TEST_F(Screens, TheMenusAndScreensFeltsFillTheScreenWhateverItsShape) {
+    struct Shape {
+        engine::Size frame;
+        engine::Vec2 edgeA, edgeB;  // frame pixels just inside two opposite edges
+    };
+    const Shape shapes[] = {{{844, 390}, {2, 195}, {841, 195}}, {{512, 384}, {256, 2}, {256, 381}}};
+    const std::function<engine::RefPtr<engine::Scene>()> screens[] = {
+        MainMenu::createScene, RulesScreen::createScene, StatisticsScreen::createScene};
+    for (const Shape& shape : shapes) {
+        t.backend().setFrameSize(shape.frame);
+        for (std::size_t i = 0; i < std::size(screens); ++i) {
+            SCOPED_TRACE(testing::Message()
+                         << shape.frame.width << " x " << shape.frame.height << ", screen " << i);
+            t.director().replaceScene(screens[i]().get());
+            frames(1);
+            t.director().drawScene();
+            const raster::Image& frame = t.backend().frame();
+            ASSERT_EQ(frame.width, static_cast<int>(shape.frame.width));
+            for (const engine::Vec2 p : {shape.edgeA, shape.edgeB}) {
+                const raster::Rgba c = frame.get(static_cast<int>(p.x), static_cast<int>(p.y));
+                EXPECT_GT(c.g, 25) << p.x << "," << p.y;  // felt green, not black
+            }
+        }
+    }
 }
 
 }  // namespace screens_test

@@ -84,6 +84,7 @@ const std::vector<std::string> kInterface = {"TapeteVelantra.jpg",
                                              "Score.png",
                                              "TotalWinsPlayers.png",
                                              "Background.png",
+                                             "MenuFelt.jpg",
                                              "PlayButton.png",
                                              "PlayButtonSelected.png",
                                              "RulesButton.png",
@@ -157,7 +158,10 @@ TEST(Assets, PicturesHaveTheSizesTheGameLaysOutFor) {
         std::string name;
         int w, h;
     };
-    std::vector<Case> cases = {{"TapeteVelantra.jpg", 1136, 640}, {"Background.png", 1136, 640}};
+    // The felts reach past the design area on every side, for screens from 4:3 to 21:9.
+    std::vector<Case> cases = {{"TapeteVelantra.jpg", 1512, 852},
+                               {"MenuFelt.jpg", 1512, 852},
+                               {"Background.png", 1136, 640}};
     for (const std::string& n : cardFiles())
         cases.push_back({n, 125, 174});
     // The game's icon, square, at every size a desktop theme or a home screen asks for.

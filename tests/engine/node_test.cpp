@@ -107,16 +107,39 @@ TEST(Node, ParentKeepsChildrenAliveAndDestroyingItLeavesNoRegistration) {
     scheduler().update(0.1f);
 }
 
-TEST(View, ShowAllKeepsTheWholeDesignAreaVisibleWithBorders) {
+TEST(View, TheWholeDesignAreaIsCentredAndTheVisibleAreaReachesTheFramesEdges) {
     View v;
     v.setDesignResolutionSize(1136, 640, ResolutionPolicy::ShowAll);
-    v.setFrameSize({1136, 1136});  // a square window: borders above and below
+    v.setFrameSize({1136, 1136});  // a square window: more of the plane above and below
     const Affine t = v.designToFrame();
     EXPECT_EQ(t.apply({0, 0}), Vec2(0, 888));
     EXPECT_EQ(t.apply({1136, 640}), Vec2(1136, 248));
     EXPECT_EQ(v.frameToDesign({568, 568}), Vec2(568, 320));
-    EXPECT_EQ(v.getVisibleSize(), Size(1136, 640));
-    EXPECT_EQ(v.getVisibleOrigin(), Vec2(0, 0));
+    EXPECT_EQ(v.getVisibleSize(), Size(1136, 1136));
+    EXPECT_EQ(v.getVisibleOrigin(), Vec2(0, -248));
+    // The frame's corners are the visible area's.
+    EXPECT_EQ(v.frameToDesign({0, 1136}), Vec2(0, -248));
+    struct Case {
+        Size frame;
+        Size visible;
+        Vec2 origin;
+    };
+    const Case cases[] = {
+        {{1136, 640}, {1136, 640}, {0, 0}},   // 16:9: the design area, nothing more
+        {{2272, 1280}, {1136, 640}, {0, 0}},  // at twice the size
+        {{2532, 1170}, {2532 / (1170 / 640.0f), 640}, {(1136 - 2532 / (1170 / 640.0f)) / 2, 0}},
+        {{1024, 768}, {1136, 768 / (1024 / 1136.0f)}, {0, (640 - 768 / (1024 / 1136.0f)) / 2}},
+    };
+    for (const Case& c : cases) {
+        v.setFrameSize(c.frame);
+        EXPECT_FLOAT_EQ(v.getVisibleSize().width, c.visible.width) << c.frame.width;
+        EXPECT_FLOAT_EQ(v.getVisibleSize().height, c.visible.height) << c.frame.width;
+        EXPECT_FLOAT_EQ(v.getVisibleOrigin().x, c.origin.x) << c.frame.width;
+        EXPECT_FLOAT_EQ(v.getVisibleOrigin().y, c.origin.y) << c.frame.width;
+        const Vec2 corner = v.frameToDesign({c.frame.width, 0});
+        EXPECT_NEAR(corner.x, c.origin.x + c.visible.width, 0.01f);
+        EXPECT_NEAR(corner.y, c.origin.y + c.visible.height, 0.01f);
+    }
 }
 
 }  // namespace

@@ -161,11 +161,13 @@ TEST(TableBuild, LayersAndPositionsOfTheActionButtons) {
     EXPECT_FLOAT_EQ(h.ginButton->getPositionX(), 908.8f);
     EXPECT_EQ(h.knockButton->getLocalZOrder(), 900);
     EXPECT_EQ(h.stockHighlight->getPosition(), engine::Vec2(201, 305));
-    EXPECT_EQ(h.scoreLabel->getPosition(), engine::Vec2(568, 310));
+    // The score stands with the deal's result, high enough to leave the hand in sight.
+    EXPECT_EQ(h.scoreLabel->getPosition(), engine::Vec2(568, layout::kResultPanelY - 10));
     EXPECT_EQ(h.winsLabelPlayer->getPosition(), engine::Vec2(448, 214));
     EXPECT_EQ(h.winsLabelCpu->getPosition(), engine::Vec2(688, 214));
-    EXPECT_EQ(h.optionCaptions[6]->getPosition(), engine::Vec2(560, 520));
-    EXPECT_EQ(h.optionCaptions[7]->getPosition(), engine::Vec2(760, 520));
+    // "Rank" and "Suit" over the sort slider's two ends.
+    EXPECT_EQ(h.optionCaptions[6]->getPosition(), engine::Vec2(460, 512));
+    EXPECT_EQ(h.optionCaptions[7]->getPosition(), engine::Vec2(760, 512));
     // Back sits below the card-style pictures, clear of them.
     EXPECT_EQ(h.backButton->getPositionX(), 568);
     EXPECT_FALSE(h.backButton->getBoundingBox().containsPoint(

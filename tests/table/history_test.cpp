@@ -105,7 +105,7 @@ TEST(History, TheResultPanelShowsItsWorkAndTheDealIsKeptAcrossARestart) {
     EXPECT_EQ(d.closer, 1);
     EXPECT_EQ(d.kind, CloseKind::Knock);
     EXPECT_EQ(d.points, 73);
-    EXPECT_EQ(h.MatchHistoryText(), "1. Computer, Knock: -73\nHints used: 0");
+    EXPECT_EQ(h.MatchHistoryText(), "1. CPU, Knock: -73\nHints used: 0");
     // A new match starts a new list.
     again.t.frame();
     again.t.tap(h.newGameButton);
@@ -165,7 +165,7 @@ TEST(History, AMatchWonIsCountedAtItsLevelWithItsScoreAndItsDealsListed) {
     ASSERT_TRUE(g.until([&] { return Shown(h.statsPanel); }, "the match statistics"));
     g.t.frame();
     EXPECT_TRUE(Shown(h.historyPanel));
-    EXPECT_EQ(h.historyLabel->getString(), "1. Computer, Knock: -73\nHints used: 0");
+    EXPECT_EQ(h.historyLabel->getString(), "1. CPU, Knock: -73\nHints used: 0");
     // Statistics are not match data: Continue starts a new match and keeps them.
     g.t.tap(h.continueButton);
     EXPECT_EQ(s.getIntegerForKey("statMatchesLost0", 0), 1);
@@ -179,8 +179,8 @@ TEST(History, ALongMatchListsItsLatestDealsWithinThePanel) {
     for (int i = 0; i < 20; ++i)
         h.matchHistory.Add({0, 0, CloseKind::Knock, i + 1});
     const std::string text = h.MatchHistoryText();
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 17);
-    EXPECT_EQ(text.rfind("(4 earlier deals)\n5. You, Knock: +5\n", 0), 0u) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 15);
+    EXPECT_EQ(text.rfind("(6 earlier deals)\n7. You, Knock: +7\n", 0), 0u) << text;
     EXPECT_NE(text.find("20. You, Knock: +20\nHints used: 0"), std::string::npos) << text;
 }
 

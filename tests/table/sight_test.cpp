@@ -3,6 +3,7 @@
 // over, the closing buttons in the frame the turn begins, and the computer's
 // fanned hand closing up after it plays a card.
 #include "engine/label.h"
+#include "engine/touch_targets.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "tests/table/table_fixture.h"
@@ -117,10 +118,10 @@ TEST(Sight, NothingOfTheTableIsDrawnOverTheOpenOptionsPanelOrTakesItsTouches) {
     for (const auto& child : h.getChildren())
         if (child->isVisible() && child->getLocalZOrder() > panelLayer)
             ADD_FAILURE() << "a node drawn over the panel at layer " << child->getLocalZOrder();
-    // Taps where Continue stood (outside the Back button, which is the
-    // panel's), and on a hand card under the panel.
+    // Taps where Continue stood (outside the Back button's touch area, which
+    // is the panel's), and on a hand card under the panel.
     const engine::Rect c = h.continueButton->getBoundingBox();
-    const engine::Rect back = h.backButton->getBoundingBox();
+    const engine::Rect back = engine::touch_targets::touchRect(h.backButton);
     for (float x = c.minX() + 2; x < c.maxX(); x += 8)
         for (float y = c.minY() + 2; y < c.maxY(); y += 8)
             if (!back.containsPoint({x, y})) s.t.tapAt({x, y});

@@ -28,8 +28,9 @@ class ButtonTest : public UiTest {
     }
 };
 
-// The button covers x 250..350, y 280..320.
-constexpr Vec2 kIn{300, 300}, kIn2{340, 285}, kOut{300, 330};
+// The button covers x 250..350, y 280..320; a finger's touch area reaches
+// y 260..340 (kMinimumTouchSize high).
+constexpr Vec2 kIn{300, 300}, kIn2{340, 285}, kOut{300, 345};
 
 TEST_F(ButtonTest, EndedOnlyWhenTheTouchLiftsInside) {
     Events events;

@@ -42,7 +42,8 @@ class CheckBoxTest : public UiTest {
     }
 };
 
-constexpr Vec2 kCentre{300, 300}, kCorner{285, 285}, kOut{300, 330};
+// Past the touch area a finger has round the box (kMinimumTouchSize each way).
+constexpr Vec2 kCentre{300, 300}, kCorner{285, 285}, kOut{300, 345};
 
 TEST_F(CheckBoxTest, ATapTogglesTheTickBeforeTheHandlersHearOfIt) {
     Log log;

@@ -52,7 +52,8 @@ TEST_F(MenuTest, OnlyATouchThatBeginsAndEndsOnTheItemActivatesIt) {
     auto menu = Menu::create({countingItem(calls)});
     menu->setPosition(300, 300);
     scene_->addChild(menu.get());
-    const Vec2 on{300, 300}, off{300, 330};
+    // Beside it: past the touch area a finger has round the item (kMinimumTouchSize).
+    const Vec2 on{300, 300}, off{300, 345};
     struct Case {
         const char* what;
         std::vector<Vec2> path;  // began, moves..., ended

@@ -53,7 +53,8 @@ TEST_F(SliderTest, ATapPutsTheThumbOnTheNearestValue) {
         {1, {501, 300}, {"Began", "1", "Ended"}, 1},                  // just over half
         {10, {392, 300}, {"Began", "Ended"}, 0},  // left of the bar, on the thumb
         {10, {400, 313}, {"Began", "Ended"}, 0},  // above the bar, on the thumb
-        {10, {500, 320}, {}, 0},                  // above the bar, off the thumb
+        {10, {500, 338}, {"Began", "1", "2", "3", "4", "5", "Ended"}, 5},  // in a finger's reach
+        {10, {500, 345}, {}, 0},  // above the bar, out of reach
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "max " << c.max << " at " << c.at.x << "," << c.at.y);

@@ -84,7 +84,8 @@ export async function firstFrame(page, timeout = 20000) {
   return page.evaluate(() => window.velantraTimes);
 }
 
-// The design area inside the page: show-all letterboxing of 1136 x 640 in the viewport.
+// The design area inside the page: 1136 x 640 whole and centred in the viewport (the
+// screen shows more on its long side).
 export function designBox(viewport) {
   const s = Math.min(viewport.width / DESIGN.width, viewport.height / DESIGN.height);
   return {scale: s, x: (viewport.width - DESIGN.width * s) / 2, y: (viewport.height - DESIGN.height * s) / 2,
@@ -99,9 +100,14 @@ export function toPage(viewport, x, y) {
 
 // velantra-web-plan's lines: shot NAME, frame NAME, tap X Y WAIT WHAT, drag X1 Y1 X2 Y2 WAIT WHAT,
 // key NAME WAIT, wait S WHAT, quota full|clear, store LINE, kept LINE, reload, section NAME.
-export function makePlan(tools, out, seed = 7, speed = 10) {
+// The plan's frames are the phone's canvas (its viewport at its pixel ratio): the controls at
+// the screen's edges stand where the phone shows them.
+export const PHONE_CANVAS = {width: PHONE.viewport.width * PHONE.deviceScaleFactor,
+                             height: PHONE.viewport.height * PHONE.deviceScaleFactor};
+export function makePlan(tools, out, seed = 7, speed = 10, canvas = PHONE_CANVAS) {
   fs.mkdirSync(out, {recursive: true});
-  execFileSync(path.join(tools, 'velantra-web-plan'), ['--seed', String(seed), '--speed', String(speed), out]);
+  execFileSync(path.join(tools, 'velantra-web-plan'),
+               ['--seed', String(seed), '--speed', String(speed), '--size', `${canvas.width}x${canvas.height}`, out]);
   return fs.readFileSync(path.join(out, 'plan.txt'), 'utf8').split('\n').filter((l) => l && !l.startsWith('#'))
     .map((l) => {
       const [kind, ...rest] = l.split(' ');
@@ -130,9 +136,23 @@ export async function dragDesign(page, x, y, toX, toY) {
   await page.mouse.up();
 }
 
+// The whole page: the felt and the controls at the edges reach past the design area.
+// A screenshot of the design area alone (the 16:9 table in the middle of the page).
 export async function shootDesign(page, file) {
   const b = designBox(page.viewportSize());
   await page.screenshot({path: file, clip: {x: b.x, y: b.y, width: b.width, height: b.height}});
+}
+
+export async function shootPage(page, file) {
+  await page.screenshot({path: file});
+}
+
+// A box [x, y, w, h] of the 1136 x 640 design area (frame pixels, y down) in the frames of
+// a canvas of `canvas` pixels.
+export function canvasBox(canvas, box) {
+  const s = Math.min(canvas.width / DESIGN.width, canvas.height / DESIGN.height);
+  const ox = (canvas.width - DESIGN.width * s) / 2, oy = (canvas.height - DESIGN.height * s) / 2;
+  return [Math.round(ox + box[0] * s), Math.round(oy + box[1] * s), Math.round(box[2] * s), Math.round(box[3] * s)];
 }
 
 // {mean, over}: see velantra-web-compare.

@@ -7,8 +7,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {startServer} from './serve.mjs';
-import {args, compare, dragDesign, firstFrame, makePlan, phone, shootDesign, startBrowser, STORE_KEY,
-        tapDesign, TOLERANCE, watchErrors} from './common.mjs';
+import {args, canvasBox, compare, DESIGN, dragDesign, firstFrame, makePlan, phone, PHONE_CANVAS, shootDesign,
+        shootPage, startBrowser, STORE_KEY, tapDesign, TOLERANCE, watchErrors} from './common.mjs';
 
 const a = args(process.argv);
 const site = path.resolve(a.site || '../../build-web/site');
@@ -16,7 +16,59 @@ const tools = path.resolve(a.tools || '../../build/tools');
 const out = path.resolve(a.out || '../../build-web/browser-tests');
 const seed = 7, speed = 10;
 // The sound check box of the options panel, in frame pixels.
-const SOUND_BOX = [626, 250, 80, 80];
+const SOUND_BOX = canvasBox(PHONE_CANVAS, [750, 200, 80, 80]);
+
+// What a thumb needs: every control's touch area at least 44 CSS pixels each way, no two
+// overlapping, and every text on the screen at least 12 CSS pixels (its font's em). The
+// program says where its controls and labels are (velantraTouchReport, canvas pixels).
+const FINGER = 44, SMALLEST_TEXT = 12;
+async function onScreen(page) {
+  return page.evaluate(() => ({report: JSON.parse(Module.UTF8ToString(Module._velantraTouchReport())),
+                               dpr: window.devicePixelRatio}));
+}
+// The smallest touch area seen of each control and the smallest text, per phone, for the log.
+const seenAreas = new Map();
+async function measure(page, where) {
+  const {report, dpr} = await onScreen(page);
+  const size = page.viewportSize();
+  const phoneName = `${size.width}x${size.height}`;
+  if (!seenAreas.has(phoneName)) seenAreas.set(phoneName, {targets: new Map(), text: Infinity, textWhat: ''});
+  const seen = seenAreas.get(phoneName);
+  const faults = [];
+  const targets = report.targets.map((t) => ({name: t.name, x: t.x / dpr, y: t.y / dpr, w: t.w / dpr, h: t.h / dpr}));
+  for (const t of targets) {
+    const before = seen.targets.get(t.name);
+    if (!before || t.w * t.h < before.w * before.h) seen.targets.set(t.name, t);
+    if (t.w < FINGER - 0.05 || t.h < FINGER - 0.05) faults.push(`${t.name} ${t.w.toFixed(1)} x ${t.h.toFixed(1)}`);
+  }
+  for (let i = 0; i < targets.length; i++) {
+    for (let j = i + 1; j < targets.length; j++) {
+      const a = targets[i], b = targets[j];
+      const w = Math.min(a.x + a.w, b.x + b.w) - Math.max(a.x, b.x);
+      const h = Math.min(a.y + a.h, b.y + b.h) - Math.max(a.y, b.y);
+      if (w > 0.5 && h > 0.5) faults.push(`${a.name} and ${b.name} overlap by ${w.toFixed(1)} x ${h.toFixed(1)}`);
+    }
+  }
+  for (const l of report.labels) {
+    const em = l.size / dpr;
+    if (em < seen.text) {
+      seen.text = em;
+      seen.textWhat = l.text;
+    }
+    if (em < SMALLEST_TEXT - 0.05) faults.push(`"${l.text}" ${em.toFixed(1)} px`);
+  }
+  if (report.targets.length === 0) faults.push('no control on the screen');
+  expect(faults.length === 0, `${phoneName}, ${where}: ${faults.join('; ')}`);
+  return targets;
+}
+// Taps the centre of the control `name` as the program reports it.
+async function tapControl(page, name, wait = 600) {
+  const {report, dpr} = await onScreen(page);
+  const t = report.targets.find((c) => c.name === name);
+  expect(t, `no ${name} on the screen (${report.targets.map((c) => c.name).join(', ')})`);
+  await page.touchscreen.tap((t.x + t.w / 2) / dpr, (t.y + t.h / 2) / dpr);
+  await page.waitForTimeout(wait);
+}
 
 // The sound box on the page is the one of `expected`, and not the one of `other`.
 function soundBoxIs(name, expected, other) {
@@ -50,7 +102,7 @@ const TEXT_TOLERANCE = {mean: 6, over: 0.03};
 function sameAsHeadless(page, name, tolerance = TOLERANCE) {
   return (async () => {
     const shot = path.join(out, `browser-${name}.png`);
-    await shootDesign(page, shot);
+    await shootPage(page, shot);
     const d = compare(tools, shot, path.join(out, `headless-${name}.png`), path.join(out, `diff-${name}.png`));
     console.log(`      ${name}: mean difference ${d.mean.toFixed(2)}, ${(d.over * 100).toFixed(2)}% of pixels off`);
     expect(d.mean <= tolerance.mean && d.over <= tolerance.over,
@@ -93,9 +145,10 @@ async function follow(page, from, to, tolerance = TOLERANCE) {
     } else if (step.kind === 'wait') {
       await page.waitForTimeout(step.wait * 1000 + 100);
     } else if (step.kind === 'frame') {
-      await shootDesign(page, path.join(out, `browser-${step.text}.png`));
+      await shootPage(page, path.join(out, `browser-${step.text}.png`));
     } else if (step.kind === 'shot') {
       await sameAsHeadless(page, step.text, tolerance).catch((e) => mismatches.push(e.message));
+      await measure(page, step.text).catch((e) => mismatches.push(e.message));
     }
   }
   if (mismatches.length) {
@@ -290,7 +343,7 @@ await check('a hidden page stops the game until it shows again, and the deal goe
   await p.waitForTimeout(newGameTap.wait * 1000);
   expect(await p.evaluate(() => VW.framesDrawn) > during, 'nothing was drawn once the page showed again');
   const shot = path.join(out, 'browser-dealt-after-hiding.png');
-  await shootDesign(p, shot);
+  await shootPage(p, shot);
   const d = compare(tools, shot, path.join(out, 'headless-dealt.png'), path.join(out, 'diff-dealt-after-hiding.png'));
   expect(d.mean <= TOLERANCE.mean && d.over <= TOLERANCE.over, `the deal did not go on as dealt (${d.mean}, ${d.over})`);
   expect(errs.length === 0, errs.join('; '));
@@ -309,13 +362,14 @@ await check('without a seed two pages deal two different shuffles', async () => 
     await tapDesign(p, newGameTap.x, newGameTap.y);
     await p.waitForTimeout(newGameTap.wait * 1000);
     const shot = path.join(out, `browser-${name}.png`);
-    await shootDesign(p, shot);
+    await shootPage(p, shot);
     expect(errs.length === 0, errs.join('; '));
     await c.close();
     return shot;
   };
   const [one, two] = await Promise.all([deal('unseeded-1'), deal('unseeded-2')]);
-  const d = compare(tools, one, two, path.join(out, 'diff-unseeded.png'));
+  // The design area, where the cards are: the felt beyond it is the same in any deal.
+  const d = compare(tools, one, two, null, canvasBox(PHONE_CANVAS, [0, 0, DESIGN.width, DESIGN.height]));
   expect(d.mean > 2.5, `the two deals look alike (${d.mean})`);
   const menu = compare(tools, one, path.join(out, 'headless-menu.png'), path.join(out, 'diff-unseeded-menu.png'));
   expect(menu.mean > 10, 'the unseeded page did not leave the menu');
@@ -350,13 +404,13 @@ await check('a player faster than the network waits on the loading screen, then 
                           {timeout: 10000});
   await p.waitForTimeout(playTap.wait * 1000);
   const shot = path.join(out, 'browser-start-after-waiting.png');
-  await shootDesign(p, shot);
+  await shootPage(p, shot);
   const d = compare(tools, shot, path.join(out, 'headless-start.png'), path.join(out, 'diff-start-after-waiting.png'));
   expect(d.mean <= TOLERANCE.mean && d.over <= TOLERANCE.over, `the start screen is not as headless (${d.mean}, ${d.over})`);
   await tapDesign(p, newGameTap.x, newGameTap.y);
   await p.waitForTimeout(newGameTap.wait * 1000);
   const dealt = path.join(out, 'browser-dealt-after-waiting.png');
-  await shootDesign(p, dealt);
+  await shootPage(p, dealt);
   const e = compare(tools, dealt, path.join(out, 'headless-dealt.png'), path.join(out, 'diff-dealt-after-waiting.png'));
   expect(e.mean <= TOLERANCE.mean && e.over <= TOLERANCE.over, `the deal is not as headless (${e.mean}, ${e.over})`);
   // The browser's own line about the pack cut short is the one expected.
@@ -377,7 +431,7 @@ function regionIs(shot, expected, other, region, what) {
          `${what}: not as in ${expected} (${said(same)} against ${said(differs)} from ${other})`);
 }
 // The rules' paper, in frame pixels: each step of the scroll shows other lines on it.
-const PAPER_BOX = [76, 84, 984, 528];
+const PAPER_BOX = canvasBox(PHONE_CANVAS, [76, 84, 984, 528]);
 
 await check('Read Rules shows the rules, which a drag and a key scroll, and Back returns to the menu', async () => {
   const c = await phone(browser, storeBefore);
@@ -397,9 +451,9 @@ await check('Read Rules shows the rules, which a drag and a key scroll, and Back
 });
 
 // The line that progress cannot be saved, at the top of the table, in frame pixels.
-const NOTICE_BOX = [118, 17, 900, 34];
+const NOTICE_BOX = canvasBox(PHONE_CANVAS, [118, 17, 900, 34]);
 // The human's hand.
-const HAND_BOX = [160, 456, 940, 176];
+const HAND_BOX = canvasBox(PHONE_CANVAS, [160, 456, 940, 176]);
 
 await check('with the storage full the line says so, nothing stored is lost, and with room the move is kept', async () => {
   const c = await phone(browser, storeBefore);
@@ -585,6 +639,55 @@ await check('with the option off nothing vibrates', async () => {
   const {felt} = await feltDeal(storeBefore + 'b vibration 0\n');
   expect(felt.length === 0, `felt with the option off: ${JSON.stringify(felt)}`);
 });
+
+// The game's screens one by one, each measured: the menu, statistics (and its reset
+// question), the rules, the start screen, the up-card offer, both pages of the options.
+async function tour(p) {
+  const shot = async (name) => {
+    const size = p.viewportSize();
+    await p.screenshot({path: path.join(out, `browser-${size.width}x${size.height}-${name}.png`)});
+    await measure(p, name);
+  };
+  await shot('menu');
+  await tapControl(p, 'StatisticsButton.png');
+  await shot('statistics');
+  await tapControl(p, 'ResetButton.png');
+  await shot('statistics-reset');
+  await tapControl(p, 'NoButton.png');
+  await tapControl(p, 'Back.png');
+  await tapControl(p, 'ReadRulesButton.png');
+  await shot('rules');
+  await tapControl(p, 'Back.png');
+  await tapControl(p, 'PlayButton.png', playTap.wait * 1000);
+  await shot('start');
+  await tapControl(p, 'NewGame.png', newGameTap.wait * 1000);
+  await shot('offer');
+  await tapControl(p, 'Options.png');
+  await shot('options');
+  await tapControl(p, 'More.png');
+  await shot('options-more');
+  await tapControl(p, 'FirstPage.png');
+  await tapControl(p, 'Back.png');
+}
+
+for (const viewport of [{width: 844, height: 390}, {width: 667, height: 375}]) {
+  await check(`at ${viewport.width} x ${viewport.height} every control has a thumb's room and every text is 12 px or more`, async () => {
+    const c = await phone(browser, storeBefore, {viewport});
+    const p = await c.newPage();
+    const errs = watchErrors(p);
+    await p.goto(fresh);
+    await firstFrame(p);
+    await p.waitForTimeout(300);
+    await tour(p);
+    expect(errs.length === 0, errs.join('; '));
+    await c.close();
+  });
+}
+for (const [size, seen] of seenAreas) {
+  const list = [...seen.targets.values()].map((t) => `${t.name} ${t.w.toFixed(0)}x${t.h.toFixed(0)}`);
+  console.log(`      ${size}: smallest touch areas (CSS px): ${list.join(', ')}`);
+  console.log(`      ${size}: smallest text ${seen.text.toFixed(1)} px ("${seen.textWhat}")`);
+}
 
 await browser.close();
 await server.close();

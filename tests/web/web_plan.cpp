@@ -46,11 +46,13 @@ std::optional<Tap> worldCentre(const engine::Node* node, const std::string& what
 
 class Planner {
   public:
-    Planner(std::FILE* plan, std::string out) : plan_(plan), out_(std::move(out)) {}
+    Planner(std::FILE* plan, std::string out, engine::Size frame)
+        : plan_(plan), out_(std::move(out)), frame_(frame) {}
 
-    // A program on a fresh page, with the store the page keeps.
+    // A program on a fresh page (a canvas of the phone's size), with the store the page keeps.
     void start(const std::string& storeBytes) {
         engine::HeadlessBackend::Options options;
+        options.frame = frame_;
         options.echoLog = false;
         auto backend = std::make_unique<engine::HeadlessBackend>(options);
         headless_ = backend.get();
@@ -169,6 +171,7 @@ class Planner {
   private:
     std::FILE* plan_;
     std::string out_;
+    engine::Size frame_;
     engine::HeadlessBackend* headless_ = nullptr;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<AppDelegate> app_;
@@ -215,9 +218,21 @@ bool number(const char* text, unsigned long max, unsigned long& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    unsigned long seed = 7, speed = 10;
+    unsigned long seed = 7, speed = 10, width = 1136, height = 640;
     std::string out;
     for (int i = 1; i < argc; ++i) {
+        // The canvas of the phone the page is played on: the plan's taps and frames are its.
+        if (!std::strcmp(argv[i], "--size") && i + 1 < argc) {
+            const std::string size = argv[++i];
+            const std::size_t x = size.find('x');
+            if (x == std::string::npos || !number(size.substr(0, x).c_str(), 8192ul, width) ||
+                !number(size.substr(x + 1).c_str(), 8192ul, height) || width < 64 || height < 64) {
+                std::fprintf(stderr, "velantra-web-plan: --size wants WIDTHxHEIGHT, not '%s'\n",
+                             size.c_str());
+                return 2;
+            }
+            continue;
+        }
         const bool isSeed = !std::strcmp(argv[i], "--seed"),
                    isSpeed = !std::strcmp(argv[i], "--speed");
         if ((isSeed || isSpeed) && i + 1 < argc &&
@@ -226,13 +241,15 @@ int main(int argc, char** argv) {
             continue;
         }
         if (argv[i][0] == '-' || !out.empty()) {
-            std::fputs("usage: velantra-web-plan [--seed N] [--speed S] OUT_FOLDER\n", stderr);
+            std::fputs("usage: velantra-web-plan [--seed N] [--speed S] [--size WxH] OUT_FOLDER\n",
+                       stderr);
             return 2;
         }
         out = argv[i];
     }
     if (out.empty()) {
-        std::fputs("usage: velantra-web-plan [--seed N] [--speed S] OUT_FOLDER\n", stderr);
+        std::fputs("usage: velantra-web-plan [--seed N] [--speed S] [--size WxH] OUT_FOLDER\n",
+                   stderr);
         return 2;
     }
     std::FILE* plan = std::fopen((out + "/plan.txt").c_str(), "w");
@@ -248,7 +265,7 @@ int main(int argc, char** argv) {
     std::fprintf(plan, "seed %lu\n", seed);
     std::fprintf(plan, "store-before i percentSliderGameSpeed %lu\n", speed);
 
-    Planner p(plan, out);
+    Planner p(plan, out, {static_cast<float>(width), static_cast<float>(height)});
     p.start(firstStore);
     p.shot("menu");
     p.tap(tap_plan::itemCentre(tap_plan::firstItem(p.director().getRunningScene()), "Play"), [&] {

@@ -42,6 +42,12 @@ class HeadlessBackend final : public Backend {
     void showWaiting(bool waiting) override;
 
     Size frameSize() const override { return options_.frame; }
+    Insets safeInsets() const override { return safe_; }
+    // A turned phone or a resized window, and a phone's notch, for tests.
+    void setFrameSize(const Size& frame, const Insets& safe = {}) {
+        options_.frame = frame;
+        safe_ = safe;
+    }
     bool wantsFrames() const override { return options_.drawFrames; }
     void beginFrame(Color4B clear) override;
     void drawQuad(const Quad& quad) override;
@@ -124,6 +130,8 @@ class HeadlessBackend final : public Backend {
     void blitExact(const raster::Image& texture, const Quad& quad);
 
     Options options_;
+
+    Insets safe_;
     std::unordered_map<TextureId, raster::Image> textures_;
     std::unordered_map<TextureId, std::string> picturePaths_;
     PictureStates pictureStates_;

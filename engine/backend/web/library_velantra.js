@@ -285,11 +285,24 @@ mergeInto(LibraryManager.library, {
         VW.initGl();
         VW.push(7);  // draw the frame again
       });
+      // The safe-area insets are CSS values only: an invisible element padded by them says
+      // how much of each edge a notch or rounded corners take.
+      var probe = document.createElement('div');
+      probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;' +
+        'pointer-events:none;padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) ' +
+        'env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)';
+      document.body.appendChild(probe);
       function resize() {
         var dpr = window.devicePixelRatio || 1;
         var r = canvas.getBoundingClientRect();
         var w = Math.max(1, Math.round(r.width * dpr)), h = Math.max(1, Math.round(r.height * dpr));
-        if (canvas.width !== w || canvas.height !== h) {
+        var style = getComputedStyle(probe);
+        var inset = function(side) { return Math.round((parseFloat(style['padding' + side]) || 0) * dpr); };
+        var safe = [inset('Left'), inset('Top'), inset('Right'), inset('Bottom')];
+        var old = VW.safeInsets || [0, 0, 0, 0];
+        var moved = safe.some(function(v, i) { return v !== old[i]; });
+        VW.safeInsets = safe;
+        if (canvas.width !== w || canvas.height !== h || moved) {
           canvas.width = w;
           canvas.height = h;
           VW.push(7);
@@ -436,6 +449,14 @@ mergeInto(LibraryManager.library, {
   velantraWebFrameSize: function(widthPtr, heightPtr) {
     HEAP32[widthPtr >> 2] = VW.canvas.width;
     HEAP32[heightPtr >> 2] = VW.canvas.height;
+  },
+
+  // The page's safe-area insets (a notch, rounded corners) in canvas pixels: left, top,
+  // right, bottom, as measured at the last resize.
+  velantraWebSafeInsets__deps: ['$VW'],
+  velantraWebSafeInsets: function(insetsPtr) {
+    var s = VW.safeInsets || [0, 0, 0, 0];
+    for (var i = 0; i < 4; i++) HEAP32[(insetsPtr >> 2) + i] = s[i];
   },
 
   velantraWebBeginFrame__deps: ['$VW'],

@@ -15,6 +15,7 @@ void velantraWebDestroyTexture(unsigned texture);
 int velantraWebPictureState(unsigned texture);
 void velantraWebShowWaiting(int waiting);
 void velantraWebFrameSize(int* width, int* height);
+void velantraWebSafeInsets(int* insets);
 void velantraWebBeginFrame(unsigned clear);
 void velantraWebDrawQuad(unsigned texture, float sx, float sy, float sw, float sh, float dx,
                          float dy, float dw, float dh, int flips, unsigned tint, int smooth);
@@ -96,6 +97,13 @@ Size WebBackend::frameSize() const {
     int w = 0, h = 0;
     velantraWebFrameSize(&w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Insets WebBackend::safeInsets() const {
+    int insets[4] = {0, 0, 0, 0};
+    velantraWebSafeInsets(insets);
+    return {static_cast<float>(insets[0]), static_cast<float>(insets[1]),
+            static_cast<float>(insets[2]), static_cast<float>(insets[3])};
 }
 
 void WebBackend::beginFrame(Color4B clear) {

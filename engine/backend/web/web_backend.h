@@ -34,6 +34,7 @@ class WebBackend final : public Backend {
     void showWaiting(bool waiting) override;
 
     Size frameSize() const override;
+    Insets safeInsets() const override;
     bool wantsFrames() const override { return true; }
     void beginFrame(Color4B clear) override;
     void drawQuad(const Quad& quad) override;
