@@ -20,7 +20,7 @@
 //                  [--master-matches N]
 import path from 'node:path';
 import {startServer} from './serve.mjs';
-import {args, compare, firstFrame, makePlan, phone, shootDesign, startBrowser, tapDesign, TOLERANCE} from './common.mjs';
+import {args, compare, firstFrame, makePlan, phone, shootPage, startBrowser, tapDesign, TOLERANCE} from './common.mjs';
 import {reportMasterTiming} from './master_timing.mjs';
 
 const a = args(process.argv);
@@ -71,7 +71,7 @@ async function timeOfFrame(page, name, timeout = 60000) {
   const shot = path.join(planDir, `bench-${name}.png`);
   const end = Date.now() + timeout;
   while (Date.now() < end) {
-    await shootDesign(page, shot);
+    await shootPage(page, shot);
     const at = await page.evaluate(() => performance.now());
     const d = compare(tools, shot, path.join(planDir, `headless-${name}.png`), path.join(planDir, `bench-diff-${name}.png`));
     if (d.mean <= TOLERANCE.mean && d.over <= TOLERANCE.over) return at;
