@@ -225,13 +225,13 @@ void drawShadow(Image& dst, const Image& shape, int dx, int dy, int radius, Rgba
     raster::blend(dst, shadow, 0, 0);
 }
 
-void save(const std::string& dir, const std::string& name, const Image& img) {
+void save(const std::string& dir, const std::string& name, const Image& img, int jpegQuality) {
     const std::filesystem::path path = std::filesystem::path(dir) / name;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     std::string error;
     const bool jpeg = path.extension() == ".jpg";
-    const bool ok = jpeg ? raster::saveJpeg(path.string(), img, 90, &error)
+    const bool ok = jpeg ? raster::saveJpeg(path.string(), img, jpegQuality, &error)
                          : raster::savePng(path.string(), img, &error);
     if (!ok) {
         std::fprintf(stderr, "velantra-assets: %s\n", error.c_str());

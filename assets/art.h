@@ -85,6 +85,7 @@ void drawShadow(Image& dst, const Image& shape, int dx, int dy, int radius, Rgba
 
 // Writes a PNG (or JPEG for .jpg names) below `dir`, creating folders; exits on failure,
 // since a build with a missing asset is worse than a failed one.
-void save(const std::string& dir, const std::string& name, const Image& img);
+// A JPEG is written at `jpegQuality`; any other name is a PNG.
+void save(const std::string& dir, const std::string& name, const Image& img, int jpegQuality = 90);
 
 }  // namespace art

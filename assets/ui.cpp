@@ -680,7 +680,7 @@ Image titleScreen(const Fonts& fonts, const CardSet& cards, const Image& underFe
 void generateUi(const Fonts& fonts, const CardSet& cards, const std::string& outDir) {
     save(outDir, "TapeteVelantra.jpg", felt(kFeltW, kFeltH, hex(0x2A8250), hex(0x0F3D22), 1));
     const Image underTitle = menuFelt();
-    save(outDir, "MenuFelt.jpg", underTitle);
+    save(outDir, "MenuFelt.jpg", underTitle, 80);
     save(outDir, "Background.png", titleScreen(fonts, cards, underTitle));
 
     const Rgba blue = hex(0x2F7DE1), green = hex(0x22A45D), amber = hex(0xE8950C),
