@@ -260,17 +260,22 @@ TEST(WinRates, TheTableAndTheChartShowEveryPair) {
     EXPECT_NE(json.find("\"humanWinRate\": 0.5000"), std::string::npos);
 }
 
-// Runs the program; gives its exit status and what it printed on standard error.
-int runSim(const std::string& args, std::string& err) {
-    const std::string cmd = std::string(VELANTRA_SIM_PROGRAM) + " " + args + " 2>&1 >/dev/null";
+// Runs a shell command line; gives its exit status and what it printed on
+// standard output.
+int runCommand(const std::string& cmd, std::string& out) {
+    out.clear();
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
     char buffer[512];
-    err.clear();
     while (std::fgets(buffer, sizeof buffer, p))
-        err += buffer;
+        out += buffer;
     const int status = pclose(p);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the program; gives its exit status and what it printed on standard error.
+int runSim(const std::string& args, std::string& err) {
+    return runCommand(std::string(VELANTRA_SIM_PROGRAM) + " " + args + " 2>&1 >/dev/null", err);
 }
 
 TEST(CommandLine, ABadOptionOrValueIsOneLineNamingItAndStatusTwo) {
@@ -303,15 +308,7 @@ TEST(CommandLine, PlaysMatchesInWorkerProcessesAndSumsThemUp) {
 
 // Runs the program; gives its exit status and what it printed on standard output.
 int runSimOut(const std::string& args, std::string& out) {
-    const std::string cmd = std::string(VELANTRA_SIM_PROGRAM) + " " + args + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buffer[512];
-    out.clear();
-    while (std::fgets(buffer, sizeof buffer, p))
-        out += buffer;
-    const int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return runCommand(std::string(VELANTRA_SIM_PROGRAM) + " " + args + " 2>/dev/null", out);
 }
 
 TEST(CommandLine, TheMasterIsNamedForEitherSideAndForTheFairnessCheck) {
@@ -341,18 +338,11 @@ TEST(CommandLine, TheMasterIsNamedForEitherSideAndForTheFairnessCheck) {
 int runTool(const std::string& command, const std::string& args, std::string& out, std::string& err,
             const std::string& folder) {
     const std::string errFile = folder + "/said";
-    const std::string cmd = command + " " + args + " 2>" + errFile;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buffer[512];
-    out.clear();
-    while (std::fgets(buffer, sizeof buffer, p))
-        out += buffer;
-    const int status = pclose(p);
+    const int status = runCommand(command + " " + args + " 2>" + errFile, out);
     std::ifstream said(errFile);
     err.assign(std::istreambuf_iterator<char>(said), std::istreambuf_iterator<char>());
     std::filesystem::remove(errFile);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status;
 }
 
 // A folder to write into that does not exist, or a file in its place, is a usage error said in
