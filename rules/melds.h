@@ -1,0 +1,133 @@
+#pragma once
+// A hand's analysis on card ids: its candidate groups, the arrangements that
+// combine them, the arrangement with the least deadwood, what closing would
+// leave, the cards a lay-off may add to its melds, and the three orders a
+// player can choose for a hand. The table's Player and the deal model both
+// read it, so a hand is judged the same everywhere.
+//
+// The analysis works on the working copy: the hand in the order it is held,
+// stably sorted by rank. Groups, arrangements and positions refer to it. Its
+// results, including the order of groups and arrangements and the choice among
+// arrangements of equal deadwood, are part of the contract: the computer's
+// strategies read them.
+//
+// A hand of more than 64 cards cannot come from one deck; analysing one throws
+// std::length_error. Nothing allocates once the analysis has seen a hand of
+// the same size.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "rules/cards.h"
+
+namespace rules {
+
+// One candidate group: a short list of cards, and the positions of the working
+// copy they came from as a bit set, so "these two share no card" is one AND.
+class MeldGroup {
+  public:
+    // The longest group a hand can form is a run from ace to king.
+    static constexpr std::size_t kCapacity = 16;
+
+    // Past the capacity this is a programming error and throws std::length_error.
+    void Add(CardId card, int position);
+    void clear() {
+        count_ = 0;
+        positions_ = 0;
+    }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    CardId operator[](std::size_t i) const { return cards_[i]; }
+    const CardId* begin() const { return cards_.data(); }
+    const CardId* end() const { return cards_.data() + count_; }
+    std::uint64_t positions() const { return positions_; }
+
+  private:
+    std::array<CardId, kCapacity> cards_{};
+    std::size_t count_ = 0;
+    std::uint64_t positions_ = 0;
+};
+
+// One arrangement: which groups it lays down as melds, how many cards they hold
+// and the deadwood the rest of the hand leaves.
+struct Arrangement {
+    std::vector<int32_t> meldIndices;  // indices into groups(), in the order chosen
+    int32_t meldedCards = 0;
+    int32_t deadwoodCards = 0;
+    int32_t deadwood = 0;
+};
+
+class HandAnalysis {
+  public:
+    // Analyses `hand`, given in the order it is held.
+    void Analyse(std::span<const CardId> hand);
+    // Forgets the last hand: no cards, no melds, no deadwood.
+    void Clear();
+
+    std::span<const CardId> workingCopy() const { return {sorted_.data(), sorted_.size()}; }
+    const std::vector<MeldGroup>& groups() const { return groups_; }
+    // The arrangements of the search, in search order (the settled least one last
+    // when the search missed it).
+    std::size_t arrangementCount() const { return arrangementCount_; }
+    const Arrangement& arrangement(std::size_t i) const { return arrangements_[i]; }
+    // The arrangement of least deadwood; without melds when the hand forms none.
+    const Arrangement& best() const;
+    // Its index among the arrangements, or -1 for the one without melds.
+    int bestIndex() const { return best_; }
+    int32_t handPoints() const { return points_; }
+
+    int32_t Deadwood() const { return best().deadwood; }
+    bool BigGin() const;
+    bool Gin() const;
+    bool Knock() const;
+    bool CanClose() const;
+    // The card laid face down when closing with eleven cards: the highest-ranked
+    // card outside the closing melds, the first of equal ranks in working-copy
+    // order; kNoCard when every card is melded or the hand is empty.
+    CardId CloseCard() const;
+    // The deadwood that counts when closing now: with eleven cards, what is left
+    // once the closing card is laid down; otherwise the whole deadwood.
+    int32_t DeadwoodAfterLayDown() const;
+
+    // The cards of the best arrangement's melds, and the others.
+    CardSet MeldedCards() const;
+    CardSet DeadwoodCards() const;
+    // The working-copy positions of the deadwood cards, ascending.
+    void DeadwoodPositions(std::vector<int32_t>& out) const;
+    // Whether `card` extends a meld of the best arrangement: a set takes its
+    // rank, a run a card one rank away from one of its cards in that card's suit.
+    bool Fits(CardId card) const;
+
+  private:
+    void FindGroups();
+    void FindArrangements();
+    void SettleBest();
+    std::uint64_t MeldedPositions(const Arrangement& a) const;
+
+    // Implementation state is private to melds.cpp; the fields below are a sketch
+    // and may change.
+    std::vector<CardId> sorted_;
+    std::vector<MeldGroup> groups_;
+    std::vector<Arrangement> arrangements_;
+    std::size_t arrangementCount_ = 0;
+    Arrangement noMelds_;
+    int best_ = -1;
+    int32_t points_ = 0;
+    bool closingKnown_ = false;
+    std::uint64_t closingMelded_ = 0;
+    int32_t closingLayDown_ = 0;
+};
+
+// The three orders of a hand. Each is stable and brings every card into place
+// by exchanging two positions of `hand` (the card that stood at the target goes
+// where the brought card was); the results depend on that exchange.
+void SortByRank(std::vector<CardId>& hand);
+void SortBySuit(std::vector<CardId>& hand);
+// The melds of `analysis` (which analysed `hand` as it stands) first, in the
+// order of the arrangement and each in the order its group was built; then the
+// other cards by rank, by suit and rank within a suit, or as they stand.
+void SortByMelds(std::vector<CardId>& hand, const HandAnalysis& analysis, bool byRank, bool bySuit);
+
+}  // namespace rules
