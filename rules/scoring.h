@@ -35,7 +35,9 @@ inline DealScore ScoreDeal(CloseType type, int closerDeadwood, int defenderDeadw
         s.bonus = kUndercutBonus;
         s.difference = closerDeadwood - defenderDeadwood;
     } else {
-        s.bonus = type == CloseType::kGin ? kGinBonus : type == CloseType::kBigGin ? kBigGinBonus : 0;
+        s.bonus = type == CloseType::kGin      ? kGinBonus
+                  : type == CloseType::kBigGin ? kBigGinBonus
+                                               : 0;
         s.difference = defenderDeadwood - closerDeadwood;
     }
     s.points = s.bonus + s.difference;
