@@ -55,8 +55,15 @@ bool parseLine(std::string_view line, std::string& key, Store::Entry& entry) {
         k.append(v);
         v = next;
     }
-    if (type.size() != 1 || (type[0] != 'b' && type[0] != 'i')) return false;
+    if (type.size() != 1 || (type[0] != 'b' && type[0] != 'i' && type[0] != 's')) return false;
     if (!validKey(k) || v.empty()) return false;
+    if (type[0] == 's') {
+        if (!Store::IsStorableText(v)) return false;
+        key.assign(k);
+        entry = {'s', 0};
+        entry.text.assign(v);
+        return true;
+    }
     int32_t value = 0;
     const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
     if (ec != std::errc() || end != v.data() + v.size()) return false;
@@ -64,6 +71,14 @@ bool parseLine(std::string_view line, std::string& key, Store::Entry& entry) {
     key.assign(k);
     entry = {type[0], value};
     return true;
+}
+
+// The value as its line writes it: a number, or the text itself.
+std::string_view valueText(const Store::Entry& e, char (&number)[16]) {
+    if (e.type == 's') return e.text;
+    const auto [end, ec] = std::to_chars(number, number + sizeof number, e.value);
+    (void)ec;  // an int32_t always fits
+    return {number, static_cast<std::size_t>(end - number)};
 }
 
 bool isHeader(std::string_view line) {
@@ -122,9 +137,7 @@ void Store::serializeInto(const Entries& entries, std::string& text) {
         text += ' ';
         text += key;
         text += ' ';
-        const auto [end, ec] = std::to_chars(number, number + sizeof number, e.value);
-        (void)ec;  // an int32_t always fits
-        text.append(number, end);
+        text.append(valueText(e, number));
         text += '\n';
     }
 }
@@ -176,13 +189,13 @@ bool Store::readAgain(std::string& error) {
 bool Store::getBoolForKey(std::string_view key, bool defaultValue) {
     load();
     const Entry* e = find(key);
-    return e ? e->value != 0 : defaultValue;
+    return e && e->type != 's' ? e->value != 0 : defaultValue;
 }
 
 int32_t Store::getIntegerForKey(std::string_view key, int32_t defaultValue) {
     load();
     const Entry* e = find(key);
-    return e ? e->value : defaultValue;
+    return e && e->type != 's' ? e->value : defaultValue;
 }
 
 void Store::setBoolForKey(std::string_view key, bool value) {
@@ -191,6 +204,27 @@ void Store::setBoolForKey(std::string_view key, bool value) {
 
 void Store::setIntegerForKey(std::string_view key, int32_t value) {
     set(key, {'i', value});
+}
+
+std::string Store::getStringForKey(std::string_view key, std::string_view defaultValue) {
+    load();
+    const Entry* e = find(key);
+    return e && e->type == 's' ? e->text : std::string(defaultValue);
+}
+
+bool Store::IsStorableText(std::string_view text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (c <= ' ' || c > '~') return false;
+    return true;
+}
+
+bool Store::setStringForKey(std::string_view key, std::string_view value) {
+    if (!IsStorableText(value)) return false;
+    Entry e{'s', 0};
+    e.text.assign(value);
+    set(key, std::move(e));
+    return true;
 }
 
 // The table stores its whole deal at every move, mostly values it stored
@@ -210,9 +244,10 @@ void Store::set(std::string_view key, Entry entry) {
 
 void Store::setAt(Entries::iterator at, Entry entry) {
     Entry& held = at->second;
-    if (held.type == entry.type && held.value == entry.value) return;
+    if (held.type == entry.type && held.value == entry.value && held.text == entry.text) return;
     held.type = entry.type;
     held.value = entry.value;
+    held.text = std::move(entry.text);
     patchLine(at);
     changed_ = true;
 }
@@ -248,10 +283,9 @@ void Store::patchLine(Entries::iterator at) {
     Entry& held = at->second;
     text_[held.textOffset - at->first.size() - 3] = held.type;
     char number[16];
-    const auto [end, ec] = std::to_chars(number, number + sizeof number, held.value);
-    (void)ec;  // an int32_t always fits
-    const auto width = static_cast<std::size_t>(end - number);
-    text_.replace(held.textOffset, held.textWidth, number, width);
+    const std::string_view value = valueText(held, number);
+    const std::size_t width = value.size();
+    text_.replace(held.textOffset, held.textWidth, value.data(), width);
     if (width != held.textWidth) shiftFollowing(at, width - held.textWidth);
     held.textWidth = width;
 }
@@ -274,16 +308,15 @@ void Store::insertLine(Entries::iterator at) {
     const std::size_t lineStart =
         next == entries_.end() ? text_.size() : next->second.textOffset - next->first.size() - 3;
     char number[16];
-    const auto [end, ec] = std::to_chars(number, number + sizeof number, e.value);
-    (void)ec;  // an int32_t always fits
-    e.textWidth = static_cast<std::size_t>(end - number);
+    const std::string_view value = valueText(e, number);
+    e.textWidth = value.size();
     e.textOffset = lineStart + 3 + key.size();
     const std::size_t length = key.size() + 3 + e.textWidth + 1;
     text_.insert(lineStart, length, ' ');
     char* line = text_.data() + lineStart;
     line[0] = e.type;
     std::memcpy(line + 2, key.data(), key.size());
-    std::memcpy(line + 3 + key.size(), number, e.textWidth);
+    std::memcpy(line + 3 + key.size(), value.data(), e.textWidth);
     line[length - 1] = '\n';
     shiftFollowing(at, length);
 }
@@ -311,11 +344,10 @@ void Store::rebuildText() {
         text_ += ' ';
         text_ += key;
         text_ += ' ';
-        const auto [end, ec] = std::to_chars(number, number + sizeof number, e.value);
-        (void)ec;  // an int32_t always fits
+        const std::string_view value = valueText(e, number);
         e.textOffset = text_.size();
-        e.textWidth = static_cast<std::size_t>(end - number);
-        text_.append(number, end);
+        e.textWidth = value.size();
+        text_.append(value);
         text_ += '\n';
     }
     textStale_ = false;

@@ -1,15 +1,15 @@
 #pragma once
-// The key-value store: booleans and 32-bit integers with defaults, written
-// through to the backend only on an explicit flush.
+// The key-value store: booleans, 32-bit integers and short texts with
+// defaults, written through to the backend only on an explicit flush.
 //
-// The stored form is text, one entry per line ("b sound 1", "i percentAI 3")
-// after a header line. Only complete lines count: a line cut short by a damaged
-// file, or one that does not parse, is skipped and the rest kept. A missing file
-// reads as all defaults; an unreadable or damaged one also prints one line.
-// Line ends may be "\r\n" and fields may be separated by any run of blanks.
-// A file that exists but cannot be read is never written over; a flush that
-// fails says so in one line, and the next one that works stores every value.
-// The player is told too, once in each run of failed flushes (takeSaveFailure).
+// The stored form is text, one entry per line ("b sound 1", "i percentAI 3",
+// "s deal deal1,p=3,...") after a header line. A text is printable and has no
+// blanks, so that it stays one field of its line. Only complete lines count: a line cut short by a
+// damaged file, or one that does not parse, is skipped and the rest kept. A missing file reads as
+// all defaults; an unreadable or damaged one also prints one line. Line ends may be "\r\n" and
+// fields may be separated by any run of blanks. A file that exists but cannot be read is never
+// written over; a flush that fails says so in one line, and the next one that works stores every
+// value. The player is told too, once in each run of failed flushes (takeSaveFailure).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -32,6 +32,12 @@ class Store {
     int32_t getIntegerForKey(std::string_view key, int32_t defaultValue);
     void setBoolForKey(std::string_view key, bool value);
     void setIntegerForKey(std::string_view key, int32_t value);
+    // A text value: `defaultValue` when the key holds none (or holds a number).
+    std::string getStringForKey(std::string_view key, std::string_view defaultValue);
+    // False, storing nothing, for a text that is empty or not printable without
+    // blanks (it could not be read back as one field).
+    static bool IsStorableText(std::string_view text);
+    bool setStringForKey(std::string_view key, std::string_view value);
     // Where a key stands in one store, found by the first write through it: a
     // caller that writes the same keys at every move keeps one per key and
     // skips the lookup. A place of another store (or of none) is found again.
@@ -50,11 +56,12 @@ class Store {
 
     // Parsing and writing of the stored text, exposed for tests.
     struct Entry {
-        char type;  // 'b' or 'i'
-        int32_t value;
+        char type;      // 'b', 'i' or 's'
+        int32_t value;  // 0 for a text
         // Where the value stands in the store's own stored text (not part of
         // what is stored): a new value or key is written into it in place.
         std::size_t textOffset = 0, textWidth = 0;
+        std::string text{};  // the value of an 's' entry
     };
     using Entries = std::map<std::string, Entry>;
     // Returns the number of lines that were skipped.

@@ -454,6 +454,31 @@ TEST(Store, AKeyPlaceWritesItsKeyAndIsFoundAgainInAnotherStore) {
     EXPECT_EQ(s.getIntegerForKey(" pile", -1), -1);
 }
 
+// A text value (the stored deal's one record) lives beside the numbers: it is
+// written in place as it changes length, read back after a restart, and a
+// text that could not be read back as one field is not stored.
+TEST(Store, ATextValueIsWrittenInPlaceAndReadBack) {
+    TestEngine t;
+    Store& s = t.engine().store();
+    s.setIntegerForKey("a", 1);
+    EXPECT_TRUE(s.setStringForKey("deal", "deal1,p=3"));
+    s.setIntegerForKey("z", 2);
+    EXPECT_TRUE(s.setStringForKey("deal", "deal1,p=4,H=ABCDEFGHIJ"));
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(readFile(t.storePath()),
+              "velantra-store 1\ni a 1\ns deal deal1,p=4,H=ABCDEFGHIJ\ni z 2\n");
+    EXPECT_TRUE(s.setStringForKey("deal", "x"));
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(readFile(t.storePath()), "velantra-store 1\ni a 1\ns deal x\ni z 2\n");
+    for (const char* bad : {"", "two words", "tab\tbed", "line\nend", "\x7f"})
+        EXPECT_FALSE(s.setStringForKey("deal", bad)) << bad;
+    Store again(t.backend());
+    EXPECT_EQ(again.getStringForKey("deal", "none"), "x");
+    // A number is not a text, nor a text a number.
+    EXPECT_EQ(again.getStringForKey("a", "none"), "none");
+    EXPECT_EQ(again.getIntegerForKey("deal", -7), -7);
+}
+
 TEST(Store, ParseAndSerializeRoundTrip) {
     Store::Entries in{{"a", {'b', 1}}, {"b", {'i', -2147483647 - 1}}, {"c", {'i', 2147483647}}};
     Store::Entries out;
