@@ -28,4 +28,27 @@ CardId IdOfName(std::string_view name) {
     return kNoCard;
 }
 
+char CardLetter(CardId id) {
+    if (id < 26) return static_cast<char>('A' + id);
+    if (id < 52) return static_cast<char>('a' + id - 26);
+    return static_cast<char>('0' + id - 52);
+}
+
+CardId CardOfLetter(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c == '0' || c == '1') return 52 + (c - '0');
+    return kNoCard;
+}
+
+bool ReadCardLetters(std::string_view letters, std::vector<CardId>& out) {
+    out.clear();
+    for (char c : letters) {
+        const CardId card = CardOfLetter(c);
+        if (card == kNoCard) return false;
+        out.push_back(card);
+    }
+    return true;
+}
+
 }  // namespace rules

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rules {
 
@@ -64,5 +65,12 @@ char SuitLetter(int suit);
 std::string NameOf(CardId id);
 // The id of a short name, or kNoCard for anything that names no card.
 CardId IdOfName(std::string_view name);
+
+// One letter per card, for the stored forms: A-Z the ids 0 to 25, a-z 26 to
+// 51, 0 and 1 the jokers.
+char CardLetter(CardId id);
+CardId CardOfLetter(char letter);
+// A list of letters; false (the list left partly read) for a letter that names no card.
+bool ReadCardLetters(std::string_view letters, std::vector<CardId>& out);
 
 }  // namespace rules

@@ -153,6 +153,47 @@ bool Deal::Refuse(std::string* why, const char* reason) const {
     return false;
 }
 
+bool Deal::DrawConditionHolds() const {
+    return hands_[kHuman].size() == kHandSize && hands_[kComputer].size() == kHandSize &&
+           (static_cast<int>(stock_.size()) <= kStockKept || pileTurns_ >= kPileTurnsForDraw);
+}
+
+bool Deal::Restore(const DealParts& p, std::string* why) {
+    Deal d;
+    d.deck_ = p.deck;
+    d.hands_ = p.hands;
+    d.stock_ = p.stock;
+    d.pile_ = p.pile;
+    d.taken_ = p.taken;
+    d.laidOff_ = p.laidOff;
+    d.phase_ = p.phase;
+    d.turn_ = p.turn;
+    d.starter_ = p.starter;
+    d.humanDecided_ = p.humanDecided;
+    d.computerPassed_ = p.computerPassed;
+    d.upCard_ = p.upCard;
+    d.pileTurns_ = p.pileTurns;
+    d.closer_ = p.closer;
+    d.closeType_ = p.closeType;
+    d.closingCard_ = p.closingCard;
+    d.closingOnPile_ = p.closingOnPile;
+    d.closerDeadwood_ = p.closerDeadwood;
+    d.looseDuringLayOffs_ = p.looseDuringLayOffs;
+    d.match_ = p.match;
+    if ((d.turn_ != kHuman && d.turn_ != kComputer) || (d.starter_ != kHuman && d.starter_ != kComputer) ||
+        d.deck_.size < 0 || d.deck_.size > kCardsWithJokers)
+        return Refuse(why, "the deal names a side that does not play");
+    if (!d.Consistent(why)) return false;
+    d.Analyse(kHuman);
+    d.Analyse(kComputer);
+    if (d.phase_ == Phase::kScored) {
+        d.score_ = ScoreDeal(d.closeType_, d.closerDeadwood_, d.analyses_[1 - d.closer_].Deadwood());
+        d.scorer_ = d.score_.closerScores ? d.closer_ : 1 - d.closer_;
+    }
+    *this = std::move(d);
+    return true;
+}
+
 bool Deal::MayDrawStock() const {
     return phase_ == Phase::kDraw && static_cast<int>(stock_.size()) > kStockKept;
 }
@@ -176,7 +217,9 @@ bool Deal::OnlyJokersLoose(int side) const {
 bool Deal::MayClose() const {
     if (phase_ != Phase::kDraw && phase_ != Phase::kDiscard && phase_ != Phase::kAfterDiscard)
         return false;
-    return analyses_[turn_].CanClose() || OnlyJokersLoose(turn_);
+    // The computer never throws a joker: with nothing else loose it closes as
+    // its hand stands.
+    return analyses_[turn_].CanClose() || (turn_ == kComputer && OnlyJokersLoose(turn_));
 }
 
 CloseType Deal::CloseTypeOf(int side) const {
@@ -322,10 +365,7 @@ bool Deal::Apply(Move move, std::string* why) {
         case MoveKind::kEndTurn:
             turn_ = 1 - side;
             ++pileTurns_;
-            phase_ = Phase::kDraw;
-            if (hands_[kHuman].size() == kHandSize && hands_[kComputer].size() == kHandSize &&
-                (static_cast<int>(stock_.size()) <= kStockKept || pileTurns_ >= kPileTurnsForDraw))
-                phase_ = Phase::kDrawn;
+            phase_ = DrawConditionHolds() ? Phase::kDrawn : Phase::kDraw;
             break;
         case MoveKind::kClose: {
             closer_ = side;
@@ -399,8 +439,8 @@ bool Deal::Reorder(int side, std::span<const CardId> order) {
 
 // --- the stored form -----------------------------------------------------------
 //
-// One line: "deal1", then fields separated by spaces, each a letter and its
-// value. Card lists are one character per card (A-Z the ids 0 to 25, a-z 26 to
+// One line without blanks (it is stored as one text of the settings): "deal1",
+// then fields separated by commas, each a letter, '=' and its value. Card lists are one character per card (A-Z the ids 0 to 25, a-z 26 to
 // 51, 0 and 1 the jokers), so a whole deal and its deck take about 150 bytes.
 
 namespace rules {
@@ -409,21 +449,8 @@ namespace {
 
 constexpr std::string_view kRecordVersion = "deal1";
 
-char CardLetter(CardId id) {
-    if (id < 26) return static_cast<char>('A' + id);
-    if (id < 52) return static_cast<char>('a' + id - 26);
-    return static_cast<char>('0' + id - 52);
-}
-
-CardId CardOfLetter(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c == '0' || c == '1') return 52 + (c - '0');
-    return kNoCard;
-}
-
 void PutCards(std::string& out, char field, std::span<const CardId> cards) {
-    out += ' ';
+    out += ',';
     out += field;
     out += '=';
     for (CardId card : cards)
@@ -431,21 +458,14 @@ void PutCards(std::string& out, char field, std::span<const CardId> cards) {
 }
 
 void PutNumber(std::string& out, char field, long long value) {
-    out += ' ';
+    out += ',';
     out += field;
     out += '=';
     out += std::to_string(value);
 }
 
 bool ReadCards(std::string_view text, std::vector<CardId>& out, std::size_t most) {
-    out.clear();
-    if (text.size() > most) return false;
-    for (char c : text) {
-        const CardId card = CardOfLetter(c);
-        if (card == kNoCard) return false;
-        out.push_back(card);
-    }
-    return true;
+    return text.size() <= most && ReadCardLetters(text, out);
 }
 
 bool ReadNumber(std::string_view text, long long low, long long high, long long& out) {
@@ -467,8 +487,13 @@ bool ReadNumber(std::string_view text, long long low, long long high, long long&
 }  // namespace
 
 std::string Deal::Serialise() const {
-    std::string out(kRecordVersion);
-    out.reserve(200);
+    std::string out;
+    SerialiseInto(out);
+    return out;
+}
+
+void Deal::SerialiseInto(std::string& out) const {
+    out.assign(kRecordVersion);
     PutNumber(out, 'p', static_cast<int>(phase_));
     PutNumber(out, 't', turn_);
     PutNumber(out, 's', starter_);
@@ -494,12 +519,11 @@ std::string Deal::Serialise() const {
     PutCards(out, 'T', taken_[0]);
     PutCards(out, 'U', taken_[1]);
     PutCards(out, 'L', laidOff_);
-    return out;
 }
 
 bool Deal::Deserialise(std::string_view text, std::string* why) {
     if (text.substr(0, kRecordVersion.size()) != kRecordVersion ||
-        (text.size() > kRecordVersion.size() && text[kRecordVersion.size()] != ' '))
+        (text.size() > kRecordVersion.size() && text[kRecordVersion.size()] != ','))
         return Refuse(why, "the stored deal is not of a version this game reads");
     Deal d;
     d.match_ = match_;
@@ -507,8 +531,8 @@ bool Deal::Deserialise(std::string_view text, std::string* why) {
     std::vector<CardId> cards;
     std::size_t at = kRecordVersion.size();
     while (at < text.size()) {
-        if (text[at] != ' ') return Refuse(why, "the stored deal is damaged");
-        const std::size_t end = std::min(text.find(' ', at + 1), text.size());
+        if (text[at] != ',') return Refuse(why, "the stored deal is damaged");
+        const std::size_t end = std::min(text.find(',', at + 1), text.size());
         const std::string_view field = text.substr(at + 1, end - at - 1);
         at = end;
         if (field.size() < 2 || field[1] != '=') return Refuse(why, "the stored deal is damaged");
@@ -691,9 +715,10 @@ bool Deal::Consistent(std::string* why) const {
             break;
         case Phase::kLayOff:
         case Phase::kScored: {
-            const std::size_t closerCards = hands_[closer_].size() - laidOff_.size();
-            sizes = (closerCards == kHandSize || closerCards == kHandSize + 1) &&
-                    hands_[1 - closer_].size() + laidOff_.size() == kHandSize;
+            // The closer holds its ten or eleven and what was laid off onto its melds.
+            const std::size_t both = hands_[0].size() + hands_[1].size();
+            sizes = hands_[closer_].size() >= kHandSize + laidOff_.size() &&
+                    (both == 2 * kHandSize || both == 2 * kHandSize + 1);
             break;
         }
     }

@@ -104,6 +104,30 @@ struct MatchRecord {
     int Winner() const;
 };
 
+// Every field of a deal, for a caller that keeps a record of its own (the
+// table's older stored deals) and puts a deal back from it.
+struct DealParts {
+    DeckOrder deck;
+    std::array<std::vector<CardId>, 2> hands;
+    std::vector<CardId> stock, pile;
+    std::array<std::vector<CardId>, 2> taken;
+    std::vector<CardId> laidOff;
+    Phase phase = Phase::kUpCardOffer;
+    int turn = kHuman;
+    int starter = kHuman;
+    bool humanDecided = false;
+    bool computerPassed = false;
+    CardId upCard = kNoCard;
+    int pileTurns = 0;
+    int closer = -1;
+    CloseType closeType = CloseType::kKnock;
+    CardId closingCard = kNoCard;
+    bool closingOnPile = false;
+    int closerDeadwood = 0;
+    CardSet looseDuringLayOffs = 0;
+    MatchRecord match;
+};
+
 class Deal {
   public:
     Deal();
@@ -179,9 +203,16 @@ class Deal {
     // --- the stored form -----------------------------------------------------
     // The whole deal and match as one line of text, versioned.
     std::string Serialise() const;
+    // The same into `out`, which keeps its storage from one move to the next.
+    void SerialiseInto(std::string& out) const;
     // Reads a line that Serialise wrote; a record that is damaged or does not
     // add up is refused with the reason, and the deal is left as it was.
     bool Deserialise(std::string_view text, std::string* why = nullptr);
+    // Puts back a deal from its parts, checked as a stored record is.
+    bool Restore(const DealParts& parts, std::string* why = nullptr);
+    // Both hands at ten and two cards left in the stock, or 20 turns without a
+    // stock draw: nobody may go on, and the deal is drawn.
+    bool DrawConditionHolds() const;
 
   private:
     bool Refuse(std::string* why, const char* reason) const;

@@ -79,6 +79,7 @@ void HelloWorld::StepLayOff() {
         deadwood.push_back(cpu.playerHandAux.at(static_cast<std::size_t>(index)));
     for (Card* card : deadwood) {
         if (!player.CardCanCombineWithClosePlay(card)) continue;
+        ApplyMove(rules::MoveKind::kLayOff, card);
         player.playerHand.pushBack(card);
         player.FindBestPlay();
         cpu.playerHand.eraseObject(card);

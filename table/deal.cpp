@@ -65,6 +65,7 @@ void HelloWorld::StepDeal() {
     gameState = table_state::kUpCardOffer;
     InitTextMsg("Playing");
     turn = humanStarts ? 0 : 1;
+    StartModelDeal();
     player.FindBestPlay();
     cpu.FindBestPlay();
     ShowHumanDeadwood();

@@ -2,31 +2,33 @@
 // program in the middle of a deal does not deal a new hand on Resume: the
 // table is stored between two moves and put back exactly as it stood.
 //
-// Stored keys (all integers or booleans of the store; a card is the number
-// 100 x suit + rank, suit 1 clubs, 2 diamonds, 3 hearts, 4 spades, 5 joker,
-// so 113 is the king of clubs and 401 the ace of spades):
-//   "dealStored"          0 nothing stored, 1 the last deal is finished (the
-//                         next one is dealt on Resume), else the state of
-//                         the stored deal: 3 up-card offer, 4 turns, 6 laying
-//                         off, 7 closed and waiting to be scored
-//   "dealDeck<i>"         the deck's order, "dealDeckCount" cards
-//   "dealHuman<i>", "dealCpu<i>"              the hands in the order shown
-//   "dealHumanSorted<i>", "dealCpuSorted<i>"  the hands in the order their last
-//                         analysis read them (ties of its search go by it)
-//   "dealHumanOwnOrder"   the human's hand is in the order the player dragged
-//                         it to, and is not sorted (absent from deals stored
-//                         before cards could be dragged: sorted)
-//   "dealStock<i>"        the stock, the card drawn next first
-//   "dealPile<i>"         the discard pile, its top card last
-//   "dealTaken<i>"        the cards the computer knows the human took
-//   each list with its "...Count"
-//   "dealClosingCard"     the closing card laid down, 0 when none
-//   "dealTurn", "dealHumanUpcardDecided", "dealCpuPassedUpcard", "dealCloser",
-//   "dealCloseType", "dealCloserDeadwood", "dealPileTurns" (turns since the
-//   last draw from the stock), "humanStarts"
+// Stored keys:
+//   "dealStored"  0 nothing stored, 1 the last deal is finished (the next one
+//                 is dealt on Resume), else the state of the stored deal: 3
+//                 up-card offer, 4 turns, 6 laying off, 7 closed and waiting
+//                 to be scored
+//   "deal"        the deal as one record: the model's own line (rules/deal.h:
+//                 "deal1,..."), then ';' and the table's view of it,
+//                 "table1,s=<state>,h=<the person's hand as shown>,c=<the
+//                 computer's as shown>,o=<1: the person's own order>". The
+//                 model holds each hand in the order its last analysis read
+//                 it (ties of the search go by it), the view as it is shown.
+//                 A finished deal keeps the model's line alone, for its deck:
+//                 a seeded match shuffles on from it as it would have.
+//   "humanStarts"
 //   "cpuStyleHard", "cpuStyleVeryHard"   the play style of those two levels
 //   "cpuTrianglesC" ... "cpuTrianglesS"  the cards of the triangles found,
-//                         one bit per rank (bit 0 the ace)
+//                 one bit per rank (bit 0 the ace)
+//
+// A deal stored before the record, as about a hundred numbers, still resumes:
+// a card is the number 100 x suit + rank (suit 1 clubs, 2 diamonds, 3 hearts,
+// 4 spades, 5 joker), lists are "dealDeck<i>", "dealHuman<i>",
+// "dealHumanSorted<i>", "dealCpu<i>", "dealCpuSorted<i>", "dealStock<i>",
+// "dealPile<i>", "dealTaken<i>" each with its "...Count", and the numbers
+// "dealClosingCard", "dealTurn", "dealHumanUpcardDecided",
+// "dealCpuPassedUpcard", "dealCloser", "dealCloseType", "dealCloserDeadwood",
+// "dealPileTurns", "dealHumanOwnOrder". Once the record is written they are no
+// longer read.
 #include <algorithm>
 #include <map>
 #include <tuple>
@@ -45,7 +47,8 @@ constexpr int kNextDeal = 1;
 constexpr const char kSuitLetters[] = "CDHSJ";
 
 bool IsDealState(int state) {
-    return state == 3 || state == 4 || state == 6 || state == 7;
+    return state == table_state::kUpCardOffer || state == table_state::kTurns ||
+           state == table_state::kLayingOff || state == table_state::kDealScored;
 }
 
 int SuitNumber(const std::string& suit) {
@@ -70,28 +73,19 @@ int CardCode(const Card* card) {
     return SuitNumber(card->suit) * 100 + card->rank;
 }
 
-// The lists of the stored deal, in storedLists.
-enum StoredListIndex { kDeck, kHuman, kHumanSorted, kCpu, kCpuSorted, kStock, kPile, kTaken };
-
-// The deal's other keys, in dealKeyPlaces.
+// The deal's keys, in dealKeyPlaces.
 enum DealKey {
     kStoredKey,
-    kClosingCardKey,
-    kTurnKey,
-    kUpcardDecidedKey,
-    kPassedUpcardKey,
-    kCloserKey,
-    kCloseTypeKey,
-    kCloserDeadwoodKey,
-    kPileTurnsKey,
+    kRecordKey,
     kHumanStartsKey,
     kStyleHardKey,
     kStyleVeryHardKey,
-    kOwnOrderKey,
     kTrianglesKey,  // four: clubs, diamonds, hearts, spades
     kDealKeys = kTrianglesKey + 4
 };
 static_assert(kDealKeys == std::tuple_size_v<decltype(HelloWorld::dealKeyPlaces)>);
+
+constexpr std::string_view kViewVersion = "table1";
 
 // Reads the stored card lists against one deck; the first fault found is kept.
 class ListReader {
@@ -146,28 +140,6 @@ class ListReader {
     std::string fault_;
 };
 
-// Writes the list's count and the codes of the cards that differ from what
-// this table last stored under `key` (`stored`, updated): the deck and the
-// analysed orders mostly stay as they were from one move to the next. The key
-// names are made and found once per table, so that storing a move allocates
-// nothing and looks nothing up.
-template <class Cards>
-void WriteList(engine::Store& s, const char* key, const Cards& cards,
-               HelloWorld::StoredList& stored) {
-    if (stored.countKey.empty()) stored.countKey = std::string(key) + "Count";
-    s.setIntegerForKey(stored.countKey, static_cast<int32_t>(cards.size()), stored.countPlace);
-    stored.cards.resize(cards.size(), nullptr);
-    while (stored.entryKeys.size() < cards.size())
-        stored.entryKeys.push_back(key + std::to_string(stored.entryKeys.size()));
-    stored.entryPlaces.resize(stored.entryKeys.size());
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-        const Card* card = cards[i];
-        if (stored.cards[i] == card) continue;
-        s.setIntegerForKey(stored.entryKeys[i], CardCode(card), stored.entryPlaces[i]);
-        stored.cards[i] = card;
-    }
-}
-
 std::vector<Card*> ListOf(const engine::RefVector<Card>& cards) {
     std::vector<Card*> list;
     for (Card* card : cards)
@@ -183,30 +155,6 @@ bool SameCards(std::vector<Card*> a, std::vector<Card*> b) {
 
 bool Contains(const std::vector<Card*>& list, const Card* card) {
     return std::find(list.begin(), list.end(), card) != list.end();
-}
-
-// SameCards of a hand's two orders without copying them: a hand is short, and
-// this is asked at every move.
-bool SameCardsAsShown(const std::vector<Card*>& analysed, const engine::RefVector<Card>& shown) {
-    if (analysed.size() != shown.size()) return false;
-    for (const Card* card : analysed) {
-        std::ptrdiff_t inShown = 0;
-        for (const Card* c : shown)
-            inShown += c == card ? 1 : 0;
-        if (inShown != std::count(analysed.begin(), analysed.end(), card)) return false;
-    }
-    return true;
-}
-
-// Stores the order the hand's last analysis read it in. A hand changed since
-// (the computer's, after its discard) is analysed again before anything asks
-// about it, so its own order serves.
-void WriteAnalysedOrder(engine::Store& s, const char* key, const Player& hand,
-                        HelloWorld::StoredList& stored) {
-    if (SameCardsAsShown(hand.playerHandAux, hand.playerHand))
-        WriteList(s, key, hand.playerHandAux, stored);
-    else
-        WriteList(s, key, hand.playerHand, stored);
 }
 
 // Puts the hand back so that its analysis reads the cards in the stored order
@@ -271,28 +219,32 @@ void HelloWorld::SaveDeal() {
     engine::Store& s = store();
     auto& at = dealKeyPlaces;
     s.setIntegerForKey("dealStored", gameState, at[kStoredKey]);
-    WriteList(s, "dealDeck", deck.cards, storedLists[kDeck]);
-    WriteList(s, "dealHuman", player.playerHand, storedLists[kHuman]);
-    WriteAnalysedOrder(s, "dealHumanSorted", player, storedLists[kHumanSorted]);
-    WriteList(s, "dealCpu", cpu.playerHand, storedLists[kCpu]);
-    WriteAnalysedOrder(s, "dealCpuSorted", cpu, storedLists[kCpuSorted]);
-    WriteList(s, "dealStock", stock, storedLists[kStock]);
-    WriteList(s, "dealPile", discardPile, storedLists[kPile]);
-    WriteList(s, "dealTaken", cpu.opponentTakenCards, storedLists[kTaken]);
-    s.setIntegerForKey("dealClosingCard", closingCard ? CardCode(closingCard) : 0,
-                       at[kClosingCardKey]);
-    s.setIntegerForKey("dealTurn", turn, at[kTurnKey]);
-    s.setBoolForKey("dealHumanUpcardDecided", humanUpcardDecided, at[kUpcardDecidedKey]);
-    s.setBoolForKey("dealCpuPassedUpcard", cpuPassedUpcard, at[kPassedUpcardKey]);
-    s.setIntegerForKey("dealCloser", closer, at[kCloserKey]);
-    s.setIntegerForKey("dealCloseType", closeType, at[kCloseTypeKey]);
-    s.setIntegerForKey("dealCloserDeadwood", closerDeadwoodFixed ? closerDeadwood : -1,
-                       at[kCloserDeadwoodKey]);
-    s.setIntegerForKey("dealPileTurns", turnsWithoutStockDraw, at[kPileTurnsKey]);
+    SyncModelHands();
+    model.SerialiseInto(storedModelRecord);
+    storedHumanCards = 0;
+    for (rules::CardId id : model.hand(rules::kHuman))
+        storedHumanCards |= rules::Bit(id);
+    WriteDealRecord();
     s.setBoolForKey("humanStarts", humanStarts, at[kHumanStartsKey]);
-    s.setBoolForKey("dealHumanOwnOrder", ownHandOrder, at[kOwnOrderKey]);
     WriteCpuMemory();
     s.flush();
+}
+
+// The model's line as last stored, and the table's view as it is now.
+void HelloWorld::WriteDealRecord() {
+    recordText.assign(storedModelRecord);
+    recordText += ';';
+    recordText += kViewVersion;
+    recordText += ",s=";
+    recordText += std::to_string(gameState);
+    recordText += ",h=";
+    for (const Card* card : player.playerHand)
+        recordText += rules::CardLetter(card->id);
+    recordText += ",c=";
+    for (const Card* card : cpu.playerHand)
+        recordText += rules::CardLetter(card->id);
+    recordText += ownHandOrder ? ",o=1" : ",o=0";
+    store().setStringForKey("deal", recordText);
 }
 
 void HelloWorld::SaveHandOrder() {
@@ -300,19 +252,40 @@ void HelloWorld::SaveHandOrder() {
     if (!IsDealState(s.getIntegerForKey("dealStored", kNothingStored))) return;
     // A move made and not stored yet (a discard on its way, a lay-off) is
     // stored with its order when it is stored.
-    ListReader r(s, deck.cards);
-    const std::vector<Card*> stored = r.Read("dealHuman", deck.numberOfCards);
-    if (!r.fault().empty() || !SameCards(stored, ListOf(player.playerHand))) return;
-    WriteList(s, "dealHuman", player.playerHand, storedLists[kHuman]);
-    s.setBoolForKey("dealHumanOwnOrder", ownHandOrder, dealKeyPlaces[kOwnOrderKey]);
+    rules::CardSet shown = 0;
+    for (const Card* card : player.playerHand)
+        shown |= rules::Bit(card->id);
+    if (storedModelRecord.empty() || shown != storedHumanCards) return;
+    WriteDealRecord();
 }
 
 void HelloWorld::WriteNextDeal() {
     engine::Store& s = store();
     s.setIntegerForKey("dealStored", kNextDeal, dealKeyPlaces[kStoredKey]);
-    WriteList(s, "dealDeck", deck.cards, storedLists[kDeck]);
+    model.SerialiseInto(storedModelRecord);
+    storedHumanCards = 0;
+    s.setStringForKey("deal", storedModelRecord);
     s.setBoolForKey("humanStarts", humanStarts, dealKeyPlaces[kHumanStartsKey]);
     WriteCpuMemory();
+}
+
+// The deck's order only matters to the next shuffle; a damaged one is ignored.
+void HelloWorld::RestoreNextDeck() {
+    engine::Store& s = store();
+    std::vector<Card*> order;
+    const std::string record = s.getStringForKey("deal", "");
+    if (!record.empty()) {
+        rules::Deal finished;
+        if (finished.Deserialise(std::string_view(record).substr(0, record.find(';'))))
+            order = CardsOfIds(finished.deckOrder().cards.data(), finished.deckOrder().size);
+    } else {
+        ListReader reader(s, deck.cards);
+        order = reader.Read("dealDeck", deck.numberOfCards);
+        if (!reader.fault().empty()) order.clear();
+    }
+    if (!order.empty() && SameCards(order, ListOf(deck.cards)))
+        for (std::size_t i = 0; i < order.size(); ++i)
+            deck.cards.swap(i, static_cast<std::size_t>(deck.cards.indexOf(order[i])));
 }
 
 void HelloWorld::ResumeStoredMatch() {
@@ -326,19 +299,152 @@ void HelloWorld::ResumeStoredMatch() {
         engine::log("settings: the stored deal does not add up (" + fault +
                     "); a new deal is dealt and the match points are kept");
     } else if (stored == kNextDeal) {
-        // The deck's order only matters to the next shuffle; a damaged one is ignored.
-        ListReader reader(s, deck.cards);
-        const std::vector<Card*> order = reader.Read("dealDeck", deck.numberOfCards);
-        if (reader.fault().empty() && SameCards(order, ListOf(deck.cards)))
-            for (std::size_t i = 0; i < order.size(); ++i)
-                deck.cards.swap(i, static_cast<std::size_t>(deck.cards.indexOf(order[i])));
+        RestoreNextDeck();
     }
     s.setIntegerForKey("dealStored", kNothingStored);
     gameState = table_state::kShuffle;
     ResetRound();
 }
 
+std::vector<Card*> HelloWorld::CardsOfIds(const rules::CardId* ids, int count) const {
+    std::vector<Card*> cards;
+    for (int i = 0; i < count; ++i) {
+        Card* found = nullptr;
+        for (Card* card : deck.cards)
+            if (card->id == ids[i]) found = card;
+        if (!found) return {};
+        cards.push_back(found);
+    }
+    return cards;
+}
+
 bool HelloWorld::RestoreDeal(std::string& fault) {
+    const std::string record = store().getStringForKey("deal", "");
+    // Once the record is written, the numbers of an older game are not read.
+    if (!record.empty()) return RestoreDealRecord(record, fault);
+    return RestoreDealKeys(fault);
+}
+
+// The record: the model's line checked card by card, the table's view checked
+// against it, and the table laid out from the model.
+bool HelloWorld::RestoreDealRecord(const std::string& record, std::string& fault) {
+    const std::size_t split = record.find(';');
+    if (split == std::string::npos) {
+        fault = "the stored deal has no view of the table";
+        return false;
+    }
+    rules::Deal d;
+    if (!d.Deserialise(std::string_view(record).substr(0, split), &fault)) return false;
+    const std::string_view view = std::string_view(record).substr(split + 1);
+    int state = -1, own = -1;
+    std::vector<rules::CardId> shown[2];
+    if (!ReadTableView(view, state, shown, own)) {
+        fault = "the stored view of the table is damaged";
+        return false;
+    }
+    const rules::Phase phase = d.phase();
+    const bool fits = (state == table_state::kUpCardOffer && phase == rules::Phase::kUpCardOffer) ||
+                      (state == table_state::kTurns &&
+                       (phase == rules::Phase::kDraw || phase == rules::Phase::kDiscard)) ||
+                      (state == table_state::kLayingOff && phase == rules::Phase::kLayOff) ||
+                      (state == table_state::kDealScored && phase == rules::Phase::kScored);
+    if (!fits) {
+        fault = "the stored state " + std::to_string(state) + " is not the deal's " +
+                rules::PhaseName(phase);
+        return false;
+    }
+    if (d.deckOrder().size != deck.numberOfCards) {
+        fault = "the stored deck is not this deck";
+        return false;
+    }
+    const std::vector<Card*> order = CardsOfIds(d.deckOrder().cards.data(), d.deckOrder().size);
+    std::vector<Card*> hands[2], analysed[2];
+    for (int side = 0; side < 2; ++side) {
+        hands[side] = CardsOfIds(shown[side].data(), static_cast<int>(shown[side].size()));
+        const auto& ids = d.hand(side);
+        analysed[side] = CardsOfIds(ids.data(), static_cast<int>(ids.size()));
+        if (!SameCards(hands[side], analysed[side]) || hands[side].size() != ids.size()) {
+            fault = "the stored hand as shown is not the deal's";
+            return false;
+        }
+    }
+    if (order.size() != deck.cards.size()) {
+        fault = "the stored deck is not this deck";
+        return false;
+    }
+    auto cardsOf = [this](const std::vector<rules::CardId>& ids) {
+        return CardsOfIds(ids.data(), static_cast<int>(ids.size()));
+    };
+    for (Card* card : deck.cards) {
+        card->stopAllActions();
+        card->Reset();
+    }
+    for (std::size_t i = 0; i < order.size(); ++i)
+        deck.cards.swap(i, static_cast<std::size_t>(deck.cards.indexOf(order[i])));
+    deck.nextCardIndex = constants.numberOfCardsTable;
+    RestoreHand(player, analysed[0], hands[0]);
+    RestoreHand(cpu, analysed[1], hands[1]);
+    cpu.ResetAI();
+    cpu.opponentTakenCards = cardsOf(d.taken(rules::kHuman));
+    stock = cardsOf(d.stock());
+    discardPile = cardsOf(d.pile());
+    const bool closed = d.closer() >= 0;
+    closingCard = nullptr;
+    if (closed && d.closingCard() != rules::kNoCard) {
+        const rules::CardId laid = d.closingCard();
+        closingCard = CardsOfIds(&laid, 1).front();
+        // The computer's card laid down at its close lies on the table's pile.
+        if (!d.closingCardOnPile() && d.closer() == table_side::kComputer)
+            discardPile.push_back(closingCard);
+    }
+    gameState = state;
+    turn = closed ? d.closer() : d.turn();
+    humanUpcardDecided = d.humanDecidedUpCard();
+    cpuPassedUpcard = d.computerPassedUpCard();
+    discardPending = false;
+    if (closed) {
+        closer = d.closer();
+        closeType = static_cast<int>(d.closeType());
+    }
+    closerDeadwoodFixed = closed;
+    closerDeadwood = closed ? d.closerDeadwood() : 0;
+    turnsWithoutStockDraw = d.pileTurns();
+    ownHandOrder = own == 1;
+    model = std::move(d);
+    model.match().points = {player.totalPoints, cpu.totalPoints};
+    model.match().dealsWon = {roundsPlayerWon, roundsCpuWon};
+    ShowRestoredTable(closed);
+    return true;
+}
+
+// "table1,s=<state>,h=<cards>,c=<cards>,o=<0 or 1>", every field once.
+bool HelloWorld::ReadTableView(std::string_view view, int& state,
+                               std::vector<rules::CardId> (&shown)[2], int& own) {
+    if (view.substr(0, kViewVersion.size()) != kViewVersion) return false;
+    view.remove_prefix(kViewVersion.size());
+    bool seenHuman = false, seenCpu = false;
+    while (!view.empty()) {
+        if (view[0] != ',' || view.size() < 3 || view[2] != '=') return false;
+        const char name = view[1];
+        view.remove_prefix(3);
+        const std::size_t end = std::min(view.find(','), view.size());
+        const std::string_view value = view.substr(0, end);
+        view.remove_prefix(end);
+        if (name == 's' && state < 0 && value.size() == 1 && value[0] >= '0' && value[0] <= '9') {
+            state = value[0] - '0';
+        } else if (name == 'o' && own < 0 && (value == "0" || value == "1")) {
+            own = value[0] - '0';
+        } else if ((name == 'h' && !seenHuman) || (name == 'c' && !seenCpu)) {
+            (name == 'h' ? seenHuman : seenCpu) = true;
+            if (!rules::ReadCardLetters(value, shown[name == 'h' ? 0 : 1])) return false;
+        } else {
+            return false;
+        }
+    }
+    return state >= 0 && own >= 0 && seenHuman && seenCpu;
+}
+
+bool HelloWorld::RestoreDealKeys(std::string& fault) {
     engine::Store& s = store();
     ListReader r(s, deck.cards);
     const int dealt = constants.numberOfCardsTable;
@@ -424,9 +530,16 @@ bool HelloWorld::RestoreDeal(std::string& fault) {
     closerDeadwood = std::max(storedCloserDeadwood, 0);
     turnsWithoutStockDraw = pileTurns;
     ownHandOrder = s.getBoolForKey("dealHumanOwnOrder", false);
+
+    if (!RebuildModel(fault)) return false;
+    ShowRestoredTable(closed);
+    return true;
+}
+
+void HelloWorld::ShowRestoredTable(bool closed) {
     // A computer's gin or big gin has turned its hand up already; every other
     // closed deal turns it up in its next step.
-    const bool cpuShown = state == 7 && closer == table_side::kComputer;
+    const bool cpuShown = gameState == table_state::kDealScored && closer == table_side::kComputer;
     revealPending = closed && !cpuShown;
     undercutByCpu = undercutByHuman = false;
     roundBonus = deadwoodDifference = 0;
@@ -441,7 +554,6 @@ bool HelloWorld::RestoreDeal(std::string& fault) {
     if (closed && !discardPile.empty() && (!closingCard || Contains(discardPile, closingCard)))
         SetFace(discardPile.back(), false);
     LayOutRestoredTable();
-    return true;
 }
 
 void HelloWorld::LayOutRestoredTable() {

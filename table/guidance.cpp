@@ -111,17 +111,17 @@ std::string HelloWorld::PromptText() const {
             return "The computer decides on the up-card";
         case table_state::kTurns: {
             if (!mine) return "The computer is playing";
-            const bool mayClose = shown(knockButton) || shown(ginButton) || shown(bigGinButton);
-            const char* close = shown(bigGinButton) ? "Big Gin"
-                                : shown(ginButton)  ? "Gin"
-                                                    : "Knock";
+            const bool mayClose = HumanMayClose();
+            const rules::CloseType type = model.CloseTypeOf(rules::kHuman);
+            const char* close = type == rules::CloseType::kBigGin ? "Big Gin"
+                                : type == rules::CloseType::kGin  ? "Gin"
+                                                                  : "Knock";
             if (player.playerHand.size() == 11) {
                 std::string text = "Tap a card to discard it";
                 if (mayClose) text += std::string(", or ") + close + " now";
                 return text;
             }
-            const bool pile = !discardPile.empty() &&
-                              !(discardPile.size() == 1 && humanUpcardDecided && cpuPassedUpcard);
+            const bool pile = HumanMayTakePile();
             std::string text = pile ? "Draw from the stock or take " +
                                           CardInWords(discardPile.back()) + " from the pile"
                                     : "Draw a card from the stock";
@@ -286,8 +286,7 @@ void HelloWorld::AnswerIgnored(const Card* handCard, bool onStock, bool onPile, 
                 ShowAnswer("Wait: the computer decides on the up-card");
             break;
         case table_state::kTurns: {
-            const bool pileTakes = !discardPile.empty() && !(discardPile.size() == 1 &&
-                                                             humanUpcardDecided && cpuPassedUpcard);
+            const bool pileTakes = HumanMayTakePile();
             if (!mine)
                 ShowAnswer("Wait: the computer is playing");
             else if (cards == 11 && !handCard)

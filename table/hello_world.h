@@ -27,6 +27,7 @@
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "hand/player.h"
+#include "rules/deal.h"
 #include "table/hint.h"
 #include "table/layout_names.h"
 #include "table/msg_game.h"
@@ -237,20 +238,23 @@ class HelloWorld : public engine::Scene {
     void ResumeStoredMatch();
     bool RestoreDeal(std::string& fault);
     void WriteCpuMemory();
-    // A card list as this table last put it in the store, with the names of
-    // its keys (built once): a code unchanged since is not written again at
-    // the next move.
-    struct StoredList {
-        std::string countKey;
-        engine::Store::KeyPlace countPlace;
-        std::vector<std::string> entryKeys;
-        std::vector<engine::Store::KeyPlace> entryPlaces;
-        std::vector<const Card*> cards;  // a card's code never changes
-    };
-    // The deck, the two hands in both orders, the stock, the pile, the taken cards.
-    std::array<StoredList, 8> storedLists;
-    // Where the deal's other keys stand in the store (deal_store.cpp names them).
-    std::array<engine::Store::KeyPlace, 17> dealKeyPlaces;
+    // Where the deal's keys stand in the store (deal_store.cpp names them).
+    std::array<engine::Store::KeyPlace, 9> dealKeyPlaces;
+    // The model's line as last stored, the person's cards in it, and the
+    // record's text, kept from one move to the next.
+    std::string storedModelRecord;
+    rules::CardSet storedHumanCards = 0;
+    std::string recordText;
+    void WriteDealRecord();
+    bool RestoreDealRecord(const std::string& record, std::string& fault);
+    // A deal stored as the numbers of the game before the record.
+    bool RestoreDealKeys(std::string& fault);
+    static bool ReadTableView(std::string_view view, int& state,
+                              std::vector<rules::CardId> (&shown)[2], int& own);
+    void ShowRestoredTable(bool closed);
+    void RestoreNextDeck();
+    // The deck's cards of these ids, in their order; empty when one is not in the deck.
+    std::vector<Card*> CardsOfIds(const rules::CardId* ids, int count) const;
     void ReadCpuMemory();
     void LayOutRestoredTable();
     // The human's hand order (and whether it is the player's own) written
@@ -264,6 +268,29 @@ class HelloWorld : public engine::Scene {
     void ShowCircleMeldCards();
     void PlaceMeldMarkers(const Player& hand, std::array<engine::Sprite*, 11>& markers, bool shown);
     bool StatusTextActive() const;
+
+    // --- the deal as the rules see it (model.cpp) ------------------------------
+    // The table's card lists and nodes show `model`; every move of either side
+    // is applied to it, and what the rules allow (the pile, the stock, closing,
+    // a lay-off, the draw of the deal) is read from it.
+    rules::Deal model;
+    // Starts the model on the deal the deck has just dealt.
+    void StartModelDeal();
+    // Applies a move to the model, both hands first put in the order the table
+    // shows. A move the model refuses is a fault of the table: it is logged and
+    // counted, and the table goes on as before.
+    bool ApplyMove(rules::Move move);
+    bool ApplyMove(rules::MoveKind kind, const Card* card = nullptr);
+    void SyncModelHands();
+    // Puts the model back from the table as the store restored it; false when
+    // the table does not add up as a deal.
+    bool RebuildModel(std::string& fault);
+    // Whether the table's lists hold the model's cards, in the model's places.
+    bool ModelMatchesTable(std::string* why = nullptr) const;
+    int modelRefusals = 0;
+    // What the rules let the person do now, at its own turn.
+    bool HumanMayClose() const;
+    bool HumanMayTakePile() const;
 
     // --- objects the table owns ----------------------------------------------
     Constants constants;

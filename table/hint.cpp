@@ -90,9 +90,8 @@ HintAdvice HelloWorld::ComputeHint() {
     view.takenByOpponent = &cpuTakenCards;
     view.ownPoints = player.totalPoints;
     view.opponentPoints = cpu.totalPoints;
-    view.mayClose = shown(knockButton) || shown(ginButton) || shown(bigGinButton);
-    view.pileAllowed =
-        !discardPile.empty() && !(discardPile.size() == 1 && humanUpcardDecided && cpuPassedUpcard);
+    view.mayClose = HumanMayClose();
+    view.pileAllowed = HumanMayTakePile();
     if (gameState == table_state::kUpCardOffer)
         view.phase = HintView::Phase::UpcardOffer;
     else

@@ -145,6 +145,7 @@ void HelloWorld::HandleInputButtons(const engine::Vec2& p) {
     switch (gameState) {
         case table_state::kUpCardOffer:
             if (turn == table_side::kHuman && pressed(passButton, p)) {
+                ApplyMove(rules::MoveKind::kPass);
                 turn = table_side::kComputer;
                 humanUpcardDecided = true;
                 // The computer started and has passed already: it draws first.
@@ -167,6 +168,7 @@ void HelloWorld::HandleInputButtons(const engine::Vec2& p) {
             }
             if (type >= 0) {
                 hide(button);
+                ApplyMove(rules::MoveKind::kClose);
                 closer = table_side::kHuman;
                 gameState = table_state::kHumanCloses;
                 closeType = type;
@@ -177,6 +179,7 @@ void HelloWorld::HandleInputButtons(const engine::Vec2& p) {
         case table_state::kLayingOff:
             if (pressed(continueButton, p)) {
                 hide(continueButton);
+                ApplyMove(rules::MoveKind::kEndLayOffs);
                 gameState = table_state::kDealScored;
             }
             break;
@@ -197,6 +200,7 @@ void HelloWorld::HandleInputButtons(const engine::Vec2& p) {
 void HelloWorld::HandleInputPlayerHand(const engine::Vec2& p) {
     if (gameState == table_state::kTurns && turn == table_side::kHuman &&
         player.playerHand.size() == 11 && selectedCard) {
+        ApplyMove(rules::MoveKind::kDiscard, selectedCard);
         discardPending = true;
         discardPile.push_back(selectedCard);
         player.playerHand.eraseObject(selectedCard);
@@ -217,7 +221,9 @@ void HelloWorld::HandleInputPlayerHand(const engine::Vec2& p) {
     bool isDeadwood = false;
     for (int index : player.GetListIndexOfDeadwoodCards())
         isDeadwood |= player.playerHandAux.at(static_cast<std::size_t>(index)) == touched;
-    if (!isDeadwood || !cpu.CardCanCombineWithClosePlay(touched)) return;
+    SyncModelHands();  // the closer's melds as the table shows its hand
+    if (!isDeadwood || !model.MayLayOff(touched->id)) return;
+    ApplyMove(rules::MoveKind::kLayOff, touched);
     cpu.playerHand.pushBack(touched);
     cpu.FindBestPlay();
     player.playerHand.eraseObject(touched);
@@ -230,9 +236,10 @@ void HelloWorld::HandleInputPlayerHand(const engine::Vec2& p) {
 
 void HelloWorld::HandleInputDeck(const engine::Vec2& p) {
     if (gameState != table_state::kTurns || turn != table_side::kHuman ||
-        player.playerHand.size() > 10 || discardPending || !StockCanBeDrawn() || !stockSprite ||
+        model.phase() != rules::Phase::kDraw || !model.MayDrawStock() || !stockSprite ||
         !stockSprite->getBoundingBox().containsPoint(p))
         return;
+    ApplyMove(rules::MoveKind::kDrawStock);
     Card* card = DrawFromStock();
     card->StartFlipDownToUp();
     player.playerHand.pushBack(card);
@@ -241,7 +248,8 @@ void HelloWorld::HandleInputDeck(const engine::Vec2& p) {
 
 void HelloWorld::HandleInputUsedCards(const engine::Vec2&) {
     if (gameState == table_state::kUpCardOffer) {
-        if (turn == table_side::kHuman && player.playerHand.size() == 10 && !discardPile.empty()) {
+        if (turn == table_side::kHuman && model.turn() == rules::kHuman && model.MayTakePile()) {
+            ApplyMove(rules::MoveKind::kTakePile);
             gameState = table_state::kTurns;
             UsedCardToPlayerHand();
             player.FindBestPlay();
@@ -252,8 +260,8 @@ void HelloWorld::HandleInputUsedCards(const engine::Vec2&) {
     // The up-card that both sides passed on cannot be taken on the human's
     // first draw; the rule holds whenever the pile is down to that one card.
     if (gameState == table_state::kTurns && turn == table_side::kHuman &&
-        player.playerHand.size() == 10 && !discardPending && !discardPile.empty() &&
-        !(discardPile.size() == 1 && humanUpcardDecided && cpuPassedUpcard)) {
+        model.phase() == rules::Phase::kDraw && model.MayTakePile()) {
+        ApplyMove(rules::MoveKind::kTakePile);
         UsedCardToPlayerHand();
         player.FindBestPlay();
     }

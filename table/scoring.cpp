@@ -41,7 +41,7 @@ void HelloWorld::StepScore() {
 // it. A deal that ends the match counts the match won at once and leaves no
 // match to resume; the totals stay on the table for the statistics.
 void HelloWorld::StoreScoredDeal() {
-    const int winner = player.totalPoints > 99 ? 0 : cpu.totalPoints > 99 ? 1 : -1;
+    const int winner = rules::MatchWonWith(player.totalPoints) ? 0 : rules::MatchWonWith(cpu.totalPoints) ? 1 : -1;
     if (winner < 0) {
         WriteNextDeal();
         SavePoints();
@@ -59,21 +59,14 @@ void HelloWorld::StoreScoredDeal() {
 void HelloWorld::CalculateRoundPoints() {
     const int h = DeadwoodOf(0);
     const int c = DeadwoodOf(1);
-    static const int bonuses[] = {0, 20, 31};
     const bool humanClosed = closer == table_side::kHuman;
-    const int closerLeft = humanClosed ? h : c;
-    const int defenderLeft = humanClosed ? c : h;
-    // A tie of deadwood after a knock is an undercut: the defender scores.
-    const bool undercut = closeType == close_type::kKnock && closerLeft >= defenderLeft;
-    const bool humanScores = humanClosed != undercut;
-    if (undercut) {
-        roundBonus = 10;
-        deadwoodDifference = closerLeft - defenderLeft;
-        (humanClosed ? undercutByCpu : undercutByHuman) = true;
-    } else {
-        if (closeType != close_type::kKnock) roundBonus = bonuses[closeType];
-        deadwoodDifference = defenderLeft - closerLeft;
-    }
+    const rules::DealScore score = rules::ScoreDeal(static_cast<rules::CloseType>(closeType),
+                                                    humanClosed ? h : c, humanClosed ? c : h);
+    const bool undercut = score.undercut;
+    const bool humanScores = humanClosed == score.closerScores;
+    roundBonus = score.bonus;
+    deadwoodDifference = score.difference;
+    if (undercut) (humanClosed ? undercutByCpu : undercutByHuman) = true;
     (humanScores ? roundsPlayerWon : roundsCpuWon) += 1;
     Player& scorer = humanScores ? static_cast<Player&>(player) : static_cast<Player&>(cpu);
     const int points = roundBonus + deadwoodDifference;
@@ -99,11 +92,11 @@ void HelloWorld::ContinueAfterScore() {
     show(continueButton, false);
     show(statsPanel, false);
     // The match won was counted and stored when its last deal was scored.
-    if (player.totalPoints > 99) {
+    if (rules::MatchWonWith(player.totalPoints)) {
         gameState = table_state::kMatchStatistics;
         matchWinner = 0;
         ShowAd();
-    } else if (cpu.totalPoints > 99) {
+    } else if (rules::MatchWonWith(cpu.totalPoints)) {
         gameState = table_state::kMatchStatistics;
         matchWinner = 1;
         ShowAd();
@@ -139,13 +132,17 @@ void HelloWorld::SetStatsGameOver() {
         label->setVisible(true);
     }
     if (matchWinner == 0) {
-        roundsBonus = roundsPlayerWon * (roundsCpuWon == 0 ? 50 : 25);
-        finalScorePlayer = player.totalPoints + roundsBonus + gameBonus;
-        finalScoreCpu = cpu.totalPoints;
+        const rules::MatchScore m =
+            rules::ScoreMatch(player.totalPoints, cpu.totalPoints, roundsPlayerWon, roundsCpuWon);
+        roundsBonus = m.dealsBonus;
+        finalScorePlayer = m.winnerFinal;
+        finalScoreCpu = m.loserFinal;
     } else {
-        roundsBonus = roundsCpuWon * (roundsPlayerWon == 0 ? 50 : 25);
-        finalScoreCpu = cpu.totalPoints + roundsBonus + gameBonus;
-        finalScorePlayer = player.totalPoints;
+        const rules::MatchScore m =
+            rules::ScoreMatch(cpu.totalPoints, player.totalPoints, roundsCpuWon, roundsPlayerWon);
+        roundsBonus = m.dealsBonus;
+        finalScoreCpu = m.winnerFinal;
+        finalScorePlayer = m.loserFinal;
     }
     const bool human = matchWinner == 0;
     const int texts[10] = {

@@ -111,18 +111,20 @@ void HelloWorld::UpdateCards(float dt) {
 void HelloWorld::SetVisibilityButtons() {
     bool pass = false, bigGin = false, gin = false, knock = false, fromPile = false,
          fromStock = false;
-    if (gameState == table_state::kUpCardOffer && turn == table_side::kHuman && !humanUpcardDecided)
+    const bool humanPlays = model.turn() == rules::kHuman;
+    if (gameState == table_state::kUpCardOffer && turn == table_side::kHuman && humanPlays &&
+        model.phase() == rules::Phase::kUpCardOffer)
         pass = true;
     if (gameState == table_state::kTurns && turn == table_side::kHuman) {
-        // The human may close before drawing too, so this does not ask for 11 cards.
-        if (player.BigGin())
-            bigGin = true;
-        else if (player.Gin())
-            gin = true;
-        else if (player.Knock())
-            knock = true;
-        if (player.playerHand.size() == 10 && !discardPending) {
-            fromPile = discardPile.size() >= 2 || (discardPile.size() == 1 && !humanUpcardDecided);
+        // The human may close before drawing too, and while its discard lands.
+        if (HumanMayClose()) {
+            const rules::CloseType type = model.CloseTypeOf(rules::kHuman);
+            bigGin = type == rules::CloseType::kBigGin;
+            gin = type == rules::CloseType::kGin;
+            knock = type == rules::CloseType::kKnock;
+        }
+        if (humanPlays && model.phase() == rules::Phase::kDraw) {
+            fromPile = model.MayTakePile();
             fromStock = true;
         }
     }

@@ -44,6 +44,7 @@ void HelloWorld::StepTurns() {
             CpuCloseGame();
             return;
         }
+        ApplyMove(rules::MoveKind::kDiscard, card);
         cpu.playerHand.eraseObject(card);
         card->StartFlipDownToUp();
         card->runAction(engine::MoveTo::create(moveDuration, DiscardPoint()));
@@ -60,6 +61,7 @@ void HelloWorld::StepTurns() {
 // the stock in the frame after the discard must find the deal already ended.
 void HelloWorld::PassTurn() {
     discardPending = false;
+    ApplyMove(rules::MoveKind::kEndTurn);
     if (turn == table_side::kHuman) ForgetCardTakenBack();
     turn = 1 - turn;  // the other side
     ++turnsWithoutStockDraw;
@@ -82,8 +84,7 @@ void HelloWorld::ForgetCardTakenBack() {
 // which the sides only trade pile cards for `kPileTurnsForDraw` turns in a
 // row, the stock untouched, is a draw too: it could go on for ever.
 bool HelloWorld::DealIsDrawn() const {
-    if (player.playerHand.size() != 10 || cpu.playerHand.size() != 10) return false;
-    return stock.size() <= 2 || turnsWithoutStockDraw >= kPileTurnsForDraw;
+    return model.DrawConditionHolds();
 }
 
 bool HelloWorld::EndDealIfDrawn() {
@@ -97,7 +98,7 @@ bool HelloWorld::EndDealIfDrawn() {
 
 // Neither side may take one of the stock's last two cards.
 bool HelloWorld::StockCanBeDrawn() const {
-    return stock.size() > 2;
+    return static_cast<int>(stock.size()) > rules::kStockKept;
 }
 
 Card* HelloWorld::DrawFromStock() {
@@ -111,6 +112,7 @@ void HelloWorld::AIPassCard() {
     if (discardPile.empty()) return;
     Card* c = discardPile.back();
     const bool take = cpu.IsValidCard(c, discardPile);
+    ApplyMove(take ? rules::MoveKind::kTakePile : rules::MoveKind::kPass);
     if (take) {
         c->StartFlipUpToDown();
         const float x = static_cast<float>(constants.handMarginX +
@@ -154,6 +156,7 @@ void HelloWorld::AIPlay() {
         cpu.FindBestPlay();
         Card* d = cpu.ThrowCard(discardPile, player.totalPoints);
         if (cpu.CpuCanClose(discardPile, player.totalPoints)) {
+            ApplyMove(rules::MoveKind::kTakePile);
             discardPile.pop_back();
             CpuCloseGame();
             cpu.FindBestPlay();
@@ -164,6 +167,8 @@ void HelloWorld::AIPlay() {
         }
         if (cpu.bestPlay->meldedCards > meldedBefore && d) {
             // Taking it melds more: keep it and throw at once.
+            ApplyMove(rules::MoveKind::kTakePile);
+            ApplyMove(rules::MoveKind::kDiscard, d);
             c->StartFlipUpToDown();
             d->StartFlipDownToUp();
             discardPile.pop_back();
@@ -181,6 +186,7 @@ void HelloWorld::AIPlay() {
         cpu.FindBestPlay();
     }
     if (!StockCanBeDrawn()) return;
+    ApplyMove(rules::MoveKind::kDrawStock);
     cpu.playerHand.pushBack(DrawFromStock());
     cpu.FindBestPlay();
     SortHandCpu();
@@ -189,6 +195,7 @@ void HelloWorld::AIPlay() {
 }
 
 void HelloWorld::CpuCloseGame() {
+    ApplyMove(rules::MoveKind::kClose);
     closer = table_side::kComputer;
     revealPending = true;
     if (cpu.BigGin()) {

@@ -104,7 +104,17 @@ std::string Checker::check() {
     if (fault.empty()) fault = checkHeld();
     if (fault.empty()) fault = checkProgress();
     if (fault.empty()) fault = checkStore();
+    if (fault.empty()) fault = checkModel();
     return fault;
+}
+
+// The table shows its model deal: the same cards in the same places, and no
+// move of the table that the rules refused.
+std::string Checker::checkModel() {
+    if (h_.modelRefusals > 0) return "the table made a move its rules refuse";
+    std::string why;
+    if (!h_.ModelMatchesTable(&why)) return why;
+    return "";
 }
 
 std::string Checker::checkState() {

@@ -5,7 +5,8 @@
 // round state machine's transitions, deals that end within a bounded number of
 // turns and frames, a card in the finger that is still where it was taken
 // from and the only card over everything (with one on its way back), and,
-// after every moment the table stored, a store that holds what the table holds.
+// after every moment the table stored, a store that holds what the table holds,
+// and a table that shows its model deal.
 #include <string>
 #include <vector>
 
@@ -53,6 +54,7 @@ class Checker {
     std::string checkHeld();
     std::string checkProgress();
     std::string checkStore();
+    std::string checkModel();
 
     HelloWorld& h_;
     engine::HeadlessBackend* backend_;

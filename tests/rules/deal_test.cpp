@@ -222,17 +222,17 @@ TEST(Deal, ADamagedRecordIsRefusedAndTheDealKept) {
         s.replace(s.find(from), from.size(), to);
         return s;
     };
-    const std::string hand = good.substr(good.find(" H=") + 3, 10);
+    const std::string hand = good.substr(good.find(",H=") + 3, 10);
     const std::string bad[] = {
         "",
         "deal2" + good.substr(5),
-        good + " Z=",
-        good + " q=1",
-        replaced(" H=" + hand, " H=" + hand.substr(0, 9) + hand[0]),  // a card twice
-        replaced(" H=" + hand, " H=" + hand.substr(0, 9)),            // a card lost
-        replaced(" p=", " p=9"),
-        replaced(" t=", " t=x"),
-        good + " p=1",
+        good + ",Z=",
+        good + ",q=1",
+        replaced(",H=" + hand, ",H=" + hand.substr(0, 9) + hand[0]),  // a card twice
+        replaced(",H=" + hand, ",H=" + hand.substr(0, 9)),            // a card lost
+        replaced(",p=", ",p=9"),
+        replaced(",t=", ",t=x"),
+        good + ",p=1",
     };
     Deal kept;
     kept.Start(rules::ShuffledDeck(3, false), rules::kComputer);

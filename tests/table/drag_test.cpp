@@ -331,7 +331,9 @@ TEST(Drag, ACancelledDragPutsTheCardBack) {
 }
 
 bool StoredOwnOrder(Guided& g) {
-    return engine::Store(g.t.t.backend()).getBoolForKey("dealHumanOwnOrder", false);
+    const std::string record = engine::Store(g.t.t.backend()).getStringForKey("deal", "");
+    return record.find(";table1,") != std::string::npos &&
+           record.find(",o=1", record.find(';')) != std::string::npos;
 }
 
 // Dropped over another slot the card takes it. The order stays through draws
@@ -398,12 +400,8 @@ TEST(Drag, TheHandKeepsThePlayersOwnOrderUntilASortIsChosen) {
 // A deal stored before cards could be dragged has no word of the order: it
 // loads as it was stored, and the hand is sorted as before.
 TEST(Drag, ADealStoredWithoutTheOrderLoadsSorted) {
-    std::string bytes;
-    {
-        Guided g;
-        ASSERT_TRUE(Deal(g, false));
-        bytes = FileBytes(g.t.t.storePath());
-    }
+    // Stored by the game before the deal was one record, dealt as Deal(g, false) deals.
+    std::string bytes = FileBytes(std::string(VELANTRA_LEGACY_STORE_DIR) + "/drag.store");
     const std::string line = "b dealHumanOwnOrder 0\n";
     const std::size_t at = bytes.find(line);
     ASSERT_NE(at, std::string::npos);

@@ -162,25 +162,50 @@ class ResumedMatch : public ::testing::TestWithParam<ResumeCase> {
     void TearDown() override { HelloWorld::homeScene = nullptr; }
 };
 
+// The match played through, and where in it the n-th boundary of its kind
+// is; left at a deal's result, the match goes on with the next deal.
+void PlayWholeMatch(int level, At at, int boundary, std::vector<std::string>& whole,
+                    std::size_t& mark) {
+    auto t = NewTable(level);
+    Boundaries b{at};
+    PlayOn(*t, whole, [&] {
+        if (b.passed(*t->table) && b.count == boundary) mark = whole.size() - 1;
+        return false;
+    });
+    if (at == At::DealResult)
+        while (mark + 1 < whole.size() && whole[mark].rfind("state 1 ", 0) != 0)
+            ++mark;
+    ASSERT_GT(mark, 0u) << "the match has fewer boundaries than " << boundary;
+    ASSERT_EQ(t->table->gameState, table_state::kMatchStatistics);
+}
+
+// Resume pressed on a table built from a store: it plays on as `whole` did from `mark`.
+void ExpectResumedPlayOn(Table& t, const std::vector<std::string>& whole, std::size_t mark) {
+    HelloWorld& h = *t.table;
+    t.frame();
+    ASSERT_TRUE(h.resumeButton->isVisible());
+    t.tap(h.resumeButton);
+    for (const auto& line : t.t.backend().logLines())
+        EXPECT_EQ(line.find("settings:"), std::string::npos) << line;
+    std::vector<std::string> after;
+    PlayOn(t, after, [] { return false; });
+    const std::vector<std::string> expected(whole.begin() + static_cast<long>(mark), whole.end());
+    std::size_t same = 0;
+    while (same < after.size() && same < expected.size() && after[same] == expected[same])
+        ++same;
+    ASSERT_EQ(same, expected.size())
+        << "differs at step " << same << " of " << expected.size() << "\nexpected "
+        << (same < expected.size() ? expected[same] : "the end") << "\nresumed  "
+        << (same < after.size() ? after[same] : "the end");
+    EXPECT_EQ(after.size(), expected.size());
+}
+
 TEST_P(ResumedMatch, PlaysOnExactlyAsTheMatchPlayedWithoutLeaving) {
     const ResumeCase& c = GetParam();
-    // The match played through.
     std::vector<std::string> whole;
     std::size_t mark = 0;
-    {
-        auto t = NewTable(c.level);
-        Boundaries b{c.at};
-        PlayOn(*t, whole, [&] {
-            if (b.passed(*t->table) && b.count == c.boundary) mark = whole.size() - 1;
-            return false;
-        });
-        // Left at a deal's result, the match goes on with the next deal.
-        if (c.at == At::DealResult)
-            while (mark + 1 < whole.size() && whole[mark].rfind("state 1 ", 0) != 0)
-                ++mark;
-        ASSERT_GT(mark, 0u) << "the match has fewer boundaries than " << c.boundary;
-        ASSERT_EQ(t->table->gameState, table_state::kMatchStatistics);
-    }
+    PlayWholeMatch(c.level, c.at, c.boundary, whole, mark);
+    if (HasFatalFailure()) return;
     // The same match, left at that boundary and resumed.
     auto t = NewTable(c.level);
     std::vector<std::string> before;
@@ -200,23 +225,40 @@ TEST_P(ResumedMatch, PlaysOnExactlyAsTheMatchPlayedWithoutLeaving) {
         t.reset();
         t = NewTable(c.level, bytes);
     }
-    HelloWorld& h = *t->table;
-    t->frame();
-    ASSERT_TRUE(h.resumeButton->isVisible());
-    t->tap(h.resumeButton);
-    for (const auto& line : t->t.backend().logLines())
-        EXPECT_EQ(line.find("settings:"), std::string::npos) << line;
-    std::vector<std::string> after;
-    PlayOn(*t, after, [] { return false; });
-    const std::vector<std::string> expected(whole.begin() + static_cast<long>(mark), whole.end());
-    std::size_t same = 0;
-    while (same < after.size() && same < expected.size() && after[same] == expected[same])
-        ++same;
-    ASSERT_EQ(same, expected.size())
-        << "differs at step " << same << " of " << expected.size() << "\nexpected "
-        << (same < expected.size() ? expected[same] : "the end") << "\nresumed  "
-        << (same < after.size() ? after[same] : "the end");
-    EXPECT_EQ(after.size(), expected.size());
+    ExpectResumedPlayOn(*t, whole, mark);
+}
+
+// The settings file of the game before the deal was one record: its deal, kept
+// as about a hundred numbers at these moments of these matches, still resumes
+// and plays on exactly as the match played without leaving. Its first move
+// stores the deal as one record.
+std::string LegacyBytes(const std::string& name) {
+    return FileBytes(std::string(VELANTRA_LEGACY_STORE_DIR) + "/" + name + ".store");
+}
+
+TEST(KeptDeal, ADealStoredAsNumbersByTheGameBeforeResumesAndPlaysOnExactly) {
+    struct Case {
+        int level;
+        At at;
+        int boundary;
+        const char* file;
+    } cases[] = {{4, At::TurnPassed, 3, "turn3"},
+                 {3, At::HumanDrew, 25, "drew25"},
+                 {4, At::DealClosed, 1, "closed1"},
+                 {3, At::DealClosed, 2, "closed2"},
+                 {2, At::DealResult, 2, "result2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<std::string> whole;
+        std::size_t mark = 0;
+        PlayWholeMatch(c.level, c.at, c.boundary, whole, mark);
+        if (HasFatalFailure()) return;
+        const std::string bytes = LegacyBytes(c.file);
+        ASSERT_NE(bytes.find("i dealDeckCount"), std::string::npos) << "an older file";
+        auto t = NewTable(c.level, bytes);
+        ExpectResumedPlayOn(*t, whole, mark);
+        EXPECT_NE(engine::Store(t->t.backend()).getStringForKey("deal", ""), "");
+    }
 }
 
 std::string CaseText(const ResumeCase& c) {
@@ -279,8 +321,77 @@ void Damage(Table& t, const std::string& bytes, const std::function<void(engine:
     damage(t.t.engine().store());
 }
 
-TEST(KeptDeal, ADealThatDoesNotAddUpIsDroppedWithOneLineAndTheMatchPointsKept) {
+// Drops the stored deal and deals a new one, the points of the match kept.
+void ExpectDroppedWithOneLine(const std::string& bytes,
+                              const std::function<void(engine::Store&)>& damage) {
+    Table t;
+    Damage(t, bytes, damage);
+    ASSERT_TRUE(t.build(kSeed));
+    HelloWorld& h = *t.table;
+    t.frame();
+    ASSERT_TRUE(h.resumeButton->isVisible());
+    EXPECT_EQ(h.pointsLabelPlayer->getString(), "20");
+    t.tap(h.resumeButton);
+    EXPECT_EQ(SettingsLines(t, "the stored deal does not add up"), 1);
+    EXPECT_EQ(h.gameState, table_state::kShuffle);
+    ASSERT_TRUE(t.runUntil(
+        [&] { return h.gameState == table_state::kUpCardOffer && !h.CheckAnimations(); }));
+    EXPECT_EQ(h.stock.size(), 31u);
+    EXPECT_EQ(h.player.playerHand.size(), 10u);
+    EXPECT_EQ(table_testing::cardsAccountedFor(h), "");
+    EXPECT_EQ(h.player.totalPoints, 20);
+    EXPECT_EQ(h.roundsPlayerWon, 1);
+    EXPECT_EQ(StoredInt(t, "totalPointsPlayer"), 20);
+    EXPECT_EQ(StoredInt(t, "percentAI"), 1);
+    EXPECT_EQ(SettingsLines(t, ""), 1);
+}
+
+// The record with one field's value replaced.
+std::function<void(engine::Store&)> RecordWith(const std::string& field,
+                                               std::function<std::string(std::string)> change) {
+    return [field, change](engine::Store& s) {
+        std::string record = s.getStringForKey("deal", "");
+        const std::size_t at = record.find(field);
+        ASSERT_NE(at, std::string::npos) << field << " in " << record;
+        const std::size_t from = at + field.size();
+        const std::size_t end = std::min(record.find_first_of(",;", from), record.size());
+        record.replace(from, end - from, change(record.substr(from, end - from)));
+        ASSERT_TRUE(s.setStringForKey("deal", record));
+    };
+}
+
+TEST(KeptDeal, ADealRecordThatDoesNotAddUpIsDroppedWithOneLineAndTheMatchPointsKept) {
     const std::string bytes = StoredDealBytes();
+    ASSERT_EQ(bytes.find("i dealDeckCount"), std::string::npos) << "one record, no numbers";
+    struct Case {
+        const char* what;
+        std::function<void(engine::Store&)> damage;
+    };
+    const Case cases[] = {
+        {"a card twice", RecordWith(",H=", [](std::string v) { return v.substr(0, 9) + v[0]; })},
+        {"a letter of no card", RecordWith(",P=", [](std::string) { return "?"; })},
+        {"a card missing", RecordWith(",H=", [](std::string v) { return v.substr(1); })},
+        {"another deck", RecordWith(",D=", [](std::string v) { return v.substr(2); })},
+        {"a turn of nobody", RecordWith(",t=", [](std::string) { return "7"; })},
+        {"a state that is not the deal's", RecordWith(",s=", [](std::string) { return "6"; })},
+        {"a shown hand of other cards",
+         RecordWith(",h=", [](std::string v) { return std::string(v.rbegin(), v.rend()) + "A"; })},
+        {"another version", RecordWith("deal", [](std::string v) { return "9" + v; })},
+        {"no view of the table",
+         [](engine::Store& s) {
+             const std::string r = s.getStringForKey("deal", "");
+             ASSERT_TRUE(s.setStringForKey("deal", r.substr(0, r.find(';'))));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectDroppedWithOneLine(bytes, c.damage);
+    }
+}
+
+TEST(KeptDeal, ADealStoredAsNumbersThatDoesNotAddUpIsDroppedWithOneLine) {
+    // The same match stored by the game before the record.
+    const std::string bytes = LegacyBytes("dealt");
     struct Case {
         const char* what;
         std::function<void(engine::Store&)> damage;
@@ -308,26 +419,7 @@ TEST(KeptDeal, ADealThatDoesNotAddUpIsDroppedWithOneLineAndTheMatchPointsKept) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Table t;
-        Damage(t, bytes, c.damage);
-        ASSERT_TRUE(t.build(kSeed));
-        HelloWorld& h = *t.table;
-        t.frame();
-        ASSERT_TRUE(h.resumeButton->isVisible());
-        EXPECT_EQ(h.pointsLabelPlayer->getString(), "20");
-        t.tap(h.resumeButton);
-        EXPECT_EQ(SettingsLines(t, "the stored deal does not add up"), 1);
-        EXPECT_EQ(h.gameState, table_state::kShuffle);
-        ASSERT_TRUE(t.runUntil(
-            [&] { return h.gameState == table_state::kUpCardOffer && !h.CheckAnimations(); }));
-        EXPECT_EQ(h.stock.size(), 31u);
-        EXPECT_EQ(h.player.playerHand.size(), 10u);
-        EXPECT_EQ(table_testing::cardsAccountedFor(h), "");
-        EXPECT_EQ(h.player.totalPoints, 20);
-        EXPECT_EQ(h.roundsPlayerWon, 1);
-        EXPECT_EQ(StoredInt(t, "totalPointsPlayer"), 20);
-        EXPECT_EQ(StoredInt(t, "percentAI"), 1);
-        EXPECT_EQ(SettingsLines(t, ""), 1);
+        ExpectDroppedWithOneLine(bytes, c.damage);
     }
 }
 
@@ -542,10 +634,16 @@ TEST(UnsavedProgress, TheTableSaysItOnceAndTheNextWriteThatWorksStoresTheMoves) 
     EXPECT_NE(kept, old);
     engine::Store::Entries entries;
     EXPECT_EQ(engine::Store::parse(kept, entries), 0);
-    for (const auto& [key, entry] : entries)
-        EXPECT_EQ(store.getIntegerForKey(key, -12345), entry.value) << key;
-    ASSERT_EQ(entries.count("dealHumanCount"), 1u);
-    EXPECT_EQ(entries.at("dealHumanCount").value, static_cast<int>(h.player.playerHand.size()));
+    for (const auto& [key, entry] : entries) {
+        if (entry.type == 's')
+            EXPECT_EQ(store.getStringForKey(key, ""), entry.text) << key;
+        else
+            EXPECT_EQ(store.getIntegerForKey(key, -12345), entry.value) << key;
+    }
+    ASSERT_EQ(entries.count("deal"), 1u);
+    const std::string& record = entries.at("deal").text;
+    const std::size_t shown = record.find(",h=") + 3;
+    EXPECT_EQ(record.find(',', shown) - shown, h.player.playerHand.size());
 
     backend.setStoreFull(true);
     oneMoreWrite();
