@@ -25,7 +25,7 @@
 #include "cards/card.h"
 #include "engine/ref.h"
 #include "hand/card_group.h"
-#include "hand/meld_packing.h"
+#include "rules/meld_packing.h"
 #include "hand/play_cards.h"
 #include "hand/play_list.h"
 
@@ -134,7 +134,7 @@ class Player {
     std::array<bool, 64> jokers_{};
 
     std::vector<Meld> melds_;
-    MeldPacking packing_;
+    rules::MeldPacking packing_;
     // Per candidate of packing_: the group index, or -1 - k for the k-th
     // three-card set of a rank held four times.
     std::vector<int32_t> candidateGroups_;
