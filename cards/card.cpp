@@ -20,11 +20,31 @@ RefPtr<Card> Card::createWithoutPicture() {
 
 Card::~Card() = default;
 
+namespace {
+
+// The suit's number for its letter, or -1 for anything else.
+int SuitNumber(const std::string& suit) {
+    for (int s = rules::kClubs; s <= rules::kJokerSuit; ++s)
+        if (suit.size() == 1 && suit[0] == rules::SuitLetter(s)) return s;
+    return -1;
+}
+
+rules::CardId IdFor(int rank, const std::string& suitName) {
+    const int suit = SuitNumber(suitName);
+    if (suit == rules::kJokerSuit)
+        return rules::IsJoker(rank) ? rules::IdOf(rank, suit) : rules::kNoCard;
+    if (suit < 0 || rank < 1 || rank > 13) return rules::kNoCard;
+    return rules::IdOf(rank, suit);
+}
+
+}  // namespace
+
 void Card::InitCardValues(int cardRank, const std::string& cardSuit) {
     name = std::to_string(cardRank) + cardSuit;
     rank = cardRank;
     value = cardRank < 10 ? cardRank : 10;
     suit = cardSuit;
+    id = IdFor(cardRank, cardSuit);
     frontTexture = getTexture();
     isFlipping = false;
     flipDuration = 0.5f;

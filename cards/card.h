@@ -1,5 +1,5 @@
 #pragma once
-// One playing card: its game data (name, rank, suit, value) and the sprite the
+// One playing card: its game data (name, rank, suit, value, id) and the sprite the
 // player sees, which can show four pictures (face or back, normal or
 // alternative design) and turns over in a 0.5-second flip.
 //
@@ -10,6 +10,7 @@
 
 #include "engine/runtime.h"
 #include "engine/sprite.h"
+#include "rules/cards.h"
 
 class Card : public engine::Sprite {
   public:
@@ -54,6 +55,10 @@ class Card : public engine::Sprite {
     int value = 0;
     int rank = 0;
     std::string suit;
+    // The card as the rules library counts it (rules/cards.h): suit x 13 +
+    // rank - 1, jokers 52 and 53; rules::kNoCard for a rank and suit that name no
+    // card of the deck.
+    rules::CardId id = rules::kNoCard;
     float flipElapsed = 0;
     float flipDuration = 0;
     float flipPercent = 0;

@@ -1,5 +1,7 @@
 #include "hand/player.h"
 
+#include <bit>
+
 Player::Player() : bestPlay(&noMelds_) {}
 
 // playerHand lets go of its cards here; the deck still owns them.
@@ -11,7 +13,7 @@ void Player::Init(const std::string& playerName, int, int, int) {
     roundPoints = 0;
     noMelds_.Reset(pointsHand);
     bestPlay = &noMelds_;
-    closingKnown_ = false;
+    analysis_.ForgetBest();
 }
 
 void Player::ResetRound() {
@@ -23,9 +25,7 @@ void Player::ResetRound() {
     playerHandAux.clear();
     playerHand.clear();
     groups.clear();
-    closingKnown_ = false;
-    closingMelded_ = 0;
-    closingLayDown_ = 0;
+    analysis_.Clear();
 }
 
 void Player::InitPlayerHandAux() {
@@ -49,4 +49,29 @@ int32_t Player::CalculateHandPoints() const {
 Card* Player::GetCardAtIndex(int32_t index) const {
     // A negative index wraps to a huge one, which at() refuses too.
     return playerHand.at(static_cast<std::size_t>(index));
+}
+
+// A group's cards stand in working-copy order, so its positions name them.
+void Player::AdoptGroups(std::size_t groupCount) {
+    groups.resize(groupCount);
+    for (std::size_t x = 0; x < groupCount; ++x) {
+        CardGroup& group = groups[x];
+        group.clear();
+        for (std::uint64_t left = analysis_.groups()[x].positions(); left; left &= left - 1) {
+            const int p = std::countr_zero(left);
+            group.Add(playerHandAux[static_cast<std::size_t>(p)], p);
+        }
+    }
+}
+
+void Player::AdoptPlays(std::size_t playCount) {
+    plays.clear();
+    for (std::size_t i = 0; i < playCount; ++i) {
+        const rules::Arrangement& a = analysis_.arrangement(i);
+        PlayCards& play = plays.Append();
+        play.meldIndices.assign(a.meldIndices.begin(), a.meldIndices.end());
+        play.meldedCards = a.meldedCards;
+        play.deadwoodCards = a.deadwoodCards;
+        play.deadwood = a.deadwood;
+    }
 }

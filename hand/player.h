@@ -4,7 +4,10 @@
 // groups and arrangements of the last analysis, the arrangement with the least
 // deadwood, and the side's points.
 //
-// The table analyses a hand with FindBestPlay after every change; every
+// The analysis itself is the rules library's (rules::HandAnalysis, on card
+// ids); Player hands it the ids of its cards and reads the result back onto the
+// card sprites, so the table, the computer and the deal model judge a hand
+// alike. The table analyses a hand with FindBestPlay after every change; every
 // question below reads the result of that last analysis. The computer opponent
 // derives from Player and reads playerHandAux, groups, plays and bestPlay
 // directly, so their content and order are part of the contract. Player has no
@@ -14,7 +17,8 @@
 // PlayCards::CalculateStats) or outside the hand (GetCardAtIndex) throws
 // std::out_of_range and ends the operation before anything changes. A hand of
 // more than 64 cards cannot come from one deck; analysing one throws
-// std::length_error.
+// std::length_error, and a card without an id (not one of the deck's 54)
+// std::invalid_argument, both before anything changes.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -25,9 +29,9 @@
 #include "cards/card.h"
 #include "engine/ref.h"
 #include "hand/card_group.h"
-#include "hand/meld_packing.h"
 #include "hand/play_cards.h"
 #include "hand/play_list.h"
+#include "rules/melds.h"
 
 // True when a's rank is lower than b's. The sorts by rank and the working copy
 // use it.
@@ -60,10 +64,12 @@ class Player {
 
     // Meld search (meld_search.cpp).
     bool PairCards(const Card* a, const Card* b) const;
-    // Empties groups and fills it from playerHandAux, in generation order.
+    // The stages of FindBestPlay one at a time. FindGroups analyses playerHandAux
+    // (leaving it in working-copy order) and fills groups with the generated
+    // groups, in generation order.
     void FindGroups();
-    // Every arrangement of disjoint groups, in search order; sets pointsHand and
-    // resets bestPlay to the arrangement without melds.
+    // plays = every arrangement of the last analysis' search, in search order;
+    // sets pointsHand and resets bestPlay to the arrangement without melds.
     void FindPlays();
     bool MeldCanCombine(std::span<const int32_t> meldIndices, std::span<Card* const> group) const;
     bool CompleteDifferentLists(std::span<Card* const> a, std::span<Card* const> b) const;
@@ -71,7 +77,10 @@ class Player {
     void SetMove(const Move& move) const;
 
     // Best arrangement and hand status (best_play.cpp).
+    // Analyses playerHand: playerHandAux, groups, plays, bestPlay and pointsHand
+    // then hold the analysis' working copy, groups and arrangements.
     void FindBestPlay();
+    // bestPlay = the first entry of plays with less deadwood than bestPlay.
     void SetBestPlay();
     int32_t GetDeadwood() const;
     bool BigGin() const;
@@ -93,8 +102,13 @@ class Player {
     void SortByMelds(bool byRank, bool bySuit);
 
     // Lay-offs (layoff.cpp).
+    // The positions of playerHandAux, as it stands, of the cards outside the best
+    // arrangement's melds.
     std::vector<int32_t> GetListIndexOfDeadwoodCards() const;
     bool CardCanCombineWithClosePlay(const Card* card) const;
+
+    // The last analysis, on card ids.
+    const rules::HandAnalysis& analysis() const { return analysis_; }
 
     engine::RefVector<Card> playerHand;
     std::vector<Card*> playerHandAux;
@@ -107,43 +121,17 @@ class Player {
     PlayList plays;
 
   private:
-    // A group that the arrangement search may combine: one of three cards or more.
-    struct Meld {
-        int32_t index;
-        std::uint64_t positions;
-        int32_t size;
-        int32_t value;
-    };
-
-    // The least-deadwood correction and the closing arrangement of an eleven-card
-    // hand (best_play.cpp).
-    void SettleBestPlay();
-    std::uint64_t MeldedPositions(const PlayCards& play) const;
-    bool InBestMelds(const Card* card) const;
+    // groups, plays and bestPlay from the analysis: its first `groupCount` groups
+    // on the cards of playerHandAux, its first `playCount` arrangements.
+    void AdoptGroups(std::size_t groupCount);
+    void AdoptPlays(std::size_t playCount);
     // Exchanges `card` (found by identity) with the card at position `to` of
     // playerHand; does nothing when the card is not in the hand or `to` is past
     // its end.
     void BringCard(Card* card, std::size_t to);
 
+    rules::HandAnalysis analysis_;
     PlayCards noMelds_;
-
-    // Facts of playerHandAux by position, read by the group generation.
-    std::array<int32_t, 64> ranks_{};
-    std::array<int32_t, 64> values_{};
-    std::array<int32_t, 64> suits_{};  // equal numbers for equal suit strings
-    std::array<bool, 64> jokers_{};
-
-    std::vector<Meld> melds_;
-    MeldPacking packing_;
-    // Per candidate of packing_: the group index, or -1 - k for the k-th
-    // three-card set of a rank held four times.
-    std::vector<int32_t> candidateGroups_;
-    std::vector<std::array<int, 3>> fourSets_;
-
-    // The closing arrangement of an eleven-card hand.
-    bool closingKnown_ = false;
-    std::uint64_t closingMelded_ = 0;
-    int32_t closingLayDown_ = 0;
-
-    std::vector<Card*> rest_;  // SortByMelds' unmelded cards
+    mutable std::vector<rules::CardId> ids_;  // the ids handed to the analysis and the sorts
+    std::vector<Card*> cards_;                // playerHandAux before FindGroups sorts it
 };

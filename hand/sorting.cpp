@@ -1,35 +1,47 @@
-// The three orders a player can choose for the hand on the table. Every sort is
-// stable, and every card is brought into place by exchanging two positions of
-// playerHand: the card that stood at the target moves to where the brought card
-// was. The results depend on that exchange.
+// The three orders a player can choose for the hand on the table, on the rules
+// library's sorts of card ids. Every card is brought into place by exchanging
+// two positions of playerHand: the card that stood at the target moves to where
+// the brought card was. The results depend on that exchange.
 #include "hand/player.h"
 
 namespace {
 
-// A stable insertion sort: a hand is short, and this one never allocates.
-template <class Less>
-void StableSort(std::vector<Card*>& list, Less less) {
-    for (std::size_t i = 1; i < list.size(); ++i) {
-        Card* card = list[i];
+// Reorders `cards` so that their ids read as `ids` (a reordering of theirs),
+// moving each card forward past the others, so that cards of one id keep their
+// order among themselves.
+template <class Cards, class Swap>
+void FollowIds(const Cards& cards, std::span<const rules::CardId> ids, Swap swap) {
+    for (std::size_t i = 0; i < ids.size() && i < cards.size(); ++i) {
         std::size_t j = i;
-        for (; j > 0 && less(card, list[j - 1]); --j)
-            list[j] = list[j - 1];
-        list[j] = card;
+        while (j < cards.size() && cards[j]->id != ids[i])
+            ++j;
+        if (j == cards.size()) continue;
+        for (; j > i; --j)
+            swap(j - 1, j);
     }
+}
+
+template <class Cards>
+void IdsOf(const Cards& cards, std::vector<rules::CardId>& ids) {
+    ids.clear();
+    for (const Card* card : cards)
+        ids.push_back(card->id);
 }
 
 }  // namespace
 
 bool CompareCards(const Card* a, const Card* b) {
-    return a->rank < b->rank;
+    return rules::RankOf(a->id) < rules::RankOf(b->id);
 }
 
 bool CompareCardsBySuit(const Card* a, const Card* b) {
-    return a->suit < b->suit;
+    return rules::SuitSortKey(a->id) < rules::SuitSortKey(b->id);
 }
 
 void Player::SortOneList(std::vector<Card*>& list) const {
-    StableSort(list, CompareCards);
+    IdsOf(list, ids_);
+    rules::SortByRank(ids_);
+    FollowIds(list, ids_, [&](std::size_t a, std::size_t b) { std::swap(list[a], list[b]); });
 }
 
 void Player::BringCard(Card* card, std::size_t to) {
@@ -38,39 +50,27 @@ void Player::BringCard(Card* card, std::size_t to) {
     playerHand.swap(static_cast<std::size_t>(from), to);
 }
 
+// The order comes from playerHandAux, the last analysis' working copy, and not
+// from the hand: a card dragged to another place since keeps its rank's order.
 void Player::SortByRank() {
     SortOneList(playerHandAux);
     for (std::size_t i = 0; i < playerHandAux.size(); ++i)
         BringCard(playerHandAux[i], i);
 }
 
-// playerHandAux is in rank order, so after a stable sort by suit it is ordered by
-// suit and by rank within a suit.
+// playerHandAux is left in this order, by suit and by rank within a suit, until
+// the next analysis.
 void Player::SortBySuit() {
-    StableSort(playerHandAux, CompareCardsBySuit);
+    IdsOf(playerHandAux, ids_);
+    rules::SortBySuit(ids_);
+    FollowIds(playerHandAux, ids_,
+              [&](std::size_t a, std::size_t b) { std::swap(playerHandAux[a], playerHandAux[b]); });
     for (std::size_t i = 0; i < playerHandAux.size(); ++i)
         BringCard(playerHandAux[i], i);
 }
 
-// The melds of bestPlay first, in the order of the arrangement and each in the
-// order its group was built; then the other cards by rank, or by suit and by
-// rank within a suit, or as they stand.
 void Player::SortByMelds(bool byRank, bool bySuit) {
-    std::size_t q = 0;
-    for (int32_t index : bestPlay->meldIndices) {
-        const CardGroup& meld = groups.at(static_cast<std::size_t>(index));
-        for (std::size_t j = 0; j < meld.size(); ++j)
-            BringCard(meld[j], q + j);
-        q += meld.size();
-    }
-    rest_.clear();
-    for (std::size_t p = q; p < playerHand.size(); ++p)
-        rest_.push_back(playerHand[p]);
-    // By suit means by suit, then by rank within a suit.
-    if (byRank || bySuit) StableSort(rest_, CompareCards);
-    if (!byRank && bySuit) StableSort(rest_, CompareCardsBySuit);
-    for (Card* card : rest_) {
-        if (q >= playerHand.size()) break;
-        BringCard(card, q++);
-    }
+    IdsOf(playerHand, ids_);
+    rules::SortByMelds(ids_, analysis_, byRank, bySuit);
+    FollowIds(playerHand, ids_, [&](std::size_t a, std::size_t b) { playerHand.swap(a, b); });
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "rules/cards.h"
+#include "rules/meld_packing.h"
 
 namespace rules {
 
@@ -61,16 +62,30 @@ struct Arrangement {
 
 class HandAnalysis {
   public:
-    // Analyses `hand`, given in the order it is held.
+    // Analyses `hand`, given in the order it is held. Anything that is not a
+    // card id throws std::invalid_argument, more than 64 cards std::length_error;
+    // either leaves the last analysis as it was.
     void Analyse(std::span<const CardId> hand);
     // Forgets the last hand: no cards, no melds, no deadwood.
     void Clear();
+    // Keeps the cards, groups and arrangements but forgets the choice: the best
+    // arrangement becomes the one without melds and nothing is known of closing,
+    // as for a hand that forms no meld.
+    void ForgetBest();
 
     std::span<const CardId> workingCopy() const { return {sorted_.data(), sorted_.size()}; }
+    // For each position of the working copy, where that card stood in the hand
+    // as it was given.
+    std::span<const int32_t> heldPositions() const { return {held_.data(), held_.size()}; }
+    // The candidate groups: those the generation built, then the sets of a rank
+    // held four times that the settled arrangement needed.
     const std::vector<MeldGroup>& groups() const { return groups_; }
+    std::size_t generatedGroupCount() const { return generated_; }
     // The arrangements of the search, in search order (the settled least one last
     // when the search missed it).
     std::size_t arrangementCount() const { return arrangementCount_; }
+    // How many of them the search found; a settled one comes after these.
+    std::size_t searchedCount() const { return searched_; }
     const Arrangement& arrangement(std::size_t i) const { return arrangements_[i]; }
     // The arrangement of least deadwood; without melds when the hand forms none.
     const Arrangement& best() const;
@@ -101,24 +116,62 @@ class HandAnalysis {
     bool Fits(CardId card) const;
 
   private:
+    void Load(std::span<const CardId> hand);
     void FindGroups();
     void FindArrangements();
+    void ChooseBest();
     void SettleBest();
+    Arrangement& NextArrangement();
     std::uint64_t MeldedPositions(const Arrangement& a) const;
 
-    // Implementation state is private to melds.cpp; the fields below are a sketch
-    // and may change.
+    // The working copy and, by position, the facts the generation reads.
     std::vector<CardId> sorted_;
+    std::vector<int32_t> held_;
+    std::array<int32_t, 64> ranks_{};
+    std::array<int32_t, 64> values_{};
+    // Bit q of neighbours_[p]: the card at q is one rank from the card at p, in
+    // its suit; of sameRank_[p]: the card at q has the rank of the card at p.
+    std::array<std::uint64_t, 64> neighbours_{};
+    std::array<std::uint64_t, 64> sameRank_{};
+    std::uint64_t jokers_ = 0;
+
     std::vector<MeldGroup> groups_;
+    std::size_t generated_ = 0;
+    // The groups the search may lay down as melds (three cards or more, not the
+    // last entry), with their figures.
+    struct Meld {
+        int32_t index;
+        std::uint64_t positions;
+        int32_t size;
+        int32_t value;
+    };
+    std::vector<Meld> melds_;
+    // Arrangements keep their index lists when cleared, so a new hand refills
+    // them without allocating.
     std::vector<Arrangement> arrangements_;
     std::size_t arrangementCount_ = 0;
+    std::size_t searched_ = 0;
     Arrangement noMelds_;
     int best_ = -1;
     int32_t points_ = 0;
+
+    MeldPacking packing_;
+    // Per candidate of packing_: the group index, or -1 - k for the k-th
+    // three-card set of a rank held four times.
+    std::vector<int32_t> candidateGroups_;
+    std::vector<std::array<int, 3>> fourSets_;
+
+    // The closing arrangement of an eleven-card hand.
     bool closingKnown_ = false;
     std::uint64_t closingMelded_ = 0;
     int32_t closingLayDown_ = 0;
 };
+
+// The pairing rules the groups grow from: two cards one rank apart in one suit,
+// and two different cards that may start a group (a joker, equal ranks or
+// neighbours).
+bool Neighbours(CardId a, CardId b);
+bool Pairs(CardId a, CardId b);
 
 // The three orders of a hand. Each is stable and brings every card into place
 // by exchanging two positions of `hand` (the card that stood at the target goes
@@ -127,7 +180,9 @@ void SortByRank(std::vector<CardId>& hand);
 void SortBySuit(std::vector<CardId>& hand);
 // The melds of `analysis` (which analysed `hand` as it stands) first, in the
 // order of the arrangement and each in the order its group was built; then the
-// other cards by rank, by suit and rank within a suit, or as they stand.
+// other cards by rank, by suit and rank within a suit, or as they stand. A card
+// of those melds that `hand` no longer holds is skipped and keeps its place in
+// the count.
 void SortByMelds(std::vector<CardId>& hand, const HandAnalysis& analysis, bool byRank, bool bySuit);
 
 }  // namespace rules

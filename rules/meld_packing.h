@@ -16,6 +16,8 @@
 #include <span>
 #include <vector>
 
+namespace rules {
+
 class MeldPacking {
   public:
     // Starts a new hand: `values` are the card values by position, in rank order
@@ -73,3 +75,5 @@ class MeldPacking {
     int32_t closingDeadwood_ = 0;
     std::uint64_t closingMelded_ = 0;
 };
+
+}  // namespace rules

@@ -1,8 +1,10 @@
-#include "hand/meld_packing.h"
+#include "rules/meld_packing.h"
 
 #include <algorithm>
 #include <bit>
 #include <stdexcept>
+
+namespace rules {
 
 void MeldPacking::Start(std::span<const int32_t> values) {
     if (values.size() > values_.size()) throw std::length_error("MeldPacking: more than 64 cards");
@@ -87,3 +89,5 @@ void MeldPacking::Visit(std::size_t next, std::uint64_t used, int32_t meldedValu
         Visit(c + 1, used | masks_[c], meldedValue + meldValues_[c], depth + 1);
     }
 }
+
+}  // namespace rules
