@@ -180,14 +180,16 @@ bool Deal::Restore(const DealParts& p, std::string* why) {
     d.closerDeadwood_ = p.closerDeadwood;
     d.looseDuringLayOffs_ = p.looseDuringLayOffs;
     d.match_ = p.match;
-    if ((d.turn_ != kHuman && d.turn_ != kComputer) || (d.starter_ != kHuman && d.starter_ != kComputer) ||
-        d.deck_.size < 0 || d.deck_.size > kCardsWithJokers)
+    if ((d.turn_ != kHuman && d.turn_ != kComputer) ||
+        (d.starter_ != kHuman && d.starter_ != kComputer) || d.deck_.size < 0 ||
+        d.deck_.size > kCardsWithJokers)
         return Refuse(why, "the deal names a side that does not play");
     if (!d.Consistent(why)) return false;
     d.Analyse(kHuman);
     d.Analyse(kComputer);
     if (d.phase_ == Phase::kScored) {
-        d.score_ = ScoreDeal(d.closeType_, d.closerDeadwood_, d.analyses_[1 - d.closer_].Deadwood());
+        d.score_ =
+            ScoreDeal(d.closeType_, d.closerDeadwood_, d.analyses_[1 - d.closer_].Deadwood());
         d.scorer_ = d.score_.closerScores ? d.closer_ : 1 - d.closer_;
     }
     *this = std::move(d);
@@ -440,8 +442,9 @@ bool Deal::Reorder(int side, std::span<const CardId> order) {
 // --- the stored form -----------------------------------------------------------
 //
 // One line without blanks (it is stored as one text of the settings): "deal1",
-// then fields separated by commas, each a letter, '=' and its value. Card lists are one character per card (A-Z the ids 0 to 25, a-z 26 to
-// 51, 0 and 1 the jokers), so a whole deal and its deck take about 150 bytes.
+// then fields separated by commas, each a letter, '=' and its value. Card lists are one character
+// per card (A-Z the ids 0 to 25, a-z 26 to 51, 0 and 1 the jokers), so a whole deal and its deck
+// take about 150 bytes.
 
 namespace rules {
 
@@ -469,7 +472,7 @@ bool ReadCards(std::string_view text, std::vector<CardId>& out, std::size_t most
 }
 
 bool ReadNumber(std::string_view text, long long low, long long high, long long& out) {
-    if (text.empty() || text.size() > 12) return false;
+    if (text.empty() || text.size() > 18) return false;
     bool negative = text[0] == '-';
     std::size_t i = negative ? 1 : 0;
     if (i == text.size()) return false;

@@ -290,6 +290,8 @@ class HelloWorld : public engine::Scene {
     int modelRefusals = 0;
     // What the rules let the person do now, at its own turn.
     bool HumanMayClose() const;
+    // The deck's card of this id; null for none.
+    Card* CardOfId(rules::CardId id) const;
     bool HumanMayTakePile() const;
 
     // --- objects the table owns ----------------------------------------------

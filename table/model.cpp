@@ -51,13 +51,22 @@ void HelloWorld::SyncModelHands() {
         const Player& p = side == rules::kHuman ? player : static_cast<const Player&>(cpu);
         const bool fresh =
             p.playerHandAux.size() == p.playerHand.size() &&
-            std::all_of(p.playerHandAux.begin(), p.playerHandAux.end(),
-                        [&p](const Card* c) { return p.playerHand.contains(const_cast<Card*>(c)); });
-        if (fresh ? sameIds(p.playerHandAux, model.hand(side)) : sameIds(p.playerHand, model.hand(side)))
+            std::all_of(p.playerHandAux.begin(), p.playerHandAux.end(), [&p](const Card* c) {
+                return p.playerHand.contains(const_cast<Card*>(c));
+            });
+        if (fresh ? sameIds(p.playerHandAux, model.hand(side))
+                  : sameIds(p.playerHand, model.hand(side)))
             continue;
-        const std::vector<rules::CardId> order = fresh ? idsOf(p.playerHandAux) : idsOf(p.playerHand);
+        const std::vector<rules::CardId> order =
+            fresh ? idsOf(p.playerHandAux) : idsOf(p.playerHand);
         model.Reorder(side, order);
     }
+}
+
+Card* HelloWorld::CardOfId(rules::CardId id) const {
+    for (Card* card : deck.cards)
+        if (card->id == id) return card;
+    return nullptr;
 }
 
 bool HelloWorld::HumanMayClose() const {
@@ -91,13 +100,16 @@ bool HelloWorld::RebuildModel(std::string& fault) {
     p.stock = idsOf(stock);
     p.pile = idsOf(discardPile);
     p.taken[rules::kHuman] = idsOf(cpu.opponentTakenCards);
-    p.taken[rules::kHuman].erase(
-        std::remove_if(p.taken[rules::kHuman].begin(), p.taken[rules::kHuman].end(),
-                       [this](rules::CardId id) {
-                           return std::none_of(player.playerHand.begin(), player.playerHand.end(),
-                                               [id](const Card* c) { return c->id == id; });
-                       }),
-        p.taken[rules::kHuman].end());
+    // The computer remembers the person's takes until the person throws them;
+    // the model, only those still in the person's hand.
+    std::vector<rules::CardId>& taken = p.taken[rules::kHuman];
+    taken.erase(std::remove_if(taken.begin(), taken.end(),
+                               [this](rules::CardId id) {
+                                   for (const Card* c : player.playerHand)
+                                       if (c->id == id) return false;
+                                   return true;
+                               }),
+                taken.end());
     p.turn = turn;
     p.starter = humanStarts ? rules::kHuman : rules::kComputer;
     p.humanDecided = humanUpcardDecided;
@@ -105,22 +117,23 @@ bool HelloWorld::RebuildModel(std::string& fault) {
     p.pileTurns = turnsWithoutStockDraw;
     p.match.points = {player.totalPoints, cpu.totalPoints};
     p.match.dealsWon = {roundsPlayerWon, roundsCpuWon};
-    const bool closed = gameState == table_state::kLayingOff || gameState == table_state::kDealScored;
+    const bool closed =
+        gameState == table_state::kLayingOff || gameState == table_state::kDealScored;
     if (gameState == table_state::kUpCardOffer) {
         p.phase = rules::Phase::kUpCardOffer;
     } else if (closed) {
-        p.phase = gameState == table_state::kLayingOff ? rules::Phase::kLayOff : rules::Phase::kScored;
+        p.phase =
+            gameState == table_state::kLayingOff ? rules::Phase::kLayOff : rules::Phase::kScored;
         p.closer = closer;
         p.closeType = static_cast<rules::CloseType>(closeType);
         p.closingCard = closingCard ? closingCard->id : rules::kNoCard;
-        p.closingOnPile =
-            closingCard && std::find(discardPile.begin(), discardPile.end(), closingCard) !=
-                               discardPile.end();
+        p.closingOnPile = closingCard && std::find(discardPile.begin(), discardPile.end(),
+                                                   closingCard) != discardPile.end();
         p.closerDeadwood = closerDeadwood;
         if (p.phase == rules::Phase::kLayOff) p.turn = 1 - closer;
     } else {
-        const std::size_t cards = (turn == table_side::kHuman ? player : static_cast<Player&>(cpu))
-                                      .playerHand.size();
+        const std::size_t cards =
+            (turn == table_side::kHuman ? player : static_cast<Player&>(cpu)).playerHand.size();
         p.phase = cards == 11 ? rules::Phase::kDiscard : rules::Phase::kDraw;
     }
     if (!model.Restore(p, &fault)) return false;

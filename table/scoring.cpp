@@ -41,7 +41,9 @@ void HelloWorld::StepScore() {
 // it. A deal that ends the match counts the match won at once and leaves no
 // match to resume; the totals stay on the table for the statistics.
 void HelloWorld::StoreScoredDeal() {
-    const int winner = rules::MatchWonWith(player.totalPoints) ? 0 : rules::MatchWonWith(cpu.totalPoints) ? 1 : -1;
+    const int winner = rules::MatchWonWith(player.totalPoints) ? 0
+                       : rules::MatchWonWith(cpu.totalPoints)  ? 1
+                                                               : -1;
     if (winner < 0) {
         WriteNextDeal();
         SavePoints();

@@ -40,9 +40,16 @@ void HelloWorld::StepTurns() {
     if (cpu.playerHand.size() == 11) {
         Card* card = cpu.ThrowCard(discardPile, player.totalPoints);
         if (!card) {
-            // Nothing to throw means every card is melded: close rather than wait.
-            CpuCloseGame();
-            return;
+            // Nothing the strategy may throw means every card it keeps is
+            // melded, and the hand closes. Were the rules not to let it close,
+            // it throws the card a close would lay down rather than wait.
+            SyncModelHands();
+            if (model.MayClose()) {
+                CpuCloseGame();
+                return;
+            }
+            card = CardOfId(model.analysis(rules::kComputer).CloseCard());
+            if (!card) card = cpu.playerHand.back();
         }
         ApplyMove(rules::MoveKind::kDiscard, card);
         cpu.playerHand.eraseObject(card);

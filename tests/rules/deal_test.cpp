@@ -43,7 +43,7 @@ void Play(Deal& d, Move m) {
 }
 
 const auto kMeldedHuman = {"1C", "2C", "3C", "4D", "5D", "6D", "7H", "8H", "9H", "5S"};
-const auto kComputer = {"10C", "11C", "12C", "1D", "1H", "1S", "10H", "11H", "2S", "3S"};
+const auto kComputer = {"10C", "11C", "12C", "1D", "1H", "1S", "10H", "11H", "2H", "3S"};
 
 TEST(Deal, TheDealAndTheUpCardOffer) {
     Deal d;
@@ -131,16 +131,16 @@ TEST(Deal, AKnockTheLayOffsAndTheUndercut) {
 TEST(Deal, GinWithElevenCardsLaysTheLooseCardDown) {
     Deal d;
     d.Start(
-        Stacked({"1C", "2C", "3C", "4D", "5D", "6D", "7H", "8H", "9H", "13S"}, kComputer, "10H"),
+        Stacked({"1C", "2C", "3C", "4D", "5D", "6D", "7S", "8S", "9S", "13H"}, kComputer, "10S"),
         rules::kHuman);
     Play(d, {MoveKind::kTakePile});
     EXPECT_EQ(d.CloseTypeOf(rules::kHuman), rules::CloseType::kGin);
     Play(d, {MoveKind::kClose});
-    EXPECT_EQ(d.closingCard(), C("13S"));
+    EXPECT_EQ(d.closingCard(), C("13H"));
     EXPECT_FALSE(d.closingCardOnPile());
     EXPECT_EQ(d.hand(0).size(), 10u);
     EXPECT_EQ(d.phase(), Phase::kScored);
-    // 20 for gin and the computer's 11H 2S 3S 10H loose: 10 + 10 + 2 + 3.
+    // 20 for gin and the computer's 10H 11H 2H 3S loose: 10 + 10 + 2 + 3.
     EXPECT_EQ(d.score().points, 20 + 25);
     EXPECT_EQ(d.scorer(), rules::kHuman);
 }
@@ -188,9 +188,16 @@ TEST(Deal, RandomPlaythroughsKeepEveryCardAndReadBack) {
             ASSERT_FALSE(moves.empty());
             for (const Move& m : moves)
                 ASSERT_TRUE(d.IsLegal(m)) << rules::MoveName(m);
-            // Closing at once ends most deals on their first turns: close rarely.
+            // Mostly a plain player (throw the card closing would lay down,
+            // close when it may), sometimes any legal move.
             Move m = moves[random() % moves.size()];
-            if (m.kind == MoveKind::kClose && random() % 8 != 0) m = moves.back();
+            const rules::CardId loose = d.analysis(d.turn()).CloseCard();
+            if (random() % 4 != 0) {
+                if (d.MayClose() && d.phase() != Phase::kAfterDiscard)
+                    m = {MoveKind::kClose};
+                else if (d.phase() == Phase::kDiscard && loose != rules::kNoCard)
+                    m = {MoveKind::kDiscard, loose};
+            }
             Play(d, m);
             const std::string record = d.Serialise();
             Deal back;
@@ -208,8 +215,8 @@ TEST(Deal, RandomPlaythroughsKeepEveryCardAndReadBack) {
             EXPECT_EQ(d.match().points[d.scorer()], d.score().points);
         }
     }
-    EXPECT_GT(scored, 50);
-    EXPECT_GT(drawn, 10);
+    EXPECT_GT(scored, 150);
+    EXPECT_GT(drawn, 5);
 }
 
 TEST(Deal, ADamagedRecordIsRefusedAndTheDealKept) {

@@ -87,6 +87,17 @@ TEST_F(DealtTable, EachSpoiledTableIsReportedWithWhatBroke) {
              e.store().flush();
          },
          "\"totalPointsPlayer\" is 11 while the table holds 12"},
+        {"a table whose cards are not its deal's",
+         [](HelloWorld& h, engine::Engine&) {
+             Card* held = h.player.playerHand[0];  // every card still in one place
+             h.player.playerHand.eraseObject(held);
+             h.player.playerHand.pushBack(h.stock.front());
+             h.stock.front() = held;
+         },
+         "hand is not the model's"},
+        {"a move the rules refused",
+         [](HelloWorld& h, engine::Engine&) { h.ApplyMove(rules::MoveKind::kEndLayOffs); },
+         "its rules refuse"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -81,9 +81,16 @@ TEST(Feel, TheHumansDiscardKnockAndGinVibrateEachInItsOwnPattern) {
 }
 
 TEST(Feel, TheComputersCloseIsFeltForItEndsTheDealAgainstThePlayer) {
+    // The computer starts, passes the up-card, draws and knocks.
     Phone p;
-    ASSERT_TRUE(p.g.deal(kKnockHand, kCpu, "13S", kStock));
-    p.h().CpuCloseGame();
+    p.h().humanStarts = false;
+    HelloWorld& h = p.h();
+    ASSERT_TRUE(p.g.deal(table_testing::kKnockHuman, table_testing::kKnockCpu, "9D", {"12H"}));
+    ASSERT_TRUE(p.g.until([&] { return h.turn == table_side::kHuman; }, "its pass"));
+    p.g.t.frame();
+    p.g.t.tap(h.passButton);
+    ASSERT_TRUE(p.g.until([&] { return h.gameState == table_state::kLayingOff; }, "the knock"));
+    EXPECT_EQ(h.closer, table_side::kComputer);
     ASSERT_EQ(p.felt().size(), 1u);
     EXPECT_EQ(p.felt()[0], HelloWorld::VibrationPattern(HelloWorld::Feel::kKnock));
 }

@@ -118,6 +118,13 @@ class Play {
         t.tapAt({b.minX() + layout::kHandCardTapInset, b.minY() + b.size.height / 2});
     }
     void tapPile() { t.tapAt(h().DiscardPoint()); }
+    // After a test put the table's lists together by hand: its model deal is
+    // put back from them, as from a store.
+    testing::AssertionResult resync() {
+        std::string why;
+        if (h().RebuildModel(why)) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the table is no deal: " << why;
+    }
     void tapStock() { t.tap(h().stockSprite); }
 
     HelloWorld& h() { return *t.table; }
@@ -149,10 +156,9 @@ TEST(Play, UpCardOfferInBothOrdersAndTheHumansFirstDraw) {
     };
     const Case cases[] = {
         {"human takes", true, "12H", true, false, {"12H", "13S"}, true, true},
-        // The human passed, so a single card is not highlighted; yet the computer
-        // took the up-card, so the pile's card (its discard) may be taken: the
-        // highlight and the take follow rules of their own.
-        {"human passes, computer takes", true, "2H", false, true, {"13S"}, false, true},
+        // The human passed, yet the computer took the up-card, so the pile's
+        // card (its discard) may be taken, and is highlighted.
+        {"human passes, computer takes", true, "2H", false, true, {"13S"}, true, true},
         {"both pass", true, "12H", false, false, {"12H"}, false, false},
         {"computer takes", false, "2H", false, true, {"13S"}, true, true},
         {"computer passes, human takes", false, "12H", true, false, {"12H", "13S"}, true, true},
@@ -370,6 +376,7 @@ TEST(Play, TwoCardsLeftInTheStockMakeADrawGame) {
         for (Card* c : gone)
             c->setPosition(h.DiscardPoint());
         h.discardPile.insert(h.discardPile.begin(), gone.begin(), gone.end());
+        ASSERT_TRUE(p.resync());
         ASSERT_EQ(table_testing::cardsAccountedFor(h), "");
         if (humanStarts) {
             p.t.frame();
@@ -423,6 +430,7 @@ TEST(Play, TheDrawRuleIsDecidedTheMomentTheTurnPasses) {
         for (Card* c : gone)
             c->setPosition(h.DiscardPoint());
         h.discardPile.insert(h.discardPile.begin(), gone.begin(), gone.end());
+        ASSERT_TRUE(p.resync());
         ASSERT_TRUE(p.until([&] { return h.turn == table_side::kHuman; }, "its pass"));
         p.t.frame();
         p.t.tap(h.passButton);  // the computer draws the third-last card
@@ -463,6 +471,7 @@ TEST(Play, TurnsOfPileTradingOnlyEndInADraw) {
         // As if the sides had traded pile cards for all but one of those turns.
         h.turnsWithoutStockDraw = HelloWorld::kPileTurnsForDraw - 1;
         h.cpuPassedUpcard = false;
+        ASSERT_TRUE(p.resync());
         if (c.fromStock)
             p.tapStock();
         else
@@ -487,6 +496,7 @@ TEST(Play, TheComputerDrawsFromTheStockWhenThePileIsEmpty) {
     h.discardPile.clear();
     h.gameState = table_state::kTurns;
     h.turn = table_side::kComputer;
+    ASSERT_TRUE(p.resync());
     ASSERT_TRUE(p.until([&] { return h.cpu.playerHand.size() == 11; }, "its draw"));
     EXPECT_TRUE(Holds(h.cpu.playerHand, kStock[0]));
     ASSERT_TRUE(
@@ -776,11 +786,12 @@ TEST(Play, ATouchAfterACancelledOneActsOnTheCancelledTouchsCard) {
 }
 
 // If the computer's discard decision ever answers no card while it holds eleven
-// cards, it closes instead. No real hand gets there (when every card a strategy
-// may throw is melded, the hand can close), so three of its cards get ranks out
-// of range: the strategies never throw such a card (they take it for a joker)
-// and it melds with nothing. It then knocks, whatever its deadwood.
-TEST(Play, AComputerWithNothingToThrowClosesInstead) {
+// cards, it closes, as the rules let a hand with nothing else loose. No real
+// hand gets there otherwise, so three of its cards get ranks out of range: the
+// strategies never throw such a card (they take it for a joker). The rules see
+// the cards as they are, king, queen and jack loose, and do not let the hand
+// close: it throws the card a close would lay down, the king, and plays on.
+TEST(Play, AComputerWithNothingToThrowThrowsWhatTheRulesAllow) {
     Play p(false);
     HelloWorld& h = p.h();
     const Names cpu = {"3D", "4D", "5D", "6D", "8C", "8D", "8H", "8S", "13S", "12H"};
@@ -793,21 +804,15 @@ TEST(Play, AComputerWithNothingToThrowClosesInstead) {
     ASSERT_TRUE(p.until([&] { return h.turn == table_side::kHuman; }, "its pass"));
     p.t.frame();
     p.t.tap(h.passButton);
-    // It draws the third one: eight cards melded, 30 points loose.
     ASSERT_TRUE(p.until([&] { return h.cpu.playerHand.size() == 11; }, "its draw"));
     ASSERT_FALSE(h.cpu.CpuCanClose());
     ASSERT_EQ(h.cpu.ThrowCard(h.discardPile, h.player.totalPoints), nullptr);
-    ASSERT_TRUE(p.until([&] { return h.gameState != table_state::kTurns; }, "the close"));
-    EXPECT_EQ(h.gameState, table_state::kLayingOff);
-    EXPECT_EQ(h.closer, 1);
-    EXPECT_EQ(h.closeType, 0);
-    EXPECT_EQ(h.message.label->getString(), "Knock");
-    EXPECT_EQ(h.closingCard, p.card("11C"));
+    ASSERT_TRUE(p.until([&] { return h.discardPending; }, "its discard"));
+    EXPECT_EQ(h.gameState, table_state::kTurns);
+    EXPECT_EQ(Top(h), p.card("13S"));
     EXPECT_EQ(h.cpu.playerHand.size(), 10u);
-    ASSERT_TRUE(p.still());
-    p.t.tap(h.continueButton);
-    ASSERT_TRUE(p.until([&] { return Shown(h.continueButton); }, "the score"));
-    EXPECT_EQ(h.scoreLabel->getString(), "61 - 20 = 41");
+    ASSERT_TRUE(p.humanToPlay());
+    EXPECT_EQ(h.modelRefusals, 0);
     EXPECT_EQ(table_testing::cardsAccountedFor(h), "");
 }
 

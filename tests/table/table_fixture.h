@@ -35,6 +35,14 @@ inline void StoreAMatchInPlay(engine::Store& s) {
 class Table {
   public:
     explicit Table(std::string assets = VELANTRA_TEST_ASSET_DIR) : t(std::move(assets)) {}
+    // Every move the table made was one its rules allow.
+    ~Table() {
+        if (table && table->modelRefusals > 0)
+            ADD_FAILURE() << "the table made " << table->modelRefusals
+                          << " move(s) its rules refuse";
+    }
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
 
     // Builds the table (after any stored values the test has written).
     bool build(uint32_t seed = 1) {
