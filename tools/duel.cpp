@@ -28,24 +28,24 @@ void RemoveByName(ai::CardList& list, const Card* card) {
 
 }  // namespace
 
-std::string SeatSpec::Name() const {
+std::string Seat::Name() const {
     if (kind == Kind::Master) return "Master";
     if (kind == Kind::Simple) return "simple";
     static const char* const kLabels[] = {"Very Easy", "Easy", "Normal", "Hard", "Very Hard"};
     return kLabels[level];
 }
 
-bool ParseSeat(const std::string& text, SeatSpec& spec) {
+bool ParseSeat(const std::string& text, Seat& seat) {
     if (text == "master") {
-        spec = {Kind::Master, 4};
+        seat = {Kind::Master, 4};
         return true;
     }
     if (text == "simple") {
-        spec = {Kind::Simple, 0};
+        seat = {Kind::Simple, 0};
         return true;
     }
     if (text.size() == 1 && text[0] >= '0' && text[0] <= '4') {
-        spec = {Kind::Level, text[0] - '0'};
+        seat = {Kind::Level, text[0] - '0'};
         return true;
     }
     return false;
@@ -108,7 +108,7 @@ BlindnessResult CheckBlindness(int positions, std::uint64_t seed) {
     };
     static const char* const kOpponents[] = {"simple", "0", "1", "2", "3", "4"};
     for (int match = 0; result.positions < positions; ++match) {
-        SeatSpec other;
+        Seat other;
         ParseSeat(kOpponents[match % 6], other);
         table.SetSeats({Kind::Master, 4}, other);
         table.Seed(seed + static_cast<std::uint64_t>(match));
@@ -125,21 +125,21 @@ Table::Table() {
             deck_.push_back(card);
         }
     }
-    for (Seat& seat : seats_)
+    for (SeatPlayer& seat : seats_)
         seat.player.SetLogSink([](const std::string&) {});
 }
 
 Table::~Table() {
-    for (Seat& seat : seats_)
+    for (SeatPlayer& seat : seats_)
         seat.player.ResetRound();
 }
 
-void Table::SetSeats(const SeatSpec& a, const SeatSpec& b) {
-    const SeatSpec specs[2] = {a, b};
+void Table::SetSeats(const Seat& a, const Seat& b) {
+    const Seat seats[2] = {a, b};
     for (int s = 0; s < 2; ++s) {
-        seats_[s].spec = specs[s];
-        seats_[s].player.SetMasterOpponent(specs[s].kind == Kind::Master);
-        seats_[s].player.SetAILevel(specs[s].level);
+        seats_[s].seat = seats[s];
+        seats_[s].player.SetMasterOpponent(seats[s].kind == Kind::Master);
+        seats_[s].player.SetAILevel(seats[s].level);
     }
 }
 
@@ -165,7 +165,7 @@ void Table::Take(int s) {
 void Table::StartFilters(Card* upcard) {
     for (int s = 0; s < 2; ++s) {
         filters_[s].active = false;
-        if (filterParticles <= 0 || seats_[s].spec.kind != Kind::Master) continue;
+        if (filterParticles <= 0 || seats_[s].seat.kind != Kind::Master) continue;
         filters_[s].particles = filterParticles;
         filters_[s].mismatch = filterMismatch;
         const cardset::CardSet own = cardset::SetOf(seats_[s].player.playerHandAux);
@@ -228,7 +228,7 @@ void Table::CountFeeding(int s, const Card* card) {
         const int bit = cardset::Lowest(rest);
         const bool melds = cardset::MeldsWith(bit, other);
         melding += melds;
-        if (seats_[s].spec.kind != Kind::Master) continue;
+        if (seats_[s].seat.kind != Kind::Master) continue;
         const float worldRate = seats_[s].player.masterAI.LastFeedRate(bit);
         tally_->predictedFeeding[melds] += worldRate;
         ++tally_->predictedCards[melds];
@@ -262,7 +262,7 @@ std::string Table::AskTimed(int s, Question q) {
     CpuPlayer& cpu = seats_[s].player;
     const TableState state{&pile_, &stock_, &seats_[1 - s].player.playerHandAux,
                            seats_[1 - s].player.totalPoints};
-    if (seats_[s].spec.kind != Kind::Master) return Ask(cpu, q, state);
+    if (seats_[s].seat.kind != Kind::Master) return Ask(cpu, q, state);
     if (onMasterQuestion) onMasterQuestion(cpu, q, state);
     if (!timeDecisions) return Ask(cpu, q, state);
     const auto start = std::chrono::steady_clock::now();
@@ -274,7 +274,7 @@ std::string Table::AskTimed(int s, Question q) {
 
 bool Table::Decide(int s, Question q) {
     Player& p = seats_[s].player;
-    if (seats_[s].spec.kind == Kind::Simple) {
+    if (seats_[s].seat.kind == Kind::Simple) {
         if (q == Question::Take) return human_driver::LowersDeadwood(p, pile_.back());
         return p.CanClose();
     }
@@ -286,7 +286,7 @@ int Table::FinishTurn(int s) {
     Player& p = seats_[s].player;
     if (Decide(s, Question::Close)) return 1;
     Card* card = nullptr;
-    if (seats_[s].spec.kind == Kind::Simple) {
+    if (seats_[s].seat.kind == Kind::Simple) {
         card = human_driver::HighestDeadwoodCard(p);
     } else {
         InjectFilterHands(s);
@@ -369,12 +369,12 @@ int Table::SimpleTurn(int s, bool bothPassed) {
 }
 
 int Table::Turn(int s, bool bothPassed) {
-    if (seats_[s].spec.kind == Kind::Simple) return SimpleTurn(s, bothPassed);
+    if (seats_[s].seat.kind == Kind::Simple) return SimpleTurn(s, bothPassed);
     return CpuTurn(s);
 }
 
 void Table::ResetDeal() {
-    for (Seat& seat : seats_) {
+    for (SeatPlayer& seat : seats_) {
         seat.player.ResetRound();
         seat.player.ResetAI();
     }
@@ -386,7 +386,7 @@ void Table::ResetDeal() {
     pile_.clear();
     for (int i = 0; i < 20; ++i)
         seats_[i % 2].player.playerHand.pushBack(order[static_cast<std::size_t>(i)]);
-    for (Seat& seat : seats_)
+    for (SeatPlayer& seat : seats_)
         seat.player.FindBestPlay();
     pile_.push_back(order[20]);
     for (std::size_t i = 21; i < order.size(); ++i)
@@ -444,7 +444,7 @@ void Table::Close(int s, MatchTally& tally) {
 MatchTally Table::PlayMatch(int starter) {
     MatchTally tally;
     tally_ = &tally;
-    for (Seat& seat : seats_)
+    for (SeatPlayer& seat : seats_)
         seat.player.totalPoints = 0;
     while (seats_[0].player.totalPoints <= 99 && seats_[1].player.totalPoints <= 99) {
         ++tally.deals;

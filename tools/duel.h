@@ -23,13 +23,14 @@ namespace duel {
 
 enum class Kind { Master, Level, Simple };
 
-struct SeatSpec {
+// Who plays a seat: the Master, a level (0 to 4) or the plain strategy.
+struct Seat {
     Kind kind = Kind::Level;
     int level = 4;
     std::string Name() const;
 };
 // "master", "simple" or a level 0 to 4; false for anything else.
-bool ParseSeat(const std::string& text, SeatSpec& spec);
+bool ParseSeat(const std::string& text, Seat& seat);
 
 enum class Question { Take, Throw, Close };
 
@@ -106,9 +107,9 @@ class Table {
 
     // Seeds the shuffles of the next match.
     void Seed(std::uint64_t seed) { random_.seed(seed); }
-    void SetSeats(const SeatSpec& a, const SeatSpec& b);
+    void SetSeats(const Seat& a, const Seat& b);
     void SetMasterTuning(const MasterTuning& tuning) {
-        for (Seat& seat : seats_)
+        for (SeatPlayer& seat : seats_)
             seat.player.masterAI.tuning = tuning;
     }
     // Plays one whole match; `starter` deals first to seat 0 or 1.
@@ -127,8 +128,9 @@ class Table {
     std::vector<double> decisionSeconds;
 
   private:
-    struct Seat {
-        SeatSpec spec;
+    // Who plays a seat, and the computer player that answers for it.
+    struct SeatPlayer {
+        Seat seat;
         CpuPlayer player;
     };
 
@@ -150,7 +152,7 @@ class Table {
     void Close(int s, MatchTally& tally);
 
     std::vector<engine::RefPtr<Card>> deck_;
-    Seat seats_[2];
+    SeatPlayer seats_[2];
     ai::CardList stock_;
     ai::CardList pile_;
     std::mt19937_64 random_;

@@ -29,8 +29,8 @@
 namespace {
 
 struct Options {
-    std::vector<duel::SeatSpec> against;
-    duel::SeatSpec me{duel::Kind::Master, 4};
+    std::vector<duel::Seat> against;
+    duel::Seat me{duel::Kind::Master, 4};
     int matches = 2000;
     std::uint64_t seed = 1;
     int jobs = 6;
@@ -288,10 +288,10 @@ int main(int argc, char** argv) {
         if (a == "--against") {
             std::stringstream list(v);
             for (std::string item; std::getline(list, item, ',');) {
-                duel::SeatSpec spec;
-                if (!duel::ParseSeat(item, spec) || spec.kind == duel::Kind::Master)
+                duel::Seat seat;
+                if (!duel::ParseSeat(item, seat) || seat.kind == duel::Kind::Master)
                     return Fail("--against: not an opponent: " + item);
-                o.against.push_back(spec);
+                o.against.push_back(seat);
             }
             continue;
         }
@@ -349,9 +349,9 @@ int main(int argc, char** argv) {
     }
     if (o.against.empty())
         for (const char* name : {"simple", "0", "1", "2", "3", "4"}) {
-            duel::SeatSpec spec;
-            duel::ParseSeat(name, spec);
-            o.against.push_back(spec);
+            duel::Seat seat;
+            duel::ParseSeat(name, seat);
+            o.against.push_back(seat);
         }
 
     std::vector<double> allTimes;
