@@ -51,6 +51,44 @@ bool ParseSeat(const std::string& text, Seat& seat) {
     return false;
 }
 
+float MasterProbe::FeedRate(const MasterAI& master, int card) {
+    if (master.worldCount_ == 0) return 0.0f;
+    int fed = 0;
+    for (int w = 0; w < master.worldCount_; ++w)
+        if (cardset::MeldsWith(card, master.worlds_[static_cast<std::size_t>(w)])) ++fed;
+    return static_cast<float>(fed) / static_cast<float>(master.worldCount_);
+}
+
+float MasterProbe::UndercutShare(MasterAI& master, const MasterView& view, int growth,
+                                 float* meanDeadwood) {
+    const MasterAI::Position position = master.Read(view);
+    int laid = -1;
+    const int own = cardset::DeadwoodAfterDiscard(position.hand, &laid);
+    master.SampleWorlds(position, growth);
+    int undercut = 0;
+    int deadwood = 0;
+    for (int w = 0; w < master.worldCount_; ++w) {
+        const cardset::CardSet theirs = master.worlds_[static_cast<std::size_t>(w)];
+        deadwood += cardset::Deadwood(theirs);
+        if (MasterAI::ClosingPoints(position.hand & ~cardset::Bit(laid), own, theirs) < 0)
+            ++undercut;
+    }
+    const float worlds = static_cast<float>(master.worldCount_ ? master.worldCount_ : 1);
+    if (meanDeadwood) *meanDeadwood = static_cast<float>(deadwood) / worlds;
+    return static_cast<float>(undercut) / worlds;
+}
+
+Card* MasterProbe::ThrowWeighing(MasterAI& master, const MasterView& view,
+                                 const cardset::CardSet* hands, int n) {
+    const MasterAI::Position position = master.Read(view);
+    if (!position.hand) return nullptr;
+    master.worldCount_ = n < MasterAI::kMaxWorlds ? n : MasterAI::kMaxWorlds;
+    for (int w = 0; w < master.worldCount_; ++w)
+        master.worlds_[static_cast<std::size_t>(w)] = hands[w];
+    master.WeighStock(position);
+    return master.ThrowByWorlds(view, position);
+}
+
 std::string Ask(CpuPlayer& cpu, Question question, const TableState& state) {
     // What a person at the computer's seat could see: its own hand, the pile,
     // the other side's pile cards it still holds, the scores. The stock and
@@ -173,11 +211,15 @@ void Table::StartFilters(Card* upcard) {
     }
 }
 
-void Table::InjectFilterHands(int s) {
-    if (!filterPlays || !filters_[s].active) return;
+std::string Table::ThrowFromFilter(int s) {
     cardset::CardSet hands[128];
     filters_[s].SampleHands(hands, 128);
-    seats_[s].player.masterAI.UseHandsForNextThrow(hands, 128);
+    CpuPlayer& cpu = seats_[s].player;
+    cpu.FindBestPlay();
+    const MasterView view{cpu.playerHandAux, pile_, cpu.opponentTakenCards, cpu.totalPoints,
+                          seats_[1 - s].player.totalPoints};
+    const Card* card = MasterProbe::ThrowWeighing(cpu.masterAI, view, hands, 128);
+    return card ? card->name : "none";
 }
 
 void Table::NoteTake(int s, const Card* card) {
@@ -229,7 +271,7 @@ void Table::CountFeeding(int s, const Card* card) {
         const bool melds = cardset::MeldsWith(bit, other);
         melding += melds;
         if (seats_[s].seat.kind != Kind::Master) continue;
-        const float worldRate = seats_[s].player.masterAI.LastFeedRate(bit);
+        const float worldRate = MasterProbe::FeedRate(seats_[s].player.masterAI, bit);
         tally_->predictedFeeding[melds] += worldRate;
         ++tally_->predictedCards[melds];
         if (!filters_[s].active) continue;
@@ -264,9 +306,11 @@ std::string Table::AskTimed(int s, Question q) {
                            seats_[1 - s].player.totalPoints};
     if (seats_[s].seat.kind != Kind::Master) return Ask(cpu, q, state);
     if (onMasterQuestion) onMasterQuestion(cpu, q, state);
-    if (!timeDecisions) return Ask(cpu, q, state);
+    const bool fromFilter = q == Question::Throw && filterPlays && filters_[s].active;
+    const auto ask = [&] { return fromFilter ? ThrowFromFilter(s) : Ask(cpu, q, state); };
+    if (!timeDecisions) return ask();
     const auto start = std::chrono::steady_clock::now();
-    std::string answer = Ask(cpu, q, state);
+    std::string answer = ask();
     decisionSeconds.push_back(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     return answer;
@@ -289,7 +333,6 @@ int Table::FinishTurn(int s) {
     if (seats_[s].seat.kind == Kind::Simple) {
         card = human_driver::HighestDeadwoodCard(p);
     } else {
-        InjectFilterHands(s);
         const std::string name = AskTimed(s, Question::Throw);
         for (Card* c : p.playerHandAux)
             if (c->name == name) card = c;
@@ -321,7 +364,6 @@ int Table::CpuTurn(int s) {
         const int melded = cpu.bestPlay->meldedCards;
         Card* top = pile_.back();
         Add(s, top);
-        InjectFilterHands(s);
         const std::string name = AskTimed(s, Question::Throw);
         if (Decide(s, Question::Close)) {
             if (tally_) CountCloseOnTake(s, top);

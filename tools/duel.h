@@ -34,6 +34,23 @@ bool ParseSeat(const std::string& text, Seat& seat);
 
 enum class Question { Take, Throw, Close };
 
+// What the Master's worlds say, for measuring only: read from outside the
+// Master (it names this class its friend), which keeps no measuring hook.
+class MasterProbe {
+  public:
+    // The share of the last decision's worlds in which `card` melds.
+    static float FeedRate(const MasterAI& master, int card);
+    // Over worlds grown by at most `growth` draws, the share in which knocking
+    // now (with eleven cards that may knock) would be undercut, and the
+    // worlds' mean deadwood.
+    static float UndercutShare(MasterAI& master, const MasterView& view, int growth,
+                               float* meanDeadwood);
+    // The discard the Master would choose if it weighed `hands` in place of
+    // the worlds it samples.
+    static Card* ThrowWeighing(MasterAI& master, const MasterView& view,
+                               const cardset::CardSet* hands, int n);
+};
+
 // Everything on the table when a computer seat is asked, hidden cards included:
 // what the seat may be shown is decided by Ask, nowhere else.
 struct TableState {
@@ -143,6 +160,8 @@ class Table {
     int SimpleTurn(int s, bool bothPassed);
     bool Decide(int s, Question q);
     std::string AskTimed(int s, Question q);
+    // The Master's discard weighed over hands drawn from its history filter.
+    std::string ThrowFromFilter(int s);
     void Take(int s);
     void Discard(int s, Card* card);
     void CountFeeding(int s, const Card* card);
@@ -164,7 +183,6 @@ class Table {
     void NotePass(int s, const Card* card);
     void NoteDraw(int s, const Card* card);
     void NoteThrow(int s, const Card* card);
-    void InjectFilterHands(int s);
 };
 
 }  // namespace duel

@@ -186,10 +186,10 @@ TEST_F(MasterTable, ACardBesideOneTheHumanKeptFromThePileIsSeenAsFeedingIt) {
     const ai::CardList pile = List("7C 12D 7D 4S 11S 2S");
     cpu.ThrowCard(pile, 0);
     const int eightOfHearts = cardset::Lowest(Cards("8H"));
-    const float withoutEvidence = cpu.masterAI.LastFeedRate(eightOfHearts);
+    const float withoutEvidence = duel::MasterProbe::FeedRate(cpu.masterAI, eightOfHearts);
     cpu.opponentTakenCards = List("7H");
     cpu.ThrowCard(pile, 0);
-    const float withTaken = cpu.masterAI.LastFeedRate(eightOfHearts);
+    const float withTaken = duel::MasterProbe::FeedRate(cpu.masterAI, eightOfHearts);
     EXPECT_GT(withTaken, 0.9f);
     EXPECT_LT(withoutEvidence, 0.5f);
     cpu.opponentTakenCards.clear();
