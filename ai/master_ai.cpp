@@ -1,6 +1,7 @@
 #include "ai/master_ai.h"
 
 #include "cards/card.h"
+#include "rules/scoring.h"
 
 using cardset::Bit;
 using cardset::CardSet;
@@ -290,10 +291,15 @@ float MasterAI::DealValue(int points, const Position& position) const {
 }
 
 int MasterAI::ClosingPoints(CardSet closer, int closerDeadwood, CardSet defender) {
-    if (closerDeadwood == 0) return 20 + cardset::Deadwood(defender);
-    const int theirs = cardset::DeadwoodAfterLayOffs(defender, cardset::ArrangementOf(closer));
-    if (closerDeadwood < theirs) return theirs - closerDeadwood;
-    return -(10 + closerDeadwood - theirs);
+    // Ten cards with no deadwood are gin, which takes no lay-offs; a knock
+    // meets the defender's lay-offs first.
+    const bool gin = closerDeadwood == 0;
+    const int theirs =
+        gin ? cardset::Deadwood(defender)
+            : cardset::DeadwoodAfterLayOffs(defender, cardset::ArrangementOf(closer));
+    const rules::DealScore score = rules::ScoreDeal(
+        gin ? rules::CloseType::kGin : rules::CloseType::kKnock, closerDeadwood, theirs);
+    return score.closerScores ? score.points : -score.points;
 }
 
 float MasterAI::PlayOut(CardSet kept, int discard, int w, const Position& position) const {

@@ -6,6 +6,7 @@
 #include "ai/card_lookup.h"
 #include "ai/card_set.h"
 #include "cards/card.h"
+#include "rules/scoring.h"
 #include "tools/human_driver.h"
 
 namespace duel {
@@ -439,17 +440,17 @@ void Table::ResetDeal() {
 void Table::Close(int s, MatchTally& tally) {
     Player& closer = seats_[s].player;
     Player& defender = seats_[1 - s].player;
-    int type = 0;
+    rules::CloseType type = rules::CloseType::kKnock;
     if (closer.playerHand.size() == 11 && closer.BigGin()) {
-        type = 2;
+        type = rules::CloseType::kBigGin;
     } else {
         if (closer.playerHand.size() == 11) {
             if (Card* laid = closer.GetCardCloseGame()) Remove(s, laid);
         }
-        type = closer.Gin() ? 1 : 0;
+        if (closer.Gin()) type = rules::CloseType::kGin;
     }
     const int closerDeadwood = closer.GetDeadwood();
-    if (type == 0) {
+    if (type == rules::CloseType::kKnock) {
         for (bool laid = true; laid;) {
             laid = false;
             for (int index : defender.GetListIndexOfDeadwoodCards()) {
@@ -462,24 +463,16 @@ void Table::Close(int s, MatchTally& tally) {
             }
         }
     }
-    const int defenderDeadwood = defender.GetDeadwood();
-    int scorer = s;
-    int points = defenderDeadwood - closerDeadwood;
-    if (type == 1) {
-        points += 20;
+    const rules::DealScore score = rules::ScoreDeal(type, closerDeadwood, defender.GetDeadwood());
+    const int scorer = score.closerScores ? s : 1 - s;
+    if (type != rules::CloseType::kKnock)
         ++tally.gins[s];
-    } else if (type == 2) {
-        points += 31;
-        ++tally.gins[s];
-    } else if (closerDeadwood < defenderDeadwood) {
-        ++tally.knocks[s];
-    } else {
-        scorer = 1 - s;
-        points = closerDeadwood - defenderDeadwood + 10;
+    else if (score.undercut)
         ++tally.undercuts[scorer];
-    }
-    seats_[scorer].player.totalPoints += points;
-    tally.dealPoints[scorer] += points;
+    else
+        ++tally.knocks[s];
+    seats_[scorer].player.totalPoints += score.points;
+    tally.dealPoints[scorer] += score.points;
     ++tally.dealsWon[scorer];
 }
 
