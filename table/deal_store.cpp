@@ -45,7 +45,8 @@ constexpr int kNextDeal = 1;
 constexpr const char kSuitLetters[] = "CDHSJ";
 
 bool IsDealState(int state) {
-    return state == 3 || state == 4 || state == 6 || state == 7;
+    return state == table_state::kUpCardOffer || state == table_state::kTurns ||
+           state == table_state::kLayingOff || state == table_state::kDealScored;
 }
 
 int SuitNumber(const std::string& suit) {
