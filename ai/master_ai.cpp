@@ -1,8 +1,7 @@
 #include "ai/master_ai.h"
 
-#include <utility>
-
 #include "cards/card.h"
+#include "rules/scoring.h"
 
 using cardset::Bit;
 using cardset::CardSet;
@@ -43,6 +42,14 @@ Card* CardOfBit(const ai::CardList& hand, int bit) {
     return nullptr;
 }
 
+// The top of the pile when the hand holds it (it has just been taken): the one
+// card it may not throw.
+CardSet JustTaken(const MasterView& view, CardSet hand) {
+    if (view.pile.empty()) return 0;
+    const int topBit = cardset::BitOf(view.pile.back());
+    return topBit >= 0 && (hand & Bit(topBit)) ? Bit(topBit) : 0;
+}
+
 // The least deadwood after adding `card` and throwing any card but `kept`.
 int DeadwoodKeeping(CardSet hand, int kept) {
     int best = 1 << 30;
@@ -71,9 +78,6 @@ MasterAI::Position MasterAI::Read(const MasterView& view) const {
         p.recent |= Bit(bit);
         ++depth;
     }
-    // The top of the pile is the human's last discard, also when the hand has
-    // just taken it; a pile of one card may be the up-card instead.
-    if (view.pile.size() >= 2) p.lastDiscard = cardset::BitOf(view.pile.back());
     const int unseen = Count(p.unseen);
     p.unseenInHuman = kHumanHand - Count(p.taken);
     if (p.unseenInHuman < 0) p.unseenInHuman = 0;
@@ -186,19 +190,6 @@ float MasterAI::PileLikelihood(CardSet human, const Position& position) const {
     return keep;
 }
 
-float MasterAI::LastDiscardLikelihood(CardSet human, const Position& position) const {
-    if (position.lastDiscard < 0 || tuning.lastDiscardEvidence >= 1.0f) return 1.0f;
-    const cardset::Melds melds = cardset::ArrangementOf(human);
-    CardSet loose = human;
-    for (int k = 0; k < melds.count; ++k)
-        loose &= ~melds.meld[static_cast<std::size_t>(k)];
-    float keep = 1.0f;
-    const int rank = cardset::RankOf(position.lastDiscard);
-    for (; loose; loose &= loose - 1)
-        if (cardset::RankOf(Lowest(loose)) > rank) keep *= tuning.lastDiscardEvidence;
-    return keep;
-}
-
 void MasterAI::WeighStock(const Position& position) {
     std::array<int, cardset::kCards> held{};
     for (int w = 0; w < worldCount_; ++w)
@@ -237,8 +228,7 @@ void MasterAI::SampleWorlds(const Position& position, int maxGrowth) {
             }
             const CardSet dealt = GrowHand(DealHand(position, order, n, random.Next()),
                                            position.taken, order, n, draws);
-            const float keep =
-                PileLikelihood(dealt, position) * LastDiscardLikelihood(dealt, position);
+            const float keep = PileLikelihood(dealt, position);
             const bool accepted =
                 static_cast<float>(random.Next() >> 40) < keep * static_cast<float>(1 << 24);
             if (keep > likeliest) {
@@ -252,14 +242,6 @@ void MasterAI::SampleWorlds(const Position& position, int maxGrowth) {
         }
         worlds_[static_cast<std::size_t>(w)] = human;
     }
-    SettleWorlds(position);
-}
-
-void MasterAI::SettleWorlds(const Position& position) {
-    const bool weighGain = tuning.feedGainWeight > 0.0f || tuning.feedKnockCost > 0.0f;
-    for (int w = 0; w < worldCount_; ++w)
-        worldDeadwood_[static_cast<std::size_t>(w)] =
-            weighGain ? cardset::Deadwood(worlds_[static_cast<std::size_t>(w)]) : 0;
     WeighStock(position);
 }
 
@@ -273,50 +255,23 @@ float MasterAI::DeadwoodAfterNextDraw(CardSet kept, CardSet unseen) const {
         const int card = Lowest(rest);
         const float weight = stockWeight_[static_cast<std::size_t>(card)];
         if (weight <= 0.0f) continue;
-        const int deadwood = cardset::DeadwoodAfterDiscard(kept | Bit(card), nullptr);
-        float value = static_cast<float>(deadwood);
-        if (deadwood <= 10) value -= tuning.knockReach;
-        if (deadwood == 0) value -= tuning.ginReach;
-        sum += weight * value;
+        sum +=
+            weight * static_cast<float>(cardset::DeadwoodAfterDiscard(kept | Bit(card), nullptr));
         weights += weight;
     }
     return weights > 0.0f ? sum / weights : static_cast<float>(cardset::Deadwood(kept));
 }
 
-float MasterAI::DeadwoodAfterTwoDraws(CardSet kept, CardSet unseen) const {
-    const int n = Count(unseen);
-    if (n == 0) return static_cast<float>(cardset::Deadwood(kept));
-    float sum = 0.0f;
-    for (CardSet rest = unseen; rest; rest &= rest - 1) {
-        const int drawn = Lowest(rest);
-        int thrown = -1;
-        cardset::DeadwoodAfterDiscard(kept | Bit(drawn), &thrown);
-        sum += DeadwoodAfterNextDraw((kept | Bit(drawn)) & ~Bit(thrown), unseen & ~Bit(drawn));
-    }
-    return sum / static_cast<float>(n);
-}
-
-float MasterAI::FeedRate(int card) const {
-    if (worldCount_ == 0) return 0.0f;
-    int fed = 0;
-    for (int w = 0; w < worldCount_; ++w)
-        if (cardset::MeldsWith(card, worlds_[static_cast<std::size_t>(w)])) ++fed;
-    return static_cast<float>(fed) / static_cast<float>(worldCount_);
-}
-
 float MasterAI::FeedCost(int card) const {
     if (worldCount_ == 0) return 0.0f;
-    const bool weighGain = tuning.feedGainWeight > 0.0f || tuning.feedKnockCost > 0.0f;
     float sum = 0.0f;
     for (int w = 0; w < worldCount_; ++w) {
         const CardSet human = worlds_[static_cast<std::size_t>(w)];
         if (!cardset::MeldsWith(card, human)) continue;
         sum += tuning.feedPenalty;
-        if (!weighGain) continue;
-        const int after = cardset::DeadwoodAfterDiscard(human | Bit(card), nullptr);
-        const int saved = worldDeadwood_[static_cast<std::size_t>(w)] - after;
-        if (saved > 0) sum += tuning.feedGainWeight * static_cast<float>(saved);
-        if (after <= 10) sum += tuning.feedKnockCost;
+        if (tuning.feedKnockCost > 0.0f &&
+            cardset::DeadwoodAfterDiscard(human | Bit(card), nullptr) <= 10)
+            sum += tuning.feedKnockCost;
     }
     return sum / static_cast<float>(worldCount_);
 }
@@ -328,13 +283,6 @@ float MasterAI::DiscardCost(CardSet hand, int discard, const Position& position)
            FeedCost(discard);
 }
 
-int MasterAI::GinOuts(CardSet kept, CardSet unseen) {
-    int outs = 0;
-    for (CardSet rest = unseen; rest; rest &= rest - 1)
-        if (cardset::DeadwoodAfterDiscard(kept | Bit(Lowest(rest)), nullptr) == 0) ++outs;
-    return outs;
-}
-
 float MasterAI::DealValue(int points, const Position& position) const {
     float value = static_cast<float>(points);
     if (points > 0 && position.ownPoints + points > 99) value += tuning.matchBonus;
@@ -342,17 +290,17 @@ float MasterAI::DealValue(int points, const Position& position) const {
     return value;
 }
 
-namespace {
-
-// What the closer scores from the defender's ten cards (negative: undercut).
-int ClosingPoints(CardSet closer, int closerDeadwood, CardSet defender) {
-    if (closerDeadwood == 0) return 20 + cardset::Deadwood(defender);
-    const int theirs = cardset::DeadwoodAfterLayOffs(defender, cardset::ArrangementOf(closer));
-    if (closerDeadwood < theirs) return theirs - closerDeadwood;
-    return -(10 + closerDeadwood - theirs);
+int MasterAI::ClosingPoints(CardSet closer, int closerDeadwood, CardSet defender) {
+    // Ten cards with no deadwood are gin, which takes no lay-offs; a knock
+    // meets the defender's lay-offs first.
+    const bool gin = closerDeadwood == 0;
+    const int theirs =
+        gin ? cardset::Deadwood(defender)
+            : cardset::DeadwoodAfterLayOffs(defender, cardset::ArrangementOf(closer));
+    const rules::DealScore score = rules::ScoreDeal(
+        gin ? rules::CloseType::kGin : rules::CloseType::kKnock, closerDeadwood, theirs);
+    return score.closerScores ? score.points : -score.points;
 }
-
-}  // namespace
 
 float MasterAI::PlayOut(CardSet kept, int discard, int w, const Position& position) const {
     const CardSet human = worlds_[static_cast<std::size_t>(w)];
@@ -426,24 +374,6 @@ int MasterAI::BestDiscardByPlayout(CardSet hand, CardSet forbidden, const Positi
         costs[static_cast<std::size_t>(i)] = cost;
         bits[static_cast<std::size_t>(i)] = bit;
     }
-    const int deeper = tuning.twoPlyCandidates < n ? tuning.twoPlyCandidates : n;
-    if (deeper > 1) {
-        int best = 0;
-        float bestCost = 0.0f;
-        for (int c = 0; c < deeper; ++c) {
-            const int bit = bits[static_cast<std::size_t>(c)];
-            const CardSet kept = hand & ~Bit(bit);
-            const float cost =
-                DeadwoodAfterTwoDraws(kept, position.unseen) +
-                tuning.keptDeadwoodWeight * static_cast<float>(cardset::Deadwood(kept)) +
-                FeedCost(bit);
-            if (c == 0 || cost < bestCost) {
-                bestCost = cost;
-                best = c;
-            }
-        }
-        std::swap(bits[0], bits[static_cast<std::size_t>(best)]);
-    }
     const int worlds = tuning.playoutWorlds < worldCount_ ? tuning.playoutWorlds : worldCount_;
     const int played = tuning.playoutCandidates < n ? tuning.playoutCandidates : n;
     if (worlds <= 0 || played <= 0) {
@@ -481,31 +411,19 @@ bool MasterAI::IsValidCard(const Card* top, const MasterView& view) {
         stockWeight_.fill(1.0f);
     }
     const float drawing = DeadwoodAfterNextDraw(hand, position.unseen);
-    return static_cast<float>(taking) + tuning.takeMargin < drawing;
+    return static_cast<float>(taking) < drawing;
 }
 
 Card* MasterAI::ThrowCard(const MasterView& view) {
     const Position position = Read(view);
     if (!position.hand) return nullptr;
-    CardSet forbidden = 0;
-    if (!view.pile.empty()) {
-        const int topBit = cardset::BitOf(view.pile.back());
-        if (topBit >= 0 && (position.hand & Bit(topBit))) forbidden = Bit(topBit);
-    }
-    if (injected_ > 0) {
-        worldCount_ = injected_;
-        injected_ = 0;
-        SettleWorlds(position);
-    } else {
-        SampleWorlds(position, tuning.maxGrowth);
-    }
-    return CardOfBit(view.hand, BestDiscardByPlayout(position.hand, forbidden, position, nullptr));
+    SampleWorlds(position, tuning.maxGrowth);
+    return ThrowByWorlds(view, position);
 }
 
-void MasterAI::UseHandsForNextThrow(const CardSet* hands, int n) {
-    injected_ = n < kMaxWorlds ? n : kMaxWorlds;
-    for (int w = 0; w < injected_; ++w)
-        worlds_[static_cast<std::size_t>(w)] = hands[w];
+Card* MasterAI::ThrowByWorlds(const MasterView& view, const Position& position) const {
+    return CardOfBit(view.hand, BestDiscardByPlayout(position.hand, JustTaken(view, position.hand),
+                                                     position, nullptr));
 }
 
 bool MasterAI::WantsToClose(const MasterView& view) {
@@ -515,65 +433,19 @@ bool MasterAI::WantsToClose(const MasterView& view) {
     const int own = cardset::DeadwoodAfterDiscard(position.hand, &laid);
     if (own == 0) return true;
     if (own > 10) return false;
-    if (own <= tuning.ginHuntDeadwood && position.stockSize >= tuning.ginHuntStock &&
-        GinOuts(position.hand & ~Bit(laid), position.unseen) >= tuning.ginHuntOuts)
-        return false;  // gin is near: its bonus and no lay-offs are worth a few turns
-    const cardset::Melds melds = cardset::ArrangementOf(position.hand & ~Bit(laid));
     SampleWorlds(position, tuning.closeGrowth);
     const int playoutWorlds =
         tuning.playoutWorlds < worldCount_ ? tuning.playoutWorlds : worldCount_;
-    if (tuning.knockByPlayout && playoutWorlds > 0 && tuning.playoutCandidates > 0) {
-        // Knocking now against playing on, over the same worlds.
-        float knocking = 0.0f;
-        for (int w = 0; w < playoutWorlds; ++w) {
-            const CardSet theirs = worlds_[static_cast<std::size_t>(w)];
-            knocking += DealValue(ClosingPoints(position.hand & ~Bit(laid), own, theirs), position);
-        }
-        knocking /= static_cast<float>(playoutWorlds);
-        CardSet forbidden = 0;
-        if (!view.pile.empty()) {
-            const int topBit = cardset::BitOf(view.pile.back());
-            if (topBit >= 0 && (position.hand & Bit(topBit))) forbidden = Bit(topBit);
-        }
-        float playingOn = 0.0f;
-        BestDiscardByPlayout(position.hand, forbidden, position, &playingOn);
-        return knocking + tuning.knockBias >= playingOn;
-    }
-    int undercuts = 0;
-    int won = 0;
-    for (int w = 0; w < worldCount_; ++w) {
-        const int theirs =
-            cardset::DeadwoodAfterLayOffs(worlds_[static_cast<std::size_t>(w)], melds);
-        if (theirs > own)
-            won += theirs - own;
-        else
-            ++undercuts;
-    }
-    const float undercutRate =
-        static_cast<float>(undercuts) / static_cast<float>(worldCount_ ? worldCount_ : 1);
-    const int wins = worldCount_ - undercuts;
-    const float winPoints = wins ? static_cast<float>(won) / static_cast<float>(wins) : 0.0f;
-    float accepted = tuning.undercutRisk;
-    if (view.opponentPoints >= 75) accepted = tuning.undercutRiskBehind;
-    if (static_cast<float>(view.ownPoints) + winPoints > 99.0f) accepted = tuning.undercutRiskToWin;
-    // The last cards of the stock: waiting only lets the deal end drawn.
-    if (position.stockSize <= 3 && accepted < 0.5f) accepted = 0.5f;
-    return undercutRate <= accepted;
-}
-
-float MasterAI::UndercutShare(const MasterView& view, int growth, float* meanDeadwood) {
-    const Position position = Read(view);
-    int laid = -1;
-    const int own = cardset::DeadwoodAfterDiscard(position.hand, &laid);
-    SampleWorlds(position, growth);
-    int undercut = 0;
-    int deadwood = 0;
-    for (int w = 0; w < worldCount_; ++w) {
+    // Without playouts nothing weighs the knock: it knocks (MasterTuning).
+    if (playoutWorlds <= 0 || tuning.playoutCandidates <= 0) return true;
+    // Knocking now against playing on, over the same worlds.
+    float knocking = 0.0f;
+    for (int w = 0; w < playoutWorlds; ++w) {
         const CardSet theirs = worlds_[static_cast<std::size_t>(w)];
-        deadwood += cardset::Deadwood(theirs);
-        if (ClosingPoints(position.hand & ~Bit(laid), own, theirs) < 0) ++undercut;
+        knocking += DealValue(ClosingPoints(position.hand & ~Bit(laid), own, theirs), position);
     }
-    const float worlds = static_cast<float>(worldCount_ ? worldCount_ : 1);
-    if (meanDeadwood) *meanDeadwood = static_cast<float>(deadwood) / worlds;
-    return static_cast<float>(undercut) / worlds;
+    knocking /= static_cast<float>(playoutWorlds);
+    float playingOn = 0.0f;
+    BestDiscardByPlayout(position.hand, JustTaken(view, position.hand), position, &playingOn);
+    return knocking >= playingOn;
 }

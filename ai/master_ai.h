@@ -42,7 +42,12 @@
 #include "ai/card_info.h"
 #include "ai/card_set.h"
 
-// The knobs of the Master strategy; the defaults are the measured ones.
+namespace duel {
+class MasterProbe;
+}
+
+// The knobs of the Master strategy; the defaults are the measured ones
+// (docs/master.md, which also names the experiments that lost).
 struct MasterTuning {
     int worlds = 32;  // sampled human hands per decision
     // Greedy draws a sampled human hand may get. Beyond about four the hands
@@ -59,23 +64,9 @@ struct MasterTuning {
     int closeGrowth = 1;
     float keptDeadwoodWeight = 0.25f;  // of the ten kept cards' deadwood, beside the look-ahead
     float feedPenalty = 4.0f;          // deadwood points a discard that melds for the human costs
-    // Beside it, per point of deadwood the melding discard saves the human,
-    // and when it lets the human knock: a third of the deals the top level
-    // wins end on the turn it takes the Master's discard.
-    float feedGainWeight = 0.0f;
+    // ... and beside it, when the meld lets the human knock: a third of the
+    // deals the top level wins end on the turn it takes the Master's discard.
     float feedKnockCost = 5.0f;
-    float takeMargin = 0.0f;  // the pile card must beat the stock by this much
-    // Without the playout of the knock: the undercut rate a knock accepts.
-    float undercutRisk = 0.25f;
-    float undercutRiskBehind = 0.15f;  // ... when the human is close to winning the match
-    float undercutRiskToWin = 0.40f;   // ... when the knock would likely win the match
-    float knockReach = 0.0f;           // bonus when the draw would let the hand knock
-    float ginReach = 0.0f;             // ... or go gin
-    // Plays on for gin at or below this deadwood (0: never; the knock's own
-    // weighing already counts what gin would add) ...
-    int ginHuntDeadwood = 0;
-    int ginHuntStock = 10;  // ... while the stock holds at least this many cards
-    int ginHuntOuts = 1;    // ... and this many unseen cards would make gin
     // How much each pile card that would meld in a sampled hand counts
     // against that hand (1: not at all), and how many hands a world may
     // draw to find one that fits the pile.
@@ -89,20 +80,18 @@ struct MasterTuning {
     // a pile card only when it melds more): the share of sampled hands that
     // are dealt two partners of each such card.
     float takenMeldShare = 0.85f;
-    // The human's last discard was its worst card: a loose card of the hand
-    // ranked above it makes the hand this much less likely (1: no evidence;
-    // off, as the levels often throw a dead card before their highest).
-    float lastDiscardEvidence = 1.0f;
     // How far the draw look-ahead trusts the worlds about which unseen cards
     // the human holds (0: every unseen card is as likely to be drawn).
     float stockWeighting = 1.0f;
     bool weighTakeByWorlds = true;  // the take decision weighs the stock the same way
-    int twoPlyCandidates = 0;       // discards weighed again two draws ahead
-    int playoutCandidates = 1;      // discards, best by the look-ahead, played out to the end
-    int playoutWorlds = 24;         // worlds each of them is played out in (0: no playouts)
-    float matchBonus = 30.0f;       // points a deal that ends the match is worth beyond its own
-    bool knockByPlayout = true;     // weigh the knock against playing on, else by its risk
-    float knockBias = 0.0f;         // points a knock is worth beyond its playouts
+    // Discards, best by the look-ahead, played out to the end, and the worlds
+    // each of them is played out in. With no playouts (either 0) the discard
+    // is the look-ahead's best and a hand that may knock knocks: there is
+    // nothing to weigh the knock against, and always knocking did as well as
+    // the playouts.
+    int playoutCandidates = 1;
+    int playoutWorlds = 24;
+    float matchBonus = 30.0f;  // points a deal that ends the match is worth beyond its own
 };
 
 // What the Master opponent sees of a position.
@@ -127,26 +116,17 @@ class MasterAI {
 
     MasterTuning tuning;
 
-    // The share of the last decision's sampled hands in which `bit` melds:
-    // for measuring how well the worlds predict the human's hand.
-    float LastFeedRate(int bit) const { return FeedRate(bit); }
-    // For measuring only: over worlds grown by at most `growth` draws, the
-    // share in which knocking now (with eleven cards that may knock) would be
-    // undercut, and the worlds' mean deadwood.
-    float UndercutShare(const MasterView& view, int growth, float* meanDeadwood);
-
-    // For measuring only (velantra-duel's history filter): the next discard
-    // weighs these hands in place of the worlds it would sample.
-    void UseHandsForNextThrow(const cardset::CardSet* hands, int n);
-
   private:
+    // velantra-duel measures the worlds from outside (tools/duel.h): the
+    // game never calls it, and nothing in this class serves only it.
+    friend class duel::MasterProbe;
+
     // The visible position as bit sets, and the worlds drawn from it.
     struct Position {
         cardset::CardSet hand = 0;
         cardset::CardSet pile = 0;
         cardset::CardSet taken = 0;
         cardset::CardSet recent = 0;  // the top pile cards, the freshest evidence
-        int lastDiscard = -1;         // the human's last discard, when it can be told
         cardset::CardSet unseen = 0;  // the human's other cards and the stock
         int unseenInHuman = 0;        // how many of the unseen the human holds
         int stockSize = 0;
@@ -164,20 +144,13 @@ class MasterAI {
                               std::uint64_t random) const;
     // How likely the pile makes the hand, 1 when nothing in the pile melds with it.
     float PileLikelihood(cardset::CardSet human, const Position& position) const;
-    // How likely the human's last discard makes the hand.
-    float LastDiscardLikelihood(cardset::CardSet human, const Position& position) const;
     // How likely each unseen card is to be in the stock, by the worlds.
     void WeighStock(const Position& position);
-    // The worlds' own deadwood (for the feed costs) and the stock's weights.
-    void SettleWorlds(const Position& position);
     cardset::CardSet GrowHand(cardset::CardSet human, cardset::CardSet pinned,
                               const std::array<int, 52>& order, int n, int draws) const;
     // The expected least deadwood of ten kept cards after one more draw.
     float DeadwoodAfterNextDraw(cardset::CardSet kept, cardset::CardSet unseen) const;
-    // The same after two draws, the first followed by the plain least-deadwood throw.
-    float DeadwoodAfterTwoDraws(cardset::CardSet kept, cardset::CardSet unseen) const;
     float DiscardCost(cardset::CardSet hand, int discard, const Position& position) const;
-    float FeedRate(int card) const;
     // The mean cost over the worlds of handing `card` to the human.
     float FeedCost(int card) const;
     // The deal played to its end from world `w` after this hand threw
@@ -185,15 +158,16 @@ class MasterAI {
     // match score counted in.
     float PlayOut(cardset::CardSet kept, int discard, int w, const Position& position) const;
     float DealValue(int points, const Position& position) const;
-    // How many unseen cards would turn the ten kept cards into gin.
-    static int GinOuts(cardset::CardSet kept, cardset::CardSet unseen);
+    // What the closer scores from the defender's ten cards (negative: undercut).
+    static int ClosingPoints(cardset::CardSet closer, int closerDeadwood,
+                             cardset::CardSet defender);
     // The mean playout value of the best of the look-ahead's candidates.
     int BestDiscardByPlayout(cardset::CardSet hand, cardset::CardSet forbidden,
                              const Position& position, float* value) const;
+    // The discard weighed over the worlds drawn.
+    Card* ThrowByWorlds(const MasterView& view, const Position& position) const;
 
     std::array<cardset::CardSet, kMaxWorlds> worlds_{};
     std::array<float, cardset::kCards> stockWeight_{};
-    std::array<int, kMaxWorlds> worldDeadwood_{};
     int worldCount_ = 0;
-    int injected_ = 0;
 };

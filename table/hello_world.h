@@ -12,8 +12,12 @@
 //
 // Its methods live in files by concern: state_machine.cpp (frame handler,
 // CheckAnimations, UpdateCards, SetVisibilityButtons, ReorderDrawCards),
-// deal.cpp, input.cpp, drag.cpp, turns.cpp, closing.cpp, scoring.cpp, store.cpp,
-// layout.cpp (the build step and the options panel) and messages.cpp.
+// deal.cpp, input.cpp, drag.cpp, keyboard.cpp, turns.cpp, closing.cpp,
+// scoring.cpp, deal_history.cpp (the match's deals, the statistics and the
+// result panel), store.cpp (the options and the match), deal_store.cpp (the
+// deal in progress), layout.cpp (the build step and the options panel),
+// options_more.cpp (the options' second page), card_looks.cpp (four colours,
+// large cards), guidance.cpp, hint.cpp, feel.cpp (vibration) and messages.cpp.
 #include <array>
 #include <cstdint>
 #include <functional>

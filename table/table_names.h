@@ -1,7 +1,7 @@
 #pragma once
-// The documented numbers of the table, named. `gameState`, `turn`, `closer`
-// and `closeType` stay plain ints holding these values: they are stored in the
-// settings as numbers and shown in logs and tests as numbers.
+// The table's states, sides and close types, named. `gameState`, `turn`,
+// `closer` and `closeType` stay plain ints holding these values: they are
+// stored in the settings as numbers and shown in logs and tests as numbers.
 
 // The steps of a deal (`gameState`).
 namespace table_state {

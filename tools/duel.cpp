@@ -6,6 +6,7 @@
 #include "ai/card_lookup.h"
 #include "ai/card_set.h"
 #include "cards/card.h"
+#include "rules/scoring.h"
 #include "tools/human_driver.h"
 
 namespace duel {
@@ -28,27 +29,65 @@ void RemoveByName(ai::CardList& list, const Card* card) {
 
 }  // namespace
 
-std::string SeatSpec::Name() const {
+std::string Seat::Name() const {
     if (kind == Kind::Master) return "Master";
     if (kind == Kind::Simple) return "simple";
     static const char* const kLabels[] = {"Very Easy", "Easy", "Normal", "Hard", "Very Hard"};
     return kLabels[level];
 }
 
-bool ParseSeat(const std::string& text, SeatSpec& spec) {
+bool ParseSeat(const std::string& text, Seat& seat) {
     if (text == "master") {
-        spec = {Kind::Master, 4};
+        seat = {Kind::Master, 4};
         return true;
     }
     if (text == "simple") {
-        spec = {Kind::Simple, 0};
+        seat = {Kind::Simple, 0};
         return true;
     }
     if (text.size() == 1 && text[0] >= '0' && text[0] <= '4') {
-        spec = {Kind::Level, text[0] - '0'};
+        seat = {Kind::Level, text[0] - '0'};
         return true;
     }
     return false;
+}
+
+float MasterProbe::FeedRate(const MasterAI& master, int card) {
+    if (master.worldCount_ == 0) return 0.0f;
+    int fed = 0;
+    for (int w = 0; w < master.worldCount_; ++w)
+        if (cardset::MeldsWith(card, master.worlds_[static_cast<std::size_t>(w)])) ++fed;
+    return static_cast<float>(fed) / static_cast<float>(master.worldCount_);
+}
+
+float MasterProbe::UndercutShare(MasterAI& master, const MasterView& view, int growth,
+                                 float* meanDeadwood) {
+    const MasterAI::Position position = master.Read(view);
+    int laid = -1;
+    const int own = cardset::DeadwoodAfterDiscard(position.hand, &laid);
+    master.SampleWorlds(position, growth);
+    int undercut = 0;
+    int deadwood = 0;
+    for (int w = 0; w < master.worldCount_; ++w) {
+        const cardset::CardSet theirs = master.worlds_[static_cast<std::size_t>(w)];
+        deadwood += cardset::Deadwood(theirs);
+        if (MasterAI::ClosingPoints(position.hand & ~cardset::Bit(laid), own, theirs) < 0)
+            ++undercut;
+    }
+    const float worlds = static_cast<float>(master.worldCount_ ? master.worldCount_ : 1);
+    if (meanDeadwood) *meanDeadwood = static_cast<float>(deadwood) / worlds;
+    return static_cast<float>(undercut) / worlds;
+}
+
+Card* MasterProbe::ThrowWeighing(MasterAI& master, const MasterView& view,
+                                 const cardset::CardSet* hands, int n) {
+    const MasterAI::Position position = master.Read(view);
+    if (!position.hand) return nullptr;
+    master.worldCount_ = n < MasterAI::kMaxWorlds ? n : MasterAI::kMaxWorlds;
+    for (int w = 0; w < master.worldCount_; ++w)
+        master.worlds_[static_cast<std::size_t>(w)] = hands[w];
+    master.WeighStock(position);
+    return master.ThrowByWorlds(view, position);
 }
 
 std::string Ask(CpuPlayer& cpu, Question question, const TableState& state) {
@@ -108,7 +147,7 @@ BlindnessResult CheckBlindness(int positions, std::uint64_t seed) {
     };
     static const char* const kOpponents[] = {"simple", "0", "1", "2", "3", "4"};
     for (int match = 0; result.positions < positions; ++match) {
-        SeatSpec other;
+        Seat other;
         ParseSeat(kOpponents[match % 6], other);
         table.SetSeats({Kind::Master, 4}, other);
         table.Seed(seed + static_cast<std::uint64_t>(match));
@@ -125,21 +164,21 @@ Table::Table() {
             deck_.push_back(card);
         }
     }
-    for (Seat& seat : seats_)
+    for (SeatPlayer& seat : seats_)
         seat.player.SetLogSink([](const std::string&) {});
 }
 
 Table::~Table() {
-    for (Seat& seat : seats_)
+    for (SeatPlayer& seat : seats_)
         seat.player.ResetRound();
 }
 
-void Table::SetSeats(const SeatSpec& a, const SeatSpec& b) {
-    const SeatSpec specs[2] = {a, b};
+void Table::SetSeats(const Seat& a, const Seat& b) {
+    const Seat seats[2] = {a, b};
     for (int s = 0; s < 2; ++s) {
-        seats_[s].spec = specs[s];
-        seats_[s].player.SetMasterOpponent(specs[s].kind == Kind::Master);
-        seats_[s].player.SetAILevel(specs[s].level);
+        seats_[s].seat = seats[s];
+        seats_[s].player.SetMasterOpponent(seats[s].kind == Kind::Master);
+        seats_[s].player.SetAILevel(seats[s].level);
     }
 }
 
@@ -165,7 +204,7 @@ void Table::Take(int s) {
 void Table::StartFilters(Card* upcard) {
     for (int s = 0; s < 2; ++s) {
         filters_[s].active = false;
-        if (filterParticles <= 0 || seats_[s].spec.kind != Kind::Master) continue;
+        if (filterParticles <= 0 || seats_[s].seat.kind != Kind::Master) continue;
         filters_[s].particles = filterParticles;
         filters_[s].mismatch = filterMismatch;
         const cardset::CardSet own = cardset::SetOf(seats_[s].player.playerHandAux);
@@ -173,11 +212,15 @@ void Table::StartFilters(Card* upcard) {
     }
 }
 
-void Table::InjectFilterHands(int s) {
-    if (!filterPlays || !filters_[s].active) return;
+std::string Table::ThrowFromFilter(int s) {
     cardset::CardSet hands[128];
     filters_[s].SampleHands(hands, 128);
-    seats_[s].player.masterAI.UseHandsForNextThrow(hands, 128);
+    CpuPlayer& cpu = seats_[s].player;
+    cpu.FindBestPlay();
+    const MasterView view{cpu.playerHandAux, pile_, cpu.opponentTakenCards, cpu.totalPoints,
+                          seats_[1 - s].player.totalPoints};
+    const Card* card = MasterProbe::ThrowWeighing(cpu.masterAI, view, hands, 128);
+    return card ? card->name : "none";
 }
 
 void Table::NoteTake(int s, const Card* card) {
@@ -228,8 +271,8 @@ void Table::CountFeeding(int s, const Card* card) {
         const int bit = cardset::Lowest(rest);
         const bool melds = cardset::MeldsWith(bit, other);
         melding += melds;
-        if (seats_[s].spec.kind != Kind::Master) continue;
-        const float worldRate = seats_[s].player.masterAI.LastFeedRate(bit);
+        if (seats_[s].seat.kind != Kind::Master) continue;
+        const float worldRate = MasterProbe::FeedRate(seats_[s].player.masterAI, bit);
         tally_->predictedFeeding[melds] += worldRate;
         ++tally_->predictedCards[melds];
         if (!filters_[s].active) continue;
@@ -262,11 +305,13 @@ std::string Table::AskTimed(int s, Question q) {
     CpuPlayer& cpu = seats_[s].player;
     const TableState state{&pile_, &stock_, &seats_[1 - s].player.playerHandAux,
                            seats_[1 - s].player.totalPoints};
-    if (seats_[s].spec.kind != Kind::Master) return Ask(cpu, q, state);
+    if (seats_[s].seat.kind != Kind::Master) return Ask(cpu, q, state);
     if (onMasterQuestion) onMasterQuestion(cpu, q, state);
-    if (!timeDecisions) return Ask(cpu, q, state);
+    const bool fromFilter = q == Question::Throw && filterPlays && filters_[s].active;
+    const auto ask = [&] { return fromFilter ? ThrowFromFilter(s) : Ask(cpu, q, state); };
+    if (!timeDecisions) return ask();
     const auto start = std::chrono::steady_clock::now();
-    std::string answer = Ask(cpu, q, state);
+    std::string answer = ask();
     decisionSeconds.push_back(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     return answer;
@@ -274,7 +319,7 @@ std::string Table::AskTimed(int s, Question q) {
 
 bool Table::Decide(int s, Question q) {
     Player& p = seats_[s].player;
-    if (seats_[s].spec.kind == Kind::Simple) {
+    if (seats_[s].seat.kind == Kind::Simple) {
         if (q == Question::Take) return human_driver::LowersDeadwood(p, pile_.back());
         return p.CanClose();
     }
@@ -286,10 +331,9 @@ int Table::FinishTurn(int s) {
     Player& p = seats_[s].player;
     if (Decide(s, Question::Close)) return 1;
     Card* card = nullptr;
-    if (seats_[s].spec.kind == Kind::Simple) {
+    if (seats_[s].seat.kind == Kind::Simple) {
         card = human_driver::HighestDeadwoodCard(p);
     } else {
-        InjectFilterHands(s);
         const std::string name = AskTimed(s, Question::Throw);
         for (Card* c : p.playerHandAux)
             if (c->name == name) card = c;
@@ -321,7 +365,6 @@ int Table::CpuTurn(int s) {
         const int melded = cpu.bestPlay->meldedCards;
         Card* top = pile_.back();
         Add(s, top);
-        InjectFilterHands(s);
         const std::string name = AskTimed(s, Question::Throw);
         if (Decide(s, Question::Close)) {
             if (tally_) CountCloseOnTake(s, top);
@@ -369,12 +412,12 @@ int Table::SimpleTurn(int s, bool bothPassed) {
 }
 
 int Table::Turn(int s, bool bothPassed) {
-    if (seats_[s].spec.kind == Kind::Simple) return SimpleTurn(s, bothPassed);
+    if (seats_[s].seat.kind == Kind::Simple) return SimpleTurn(s, bothPassed);
     return CpuTurn(s);
 }
 
 void Table::ResetDeal() {
-    for (Seat& seat : seats_) {
+    for (SeatPlayer& seat : seats_) {
         seat.player.ResetRound();
         seat.player.ResetAI();
     }
@@ -386,7 +429,7 @@ void Table::ResetDeal() {
     pile_.clear();
     for (int i = 0; i < 20; ++i)
         seats_[i % 2].player.playerHand.pushBack(order[static_cast<std::size_t>(i)]);
-    for (Seat& seat : seats_)
+    for (SeatPlayer& seat : seats_)
         seat.player.FindBestPlay();
     pile_.push_back(order[20]);
     for (std::size_t i = 21; i < order.size(); ++i)
@@ -397,17 +440,17 @@ void Table::ResetDeal() {
 void Table::Close(int s, MatchTally& tally) {
     Player& closer = seats_[s].player;
     Player& defender = seats_[1 - s].player;
-    int type = 0;
+    rules::CloseType type = rules::CloseType::kKnock;
     if (closer.playerHand.size() == 11 && closer.BigGin()) {
-        type = 2;
+        type = rules::CloseType::kBigGin;
     } else {
         if (closer.playerHand.size() == 11) {
             if (Card* laid = closer.GetCardCloseGame()) Remove(s, laid);
         }
-        type = closer.Gin() ? 1 : 0;
+        if (closer.Gin()) type = rules::CloseType::kGin;
     }
     const int closerDeadwood = closer.GetDeadwood();
-    if (type == 0) {
+    if (type == rules::CloseType::kKnock) {
         for (bool laid = true; laid;) {
             laid = false;
             for (int index : defender.GetListIndexOfDeadwoodCards()) {
@@ -420,31 +463,23 @@ void Table::Close(int s, MatchTally& tally) {
             }
         }
     }
-    const int defenderDeadwood = defender.GetDeadwood();
-    int scorer = s;
-    int points = defenderDeadwood - closerDeadwood;
-    if (type == 1) {
-        points += 20;
+    const rules::DealScore score = rules::ScoreDeal(type, closerDeadwood, defender.GetDeadwood());
+    const int scorer = score.closerScores ? s : 1 - s;
+    if (type != rules::CloseType::kKnock)
         ++tally.gins[s];
-    } else if (type == 2) {
-        points += 31;
-        ++tally.gins[s];
-    } else if (closerDeadwood < defenderDeadwood) {
-        ++tally.knocks[s];
-    } else {
-        scorer = 1 - s;
-        points = closerDeadwood - defenderDeadwood + 10;
+    else if (score.undercut)
         ++tally.undercuts[scorer];
-    }
-    seats_[scorer].player.totalPoints += points;
-    tally.dealPoints[scorer] += points;
+    else
+        ++tally.knocks[s];
+    seats_[scorer].player.totalPoints += score.points;
+    tally.dealPoints[scorer] += score.points;
     ++tally.dealsWon[scorer];
 }
 
 MatchTally Table::PlayMatch(int starter) {
     MatchTally tally;
     tally_ = &tally;
-    for (Seat& seat : seats_)
+    for (SeatPlayer& seat : seats_)
         seat.player.totalPoints = 0;
     while (seats_[0].player.totalPoints <= 99 && seats_[1].player.totalPoints <= 99) {
         ++tally.deals;

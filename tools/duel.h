@@ -23,15 +23,33 @@ namespace duel {
 
 enum class Kind { Master, Level, Simple };
 
-struct SeatSpec {
+// Who plays a seat: the Master, a level (0 to 4) or the plain strategy.
+struct Seat {
     Kind kind = Kind::Level;
     int level = 4;
     std::string Name() const;
 };
 // "master", "simple" or a level 0 to 4; false for anything else.
-bool ParseSeat(const std::string& text, SeatSpec& spec);
+bool ParseSeat(const std::string& text, Seat& seat);
 
 enum class Question { Take, Throw, Close };
+
+// What the Master's worlds say, for measuring only: read from outside the
+// Master (it names this class its friend), which keeps no measuring hook.
+class MasterProbe {
+  public:
+    // The share of the last decision's worlds in which `card` melds.
+    static float FeedRate(const MasterAI& master, int card);
+    // Over worlds grown by at most `growth` draws, the share in which knocking
+    // now (with eleven cards that may knock) would be undercut, and the
+    // worlds' mean deadwood.
+    static float UndercutShare(MasterAI& master, const MasterView& view, int growth,
+                               float* meanDeadwood);
+    // The discard the Master would choose if it weighed `hands` in place of
+    // the worlds it samples.
+    static Card* ThrowWeighing(MasterAI& master, const MasterView& view,
+                               const cardset::CardSet* hands, int n);
+};
 
 // Everything on the table when a computer seat is asked, hidden cards included:
 // what the seat may be shown is decided by Ask, nowhere else.
@@ -106,9 +124,9 @@ class Table {
 
     // Seeds the shuffles of the next match.
     void Seed(std::uint64_t seed) { random_.seed(seed); }
-    void SetSeats(const SeatSpec& a, const SeatSpec& b);
+    void SetSeats(const Seat& a, const Seat& b);
     void SetMasterTuning(const MasterTuning& tuning) {
-        for (Seat& seat : seats_)
+        for (SeatPlayer& seat : seats_)
             seat.player.masterAI.tuning = tuning;
     }
     // Plays one whole match; `starter` deals first to seat 0 or 1.
@@ -127,8 +145,9 @@ class Table {
     std::vector<double> decisionSeconds;
 
   private:
-    struct Seat {
-        SeatSpec spec;
+    // Who plays a seat, and the computer player that answers for it.
+    struct SeatPlayer {
+        Seat seat;
         CpuPlayer player;
     };
 
@@ -141,6 +160,8 @@ class Table {
     int SimpleTurn(int s, bool bothPassed);
     bool Decide(int s, Question q);
     std::string AskTimed(int s, Question q);
+    // The Master's discard weighed over hands drawn from its history filter.
+    std::string ThrowFromFilter(int s);
     void Take(int s);
     void Discard(int s, Card* card);
     void CountFeeding(int s, const Card* card);
@@ -150,7 +171,7 @@ class Table {
     void Close(int s, MatchTally& tally);
 
     std::vector<engine::RefPtr<Card>> deck_;
-    Seat seats_[2];
+    SeatPlayer seats_[2];
     ai::CardList stock_;
     ai::CardList pile_;
     std::mt19937_64 random_;
@@ -162,7 +183,6 @@ class Table {
     void NotePass(int s, const Card* card);
     void NoteDraw(int s, const Card* card);
     void NoteThrow(int s, const Card* card);
-    void InjectFilterHands(int s);
 };
 
 }  // namespace duel

@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
     }
     duel::Table table;
     table.timeDecisions = true;
-    const duel::SeatSpec master{duel::Kind::Master, 4};
-    const duel::SeatSpec opponents[] = {{duel::Kind::Level, 4}, {duel::Kind::Simple, 0}};
+    const duel::Seat master{duel::Kind::Master, 4};
+    const duel::Seat opponents[] = {{duel::Kind::Level, 4}, {duel::Kind::Simple, 0}};
     for (long m = 0; m < matches; ++m) {
         table.Seed(static_cast<std::uint64_t>(seed) * 1000003u + static_cast<std::uint64_t>(m));
         table.SetSeats(master, opponents[m % 2]);

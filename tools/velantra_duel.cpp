@@ -4,7 +4,7 @@
 //
 //   velantra-duel --blind N      (the blindness check over N positions)
 //   velantra-duel [--me SEAT] [--against LIST] [--matches N] [--seed S] [--jobs N]
-//                 [--worlds N] [--feed X] [--undercut X] [--keep X] [--take X]
+//                 [--worlds N] [--feed X] [--keep X] ... (--help lists the knobs)
 //                 [--filter N] (follows the deal's history with a particle filter
 //                 of N hands, for measuring what it tells of the other hand;
 //                 with --filter-plays 1 the Master's discards weigh its hands)
@@ -29,8 +29,8 @@
 namespace {
 
 struct Options {
-    std::vector<duel::SeatSpec> against;
-    duel::SeatSpec me{duel::Kind::Master, 4};
+    std::vector<duel::Seat> against;
+    duel::Seat me{duel::Kind::Master, 4};
     int matches = 2000;
     std::uint64_t seed = 1;
     int jobs = 6;
@@ -111,7 +111,8 @@ class KnockCalibration {
         trueDeadwood_ += cardset::Deadwood(other);
         for (std::size_t g = 0; g < kGrowths.size(); ++g) {
             float deadwood = 0;
-            const float share = cpu.masterAI.UndercutShare(view, kGrowths[g], &deadwood);
+            const float share =
+                duel::MasterProbe::UndercutShare(cpu.masterAI, view, kGrowths[g], &deadwood);
             const std::size_t bin = share >= 0.9f ? 9 : static_cast<std::size_t>(share * 10);
             rows_[g].asked[bin] += 1;
             rows_[g].undercut[bin] += undercut;
@@ -164,35 +165,23 @@ struct Knob {
 
 constexpr Knob<float> kFloatKnobs[] = {
     {"feed", &MasterTuning::feedPenalty},
-    {"undercut", &MasterTuning::undercutRisk},
     {"keep", &MasterTuning::keptDeadwoodWeight},
-    {"take", &MasterTuning::takeMargin},
     {"match-bonus", &MasterTuning::matchBonus},
-    {"knock-reach", &MasterTuning::knockReach},
-    {"gin-reach", &MasterTuning::ginReach},
     {"pass-evidence", &MasterTuning::passEvidence},
     {"recent-evidence", &MasterTuning::recentEvidence},
     {"taken-meld", &MasterTuning::takenMeldShare},
-    {"last-discard", &MasterTuning::lastDiscardEvidence},
     {"stock-weighting", &MasterTuning::stockWeighting},
-    {"feed-gain", &MasterTuning::feedGainWeight},
     {"feed-knock", &MasterTuning::feedKnockCost},
-    {"knock-bias", &MasterTuning::knockBias},
 };
 constexpr Knob<int> kIntKnobs[] = {
     {"candidates", &MasterTuning::playoutCandidates},
     {"playouts", &MasterTuning::playoutWorlds},
-    {"gin-hunt", &MasterTuning::ginHuntDeadwood},
-    {"gin-hunt-stock", &MasterTuning::ginHuntStock},
-    {"gin-hunt-outs", &MasterTuning::ginHuntOuts},
-    {"two-ply", &MasterTuning::twoPlyCandidates},
     {"pass-attempts", &MasterTuning::passAttempts},
     {"recent-depth", &MasterTuning::recentDepth},
     {"growth", &MasterTuning::maxGrowth},
     {"close-growth", &MasterTuning::closeGrowth},
 };
 constexpr Knob<bool> kBoolKnobs[] = {
-    {"knock-playout", &MasterTuning::knockByPlayout},
     {"take-by-worlds", &MasterTuning::weighTakeByWorlds},
 };
 
@@ -288,10 +277,10 @@ int main(int argc, char** argv) {
         if (a == "--against") {
             std::stringstream list(v);
             for (std::string item; std::getline(list, item, ',');) {
-                duel::SeatSpec spec;
-                if (!duel::ParseSeat(item, spec) || spec.kind == duel::Kind::Master)
+                duel::Seat seat;
+                if (!duel::ParseSeat(item, seat) || seat.kind == duel::Kind::Master)
                     return Fail("--against: not an opponent: " + item);
-                o.against.push_back(spec);
+                o.against.push_back(seat);
             }
             continue;
         }
@@ -349,9 +338,9 @@ int main(int argc, char** argv) {
     }
     if (o.against.empty())
         for (const char* name : {"simple", "0", "1", "2", "3", "4"}) {
-            duel::SeatSpec spec;
-            duel::ParseSeat(name, spec);
-            o.against.push_back(spec);
+            duel::Seat seat;
+            duel::ParseSeat(name, seat);
+            o.against.push_back(seat);
         }
 
     std::vector<double> allTimes;

@@ -161,6 +161,20 @@ TEST_F(MasterTable, GinAlwaysClosesAndTenCardsWaitForTheDraw) {
     EXPECT_FALSE(cpu.CpuCanClose(List("12D"), 0));
 }
 
+TEST_F(MasterTable, WithoutPlayoutsAHandThatMayKnockKnocks) {
+    // Two runs and 2D after throwing 9C: one card from gin, the playouts play on.
+    Hold("4D 5D 6D 7D 8D 5S 6S 7S 8S 9C 2D");
+    const ai::CardList pile = List("13D 1S 11D");
+    ASSERT_TRUE(cpu.CanClose());
+    EXPECT_FALSE(cpu.CpuCanClose(pile, 0));
+    for (const auto field : {&MasterTuning::playoutWorlds, &MasterTuning::playoutCandidates}) {
+        cpu.masterAI.tuning = MasterTuning{};
+        cpu.masterAI.tuning.*field = 0;
+        EXPECT_TRUE(cpu.CpuCanClose(pile, 0));
+    }
+    cpu.masterAI.tuning = MasterTuning{};
+}
+
 TEST_F(MasterTable, TheSameVisiblePositionGetsTheSameAnswerFromAFreshPlayer) {
     Hold("3C 3D 6S 7S 8S 9H 10H 1C 2D 13C 5H");
     const ai::CardList pile = List("12D 5C 4H 11S 2S");
@@ -186,10 +200,10 @@ TEST_F(MasterTable, ACardBesideOneTheHumanKeptFromThePileIsSeenAsFeedingIt) {
     const ai::CardList pile = List("7C 12D 7D 4S 11S 2S");
     cpu.ThrowCard(pile, 0);
     const int eightOfHearts = cardset::Lowest(Cards("8H"));
-    const float withoutEvidence = cpu.masterAI.LastFeedRate(eightOfHearts);
+    const float withoutEvidence = duel::MasterProbe::FeedRate(cpu.masterAI, eightOfHearts);
     cpu.opponentTakenCards = List("7H");
     cpu.ThrowCard(pile, 0);
-    const float withTaken = cpu.masterAI.LastFeedRate(eightOfHearts);
+    const float withTaken = duel::MasterProbe::FeedRate(cpu.masterAI, eightOfHearts);
     EXPECT_GT(withTaken, 0.9f);
     EXPECT_LT(withoutEvidence, 0.5f);
     cpu.opponentTakenCards.clear();
