@@ -25,12 +25,12 @@ void MainMenu::AddInstallButton() {
 
 void MainMenu::ShowInstallOffer() {
     if (!installItem_) return;
-    const bool offered = engine::Engine::current()->backend().installOffered();
+    const bool offered = engine::Engine::current()->installOffered();
     if (installItem_->isVisible() != offered) installItem_->setVisible(offered);
 }
 
 void MainMenu::menuItemInstall(engine::Ref*) {
-    engine::Engine::current()->backend().askToInstall();
+    engine::Engine::current()->askToInstall();
     // The offer is used: the button goes until the browser offers again.
     ShowInstallOffer();
 }

@@ -1,5 +1,6 @@
 #include "engine/audio.h"
 
+#include "engine/backend/backend.h"
 #include "engine/engine.h"
 
 namespace engine {

@@ -18,13 +18,15 @@
 #include <functional>
 #include <vector>
 
-#include "engine/backend/backend.h"
+#include "engine/drawing.h"
 #include "engine/ref.h"
 #include "engine/scene.h"
 #include "engine/texture.h"
 #include "engine/view.h"
 
 namespace engine {
+
+class Backend;
 
 class Director {
   public:

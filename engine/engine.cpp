@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/backend/backend.h"
+
 namespace engine {
 
 Engine::Engine(std::unique_ptr<Backend> backend, std::string resourceRoot)
@@ -27,8 +29,40 @@ std::string Engine::resolvePath(const std::string& fileName) const {
     return root_ + "/" + fileName;
 }
 
+bool Engine::readText(const std::string& fileName, std::string& text, std::string& error) {
+    return backend_->readText(resolvePath(fileName), text, error);
+}
+
+void Engine::log(const std::string& line) {
+    backend_->log(line);
+}
+
 void Engine::debugLog(const std::string& line) {
     backend_->debugLog(line, debugLogShown());
+}
+
+void Engine::openUrl(const std::string& url) {
+    backend_->openUrl(url);
+}
+
+bool Engine::takeUrlFailure(std::string& error) {
+    return backend_->takeUrlFailure(error);
+}
+
+bool Engine::canVibrate() const {
+    return backend_->canVibrate();
+}
+
+void Engine::vibrate(const std::vector<int>& pattern) {
+    backend_->vibrate(pattern);
+}
+
+bool Engine::installOffered() {
+    return backend_->installOffered();
+}
+
+void Engine::askToInstall() {
+    backend_->askToInstall();
 }
 
 void log(const std::string& line) {

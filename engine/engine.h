@@ -8,8 +8,8 @@
 // owns both, the engine outermost).
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "engine/backend/backend.h"
 #include "engine/director.h"
 #include "engine/store.h"
 #include "engine/texture.h"
@@ -17,6 +17,10 @@
 namespace engine {
 
 bool debugLogShown();
+
+// The platform beneath (engine/backend/backend.h). Only the core and the
+// backends see its interface; the game asks the engine.
+class Backend;
 
 class Engine {
   public:
@@ -39,13 +43,17 @@ class Engine {
     std::string resolvePath(const std::string& fileName) const;
     // The whole of a text file of the game (a name relative to the resource folder); false,
     // with `error` set to a few words, when it cannot be had.
-    bool readText(const std::string& fileName, std::string& text, std::string& error) {
-        return backend_->readText(resolvePath(fileName), text, error);
-    }
-    void log(const std::string& line) { backend_->log(line); }
+    bool readText(const std::string& fileName, std::string& text, std::string& error);
+    void log(const std::string& line);
     void debugLog(const std::string& line);
-    void openUrl(const std::string& url) { backend_->openUrl(url); }
-    bool takeUrlFailure(std::string& error) { return backend_->takeUrlFailure(error); }
+    void openUrl(const std::string& url);
+    bool takeUrlFailure(std::string& error);
+    // A short vibration where the device has one (`pattern`: milliseconds, on and off in turn).
+    bool canVibrate() const;
+    void vibrate(const std::vector<int>& pattern);
+    // Whether the platform offers to install the game as an app of its own now, and asking it to.
+    bool installOffered();
+    void askToInstall();
 
   private:
     std::unique_ptr<Backend> backend_;

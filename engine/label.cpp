@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/backend/backend.h"
 #include "engine/engine.h"
 #include "engine/renderer.h"
 

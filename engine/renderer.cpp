@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/backend.h"
 #include "engine/node.h"
 #include "engine/texture.h"
 

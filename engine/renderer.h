@@ -5,13 +5,14 @@
 // when they differ from the frame on the screen.
 #include <vector>
 
-#include "engine/backend/backend.h"
+#include "engine/drawing.h"
 #include "engine/geometry.h"
 #include "engine/ref.h"
 #include "engine/texture.h"
 
 namespace engine {
 
+class Backend;
 class Node;
 
 class Renderer {

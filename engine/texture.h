@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "engine/backend/backend.h"
+#include "engine/drawing.h"
 #include "engine/geometry.h"
 #include "engine/ref.h"
 

@@ -29,8 +29,8 @@ HelloWorld::Feel HelloWorld::FeelOfClose(int type) {
 
 void HelloWorld::Vibrate(Feel move) {
     engine::Engine* e = engine::Engine::current();
-    if (!vibration || !e || !e->backend().canVibrate()) return;
-    e->backend().vibrate(VibrationPattern(move));
+    if (!vibration || !e || !e->canVibrate()) return;
+    e->vibrate(VibrationPattern(move));
 }
 
 void HelloWorld::BuildVibrationOption() {
@@ -64,7 +64,7 @@ void HelloWorld::BuildVibrationOption() {
 
 void HelloWorld::ShowVibrationOption(bool shown) {
     engine::Engine* e = engine::Engine::current();
-    const bool here = shown && e && e->backend().canVibrate();
+    const bool here = shown && e && e->canVibrate();
     if (vibrationCaption) vibrationCaption->setVisible(here);
     if (vibrationCheckBox) vibrationCheckBox->setVisible(here);
 }

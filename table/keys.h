@@ -1,7 +1,7 @@
 #pragma once
 // The keys the table and the menu's screens answer, in the engine's own key
 // codes (letters arrive as their lower-case characters).
-#include "engine/backend/backend.h"
+#include "engine/keys.h"
 
 namespace keys {
 

@@ -12,39 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/drawing.h"
 #include "engine/geometry.h"
+#include "engine/keys.h"
 
 namespace engine {
-
-// 0 is "no texture". A backend never hands out one id twice, not even after
-// the texture is destroyed.
-using TextureId = uint32_t;
-
-struct TextStyle {
-    std::string fontPath;  // a TrueType file, already resolved against the resource folder
-    int size = 12;
-    Color4B color{255, 255, 255, 255};
-    Color4B outlineColor{0, 0, 0, 255};
-    int outlineWidth = 0;
-};
-
-// One textured rectangle. `source` is in texels of the texture (top-left origin);
-// `dest` in frame pixels. The flips mirror the source inside `dest`; `tint`
-// multiplies every texel (its alpha is the opacity).
-struct Quad {
-    TextureId texture = 0;
-    Rect source;
-    Rect dest;
-    bool flipX = false, flipY = false;
-    Color4B tint;
-    bool smooth = false;  // linear filtering instead of nearest
-
-    // Texture ids are never reused, so two equal lists of quads draw the same pixels.
-    friend bool operator==(const Quad& a, const Quad& b) {
-        return a.texture == b.texture && a.source == b.source && a.dest == b.dest &&
-               a.flipX == b.flipX && a.flipY == b.flipY && a.tint == b.tint && a.smooth == b.smooth;
-    }
-};
 
 // Whether a picture's pixels are at hand (Backend::pictureState).
 enum class PictureState { Here, Coming, Failed };
@@ -66,29 +38,6 @@ enum class InputKind {
     Exposed,
     Quit
 };
-
-// The engine's own key codes. A backend translates its platform's keys into
-// these, so nothing above the backend knows SDL's or the browser's numbers. A
-// printable key arrives as its lower-case ASCII code.
-namespace key {
-inline constexpr int Unknown = 0;
-inline constexpr int Enter = 13;
-// The phone's back key, Escape on a keyboard, the browser's back button.
-inline constexpr int Back = 27;
-inline constexpr int Space = 32;
-// Keys for moving a focus and scrolling (below the printable range).
-inline constexpr int Left = 1;
-inline constexpr int Right = 2;
-inline constexpr int Up = 3;
-inline constexpr int Down = 4;
-inline constexpr int PageUp = 5;
-inline constexpr int PageDown = 6;
-inline constexpr int Home = 7;
-inline constexpr int End = 8;
-// One notch of the mouse wheel, away from the reader (up) or towards (down).
-inline constexpr int WheelUp = 9;
-inline constexpr int WheelDown = 10;
-}  // namespace key
 
 struct InputEvent {
     InputKind kind = InputKind::Quit;
