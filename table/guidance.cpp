@@ -160,17 +160,8 @@ void HelloWorld::MarkHandCard(engine::Sprite* mark, const Card* card) {
     mark->setVisible(true);
 }
 
-namespace {
-
-// A card's place in the stored set of the computer's pile cards: suit, then rank.
-int CardBit(const Card* c) {
-    const std::size_t suit = std::string("CDHS").find(c->suit);
-    if (suit == std::string::npos || c->rank < 1 || c->rank > 13) return -1;
-    return static_cast<int>(suit) * 13 + c->rank - 1;
-}
-
-}  // namespace
-
+// Deals stored by the game before the one record kept the computer's pile
+// cards the human saw in two numbers of their own; the model is put back with them.
 void HelloWorld::LoadSeenTaken() {
     engine::Store& s = engine::Engine::current()->store();
     const int64_t low = s.getIntegerForKey("hintCpuTakenLow", 0);
@@ -181,22 +172,9 @@ void HelloWorld::LoadSeenTaken() {
     storedTakenMask = pendingTakenMask;
 }
 
-void HelloWorld::SaveSeenTaken() {
-    uint64_t mask = 0;
-    for (const Card* c : cpuTakenCards)
-        if (const int bit = CardBit(c); bit >= 0) mask |= uint64_t{1} << bit;
-    if (mask == storedTakenMask) return;
-    storedTakenMask = mask;
-    engine::Store& s = engine::Engine::current()->store();
-    s.setIntegerForKey("hintCpuTakenLow", static_cast<int32_t>(mask & 0x3FFFFFF));
-    s.setIntegerForKey("hintCpuTakenHigh", static_cast<int32_t>(mask >> 26));
-    s.flush();
-}
-
 void HelloWorld::TrackTableMoves() {
     if (gameState <= table_state::kDeal) {
         // A fresh deal: what the computer took in an earlier one is no longer known.
-        if (gameState != table_state::kStartScreen) pendingTakenMask = 0;
         cpuTakenCards.clear();
         drawnCard = nullptr;
         trackedPileTop = nullptr;
@@ -218,25 +196,17 @@ void HelloWorld::TrackTableMoves() {
     for (Card* c : player.playerHand)
         if (i < trackedHand.size()) trackedHand[i++] = c;
     // A pile card that went into the computer's hand is known to the human,
-    // until the computer throws it again.
+    // until the computer throws it again: the model keeps them.
     if (gameState == table_state::kUpCardOffer || gameState == table_state::kTurns) {
-        // A resumed deal: the pile cards the computer was seen to take, as stored.
-        if (pendingTakenMask != 0) {
-            for (Card* c : cpu.playerHand)
-                if (const int bit = CardBit(c); bit >= 0 && (pendingTakenMask >> bit & 1))
-                    cpuTakenCards.push_back(c);
-            pendingTakenMask = 0;
+        const std::vector<rules::CardId>& taken = model.taken(rules::kComputer);
+        bool same = taken.size() == cpuTakenCards.size();
+        for (std::size_t k = 0; same && k < taken.size(); ++k)
+            same = cpuTakenCards[k]->id == taken[k];
+        if (!same) {
+            cpuTakenCards.clear();
+            for (rules::CardId id : taken)
+                if (Card* c = CardOfId(id)) cpuTakenCards.push_back(c);
         }
-        const bool stillOnPile =
-            std::find(discardPile.begin(), discardPile.end(), trackedPileTop) != discardPile.end();
-        if (trackedPileTop && !stillOnPile && cpu.playerHand.contains(trackedPileTop) &&
-            std::find(cpuTakenCards.begin(), cpuTakenCards.end(), trackedPileTop) ==
-                cpuTakenCards.end())
-            cpuTakenCards.push_back(trackedPileTop);
-        cpuTakenCards.erase(std::remove_if(cpuTakenCards.begin(), cpuTakenCards.end(),
-                                           [this](Card* c) { return !cpu.playerHand.contains(c); }),
-                            cpuTakenCards.end());
-        SaveSeenTaken();
     }
     trackedPileTop = discardPile.empty() ? nullptr : discardPile.back();
 }

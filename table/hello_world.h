@@ -412,9 +412,8 @@ class HelloWorld : public engine::Scene {
     void AnswerIgnored(const Card* handCard, bool onStock, bool onPile, bool dropped);
     void ShowAnswer(const std::string& text);
     void TrackTableMoves();
-    // The computer's pile cards the human saw taken, kept with the stored deal.
+    // The computer's pile cards the human saw taken, as an older stored deal kept them.
     void LoadSeenTaken();
-    void SaveSeenTaken();
     void MarkHandCard(engine::Sprite* mark, const Card* card);
     void ShowCpuMelds();
     bool HintAvailable() const;
@@ -499,8 +498,9 @@ class HelloWorld : public engine::Scene {
     std::size_t trackedHandSize = 0;
     std::array<Card*, 24> trackedHand{};  // the human's cards a frame ago
     Card* trackedPileTop = nullptr;
-    std::vector<Card*> cpuTakenCards;  // pile cards the computer holds, seen by the human
-    uint64_t pendingTakenMask = 0;     // read from the store, for a resumed deal
+    // Pile cards the computer holds, seen by the human: the model's, as cards.
+    std::vector<Card*> cpuTakenCards;
+    uint64_t pendingTakenMask = 0;  // read from an older store, for a resumed deal
     uint64_t storedTakenMask = 0;
     std::vector<Card*> handView;
     std::string answerText;

@@ -110,6 +110,10 @@ bool HelloWorld::RebuildModel(std::string& fault) {
                                    return true;
                                }),
                 taken.end());
+    // What the human saw the computer take, as the older store kept it.
+    for (const Card* c : cpu.playerHand)
+        if (c->id < 52 && (pendingTakenMask >> c->id & 1))
+            p.taken[rules::kComputer].push_back(c->id);
     p.turn = turn;
     p.starter = humanStarts ? rules::kHuman : rules::kComputer;
     p.humanDecided = humanUpcardDecided;
