@@ -1,6 +1,7 @@
 #include "ai/master_ai.h"
 
 #include "cards/card.h"
+#include "rules/deal.h"
 #include "rules/scoring.h"
 
 using cardset::Bit;
@@ -318,7 +319,10 @@ float MasterAI::PlayOut(CardSet kept, int discard, int w, const Position& positi
     CardSet hands[2] = {kept, human};
     int top = discard;
     int side = 1;
-    for (int next = 0; size - next > 2;) {
+    // The deal's own limits: the stock's last two cards are never drawn, and
+    // turns of pile cards only, without a stock draw, end it drawn.
+    int pileTurns = 0;
+    for (int next = 0; size - next > rules::kStockKept && pileTurns < rules::kPileTurnsForDraw;) {
         const CardSet hand = hands[side];
         // The plain rule both sides follow: take the top card when it lowers
         // the deadwood, throw what leaves the least, close as soon as allowed.
@@ -335,12 +339,14 @@ float MasterAI::PlayOut(CardSet kept, int discard, int w, const Position& positi
                 throwBit = bit;
             }
         }
+        ++pileTurns;
         if (left >= cardset::Deadwood(hand)) {
             drawn = stock[static_cast<std::size_t>(next++)];
             left = cardset::DeadwoodAfterDiscard(hand | Bit(drawn), &throwBit);
+            pileTurns = 0;
         }
         const CardSet after = (hand | Bit(drawn)) & ~Bit(throwBit);
-        if (left <= 10) {
+        if (left <= rules::kKnockLimit) {
             const int points = ClosingPoints(after, left, hands[1 - side]);
             return DealValue(side == 0 ? points : -points, position);
         }
