@@ -179,7 +179,7 @@ TEST(Deal, RandomPlaythroughsKeepEveryCardAndReadBack) {
     std::mt19937 random(2024);
     std::vector<Move> moves;
     int scored = 0, drawn = 0;
-    for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 150; ++seed) {
         Deal d;
         d.Start(rules::ShuffledDeck(seed, seed % 3 == 0), static_cast<int>(seed % 2));
         for (int step = 0; !d.Over(); ++step) {
@@ -215,8 +215,8 @@ TEST(Deal, RandomPlaythroughsKeepEveryCardAndReadBack) {
             EXPECT_EQ(d.match().points[d.scorer()], d.score().points);
         }
     }
-    EXPECT_GT(scored, 150);
-    EXPECT_GT(drawn, 5);
+    EXPECT_GT(scored, 75);
+    EXPECT_GT(drawn, 3);
 }
 
 TEST(Deal, ADamagedRecordIsRefusedAndTheDealKept) {

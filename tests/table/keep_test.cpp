@@ -162,21 +162,35 @@ class ResumedMatch : public ::testing::TestWithParam<ResumeCase> {
     void TearDown() override { HelloWorld::homeScene = nullptr; }
 };
 
-// The match played through, and where in it the n-th boundary of its kind
-// is; left at a deal's result, the match goes on with the next deal.
-void PlayWholeMatch(int level, At at, int boundary, std::vector<std::string>& whole,
-                    std::size_t& mark) {
+// A moment of a match: the n-th boundary of its kind.
+struct Moment {
+    At at;
+    int boundary;
+};
+
+// The match played through, and where in it each moment is; left at a deal's
+// result, the match goes on with the next deal.
+std::vector<std::size_t> PlayWholeMatch(int level, const std::vector<Moment>& moments,
+                                        std::vector<std::string>& whole) {
     auto t = NewTable(level);
-    Boundaries b{at};
+    std::vector<Boundaries> counts;
+    for (const Moment& m : moments)
+        counts.push_back(Boundaries{m.at});
+    std::vector<std::size_t> marks(moments.size(), 0);
     PlayOn(*t, whole, [&] {
-        if (b.passed(*t->table) && b.count == boundary) mark = whole.size() - 1;
+        for (std::size_t i = 0; i < moments.size(); ++i)
+            if (counts[i].passed(*t->table) && counts[i].count == moments[i].boundary)
+                marks[i] = whole.size() - 1;
         return false;
     });
-    if (at == At::DealResult)
-        while (mark + 1 < whole.size() && whole[mark].rfind("state 1 ", 0) != 0)
-            ++mark;
-    ASSERT_GT(mark, 0u) << "the match has fewer boundaries than " << boundary;
-    ASSERT_EQ(t->table->gameState, table_state::kMatchStatistics);
+    for (std::size_t i = 0; i < moments.size(); ++i) {
+        if (moments[i].at == At::DealResult)
+            while (marks[i] + 1 < whole.size() && whole[marks[i]].rfind("state 1 ", 0) != 0)
+                ++marks[i];
+        EXPECT_GT(marks[i], 0u) << "the match has fewer boundaries than " << moments[i].boundary;
+    }
+    EXPECT_EQ(t->table->gameState, table_state::kMatchStatistics);
+    return marks;
 }
 
 // Resume pressed on a table built from a store: it plays on as `whole` did from `mark`.
@@ -203,9 +217,8 @@ void ExpectResumedPlayOn(Table& t, const std::vector<std::string>& whole, std::s
 TEST_P(ResumedMatch, PlaysOnExactlyAsTheMatchPlayedWithoutLeaving) {
     const ResumeCase& c = GetParam();
     std::vector<std::string> whole;
-    std::size_t mark = 0;
-    PlayWholeMatch(c.level, c.at, c.boundary, whole, mark);
-    if (HasFatalFailure()) return;
+    const std::size_t mark = PlayWholeMatch(c.level, {{c.at, c.boundary}}, whole)[0];
+    ASSERT_GT(mark, 0u);
     // The same match, left at that boundary and resumed.
     auto t = NewTable(c.level);
     std::vector<std::string> before;
@@ -243,21 +256,30 @@ TEST(KeptDeal, ADealStoredAsNumbersByTheGameBeforeResumesAndPlaysOnExactly) {
         int boundary;
         const char* file;
     } cases[] = {{4, At::TurnPassed, 3, "turn3"},
-                 {3, At::HumanDrew, 25, "drew25"},
                  {4, At::DealClosed, 1, "closed1"},
+                 {3, At::HumanDrew, 25, "drew25"},
                  {3, At::DealClosed, 2, "closed2"},
                  {2, At::DealResult, 2, "result2"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
+    // Each level's match is played through once, and its cases' moments marked in it.
+    for (int level : {4, 3, 2}) {
+        std::vector<const Case*> ofLevel;
+        std::vector<Moment> moments;
+        for (const Case& c : cases)
+            if (c.level == level) {
+                ofLevel.push_back(&c);
+                moments.push_back({c.at, c.boundary});
+            }
         std::vector<std::string> whole;
-        std::size_t mark = 0;
-        PlayWholeMatch(c.level, c.at, c.boundary, whole, mark);
-        if (HasFatalFailure()) return;
-        const std::string bytes = LegacyBytes(c.file);
-        ASSERT_NE(bytes.find("i dealDeckCount"), std::string::npos) << "an older file";
-        auto t = NewTable(c.level, bytes);
-        ExpectResumedPlayOn(*t, whole, mark);
-        EXPECT_NE(engine::Store(t->t.backend()).getStringForKey("deal", ""), "");
+        const std::vector<std::size_t> marks = PlayWholeMatch(level, moments, whole);
+        for (std::size_t i = 0; i < ofLevel.size(); ++i) {
+            SCOPED_TRACE(ofLevel[i]->file);
+            ASSERT_GT(marks[i], 0u);
+            const std::string bytes = LegacyBytes(ofLevel[i]->file);
+            ASSERT_NE(bytes.find("i dealDeckCount"), std::string::npos) << "an older file";
+            auto t = NewTable(level, bytes);
+            ExpectResumedPlayOn(*t, whole, marks[i]);
+            EXPECT_NE(engine::Store(t->t.backend()).getStringForKey("deal", ""), "");
+        }
     }
 }
 
