@@ -10,7 +10,7 @@ void Player::FindBestPlay() {
     playerHandAux.clear();
     for (int32_t p : analysis_.heldPositions())
         playerHandAux.push_back(playerHand[static_cast<std::size_t>(p)]);
-    AdoptGroups(analysis_.groups().size());
+    AdoptGroups(analysis_.groupCount());
     pointsHand = analysis_.handPoints();
     AdoptPlays(analysis_.arrangementCount());
     noMelds_.Reset(pointsHand);

@@ -57,7 +57,7 @@ void Player::AdoptGroups(std::size_t groupCount) {
     for (std::size_t x = 0; x < groupCount; ++x) {
         CardGroup& group = groups[x];
         group.clear();
-        for (std::uint64_t left = analysis_.groups()[x].positions(); left; left &= left - 1) {
+        for (std::uint64_t left = analysis_.groupPositions(x); left; left &= left - 1) {
             const int p = std::countr_zero(left);
             group.Add(playerHandAux[static_cast<std::size_t>(p)], p);
         }
@@ -67,11 +67,12 @@ void Player::AdoptGroups(std::size_t groupCount) {
 void Player::AdoptPlays(std::size_t playCount) {
     plays.clear();
     for (std::size_t i = 0; i < playCount; ++i) {
-        const rules::Arrangement& a = analysis_.arrangement(i);
         PlayCards& play = plays.Append();
-        play.meldIndices.assign(a.meldIndices.begin(), a.meldIndices.end());
-        play.meldedCards = a.meldedCards;
-        play.deadwoodCards = a.deadwoodCards;
-        play.deadwood = a.deadwood;
+        const std::span<const int32_t> melds = analysis_.meldIndicesOf(i);
+        for (int32_t m : melds)  // two or three: a loop beats a call to memmove
+            play.meldIndices.push_back(m);
+        play.meldedCards = analysis_.meldedCardsOf(i);
+        play.deadwoodCards = analysis_.deadwoodCardsOf(i);
+        play.deadwood = analysis_.deadwoodOf(i);
     }
 }

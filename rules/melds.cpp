@@ -12,9 +12,43 @@ namespace rules {
 
 namespace {
 
+// The number of positions in `set`, inline: without a popcount instruction in
+// the target, std::popcount is a library call, and the search counts often.
+int Size(std::uint64_t set) {
+    set -= (set >> 1) & 0x5555555555555555u;
+    set = (set & 0x3333333333333333u) + ((set >> 2) & 0x3333333333333333u);
+    set = (set + (set >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return static_cast<int>((set * 0x0101010101010101u) >> 56);
+}
+
 std::uint64_t Above(std::size_t p) {
     return p >= 63 ? 0 : ~std::uint64_t{0} << (p + 1);
 }
+
+// What the analysis reads of a card, by id. In the position tables the jokers
+// take ranks 14 and 15, and 1 and 2 of a suit of their own: next to each other,
+// as their ranks 52 and 53 are. Every key has a neighbour on either side within
+// its table.
+struct Facts {
+    std::uint8_t value;
+    bool joker;
+    std::uint8_t rankKey;
+    std::uint8_t suitRankKey;
+};
+
+constexpr std::array<Facts, kCardsWithJokers> MakeFacts() {
+    std::array<Facts, kCardsWithJokers> facts{};
+    for (CardId id = 0; id < kCardsWithJokers; ++id) {
+        const bool joker = IsJoker(id);
+        facts[static_cast<std::size_t>(id)] = {
+            static_cast<std::uint8_t>(ValueOf(id)), joker,
+            static_cast<std::uint8_t>(joker ? id - kFirstJoker + 14 : RankOf(id)),
+            static_cast<std::uint8_t>(SuitOf(id) * 16 +
+                                      (joker ? id - kFirstJoker + 1 : RankOf(id)))};
+    }
+    return facts;
+}
+constexpr std::array<Facts, kCardsWithJokers> kFacts = MakeFacts();
 
 // A stable insertion sort: a hand is short, and this one never allocates.
 template <class Less>
@@ -67,20 +101,32 @@ void HandAnalysis::Analyse(std::span<const CardId> hand) {
     for (CardId card : hand)
         if (!IsCard(card))
             throw std::invalid_argument("HandAnalysis: " + std::to_string(card) + " is not a card");
+    groupsBuilt_ = false;
+    arrangementsBuilt_ = false;
     Load(hand);
     FindGroups();
     FindArrangements();
     ChooseBest();
     SettleBest();
+    if (best_ >= 0) {
+        const std::span<const int32_t> melds = meldIndicesOf(static_cast<std::size_t>(best_));
+        bestArrangement_.meldIndices.assign(melds.begin(), melds.end());
+        bestArrangement_.meldedCards = meldedCardsOf(static_cast<std::size_t>(best_));
+        bestArrangement_.deadwoodCards = deadwoodCardsOf(static_cast<std::size_t>(best_));
+        bestArrangement_.deadwood = deadwoodOf(static_cast<std::size_t>(best_));
+    }
 }
 
 void HandAnalysis::Clear() {
     sorted_.clear();
     held_.clear();
-    groups_.clear();
+    groupMasks_.clear();
     generated_ = 0;
-    arrangementCount_ = 0;
+    playCount_ = 0;
+    meldsUsed_ = 0;
     searched_ = 0;
+    groupsBuilt_ = false;
+    arrangementsBuilt_ = false;
     points_ = 0;
     noMelds_.meldIndices.clear();
     noMelds_.meldedCards = 0;
@@ -101,39 +147,42 @@ void HandAnalysis::ForgetBest() {
 // are gathered once, as bit sets where the generation asks about many cards.
 void HandAnalysis::Load(std::span<const CardId> hand) {
     const std::size_t n = hand.size();
-    sorted_.assign(hand.begin(), hand.end());
+    sorted_.resize(n);
     held_.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const CardId card = sorted_[i];
+        const CardId card = hand[i];
+        const int32_t rank = RankOf(card);
         std::size_t j = i;
-        for (; j > 0 && RankOf(card) < RankOf(sorted_[j - 1]); --j) {
+        for (; j > 0 && rank < ranks_[j - 1]; --j) {
             sorted_[j] = sorted_[j - 1];
             held_[j] = held_[j - 1];
+            ranks_[j] = ranks_[j - 1];
         }
         sorted_[j] = card;
         held_[j] = static_cast<int32_t>(i);
+        ranks_[j] = rank;
     }
     points_ = 0;
     jokers_ = 0;
+    std::array<std::uint8_t, 64> suitRank{};
     for (std::size_t p = 0; p < n; ++p) {
-        ranks_[p] = RankOf(sorted_[p]);
-        values_[p] = ValueOf(sorted_[p]);
-        points_ += values_[p];
-        if (IsJoker(sorted_[p])) jokers_ |= std::uint64_t{1} << p;
-        neighbours_[p] = 0;
-        sameRank_[p] = 0;
+        const Facts& facts = kFacts[static_cast<std::size_t>(sorted_[p])];
+        const std::uint64_t bit = std::uint64_t{1} << p;
+        values_[p] = facts.value;
+        points_ += facts.value;
+        if (facts.joker) jokers_ |= bit;
+        suitRank[p] = facts.suitRankKey;
+        byRank_[facts.rankKey] |= bit;
+        bySuitRank_[facts.suitRankKey] |= bit;
     }
     for (std::size_t p = 0; p < n; ++p) {
-        for (std::size_t q = p + 1; q < n; ++q) {
-            const std::uint64_t bits = std::uint64_t{1} << p | std::uint64_t{1} << q;
-            if (ranks_[p] == ranks_[q]) {
-                sameRank_[p] |= bits;
-                sameRank_[q] |= bits;
-            } else if (Neighbours(sorted_[p], sorted_[q])) {
-                neighbours_[p] |= std::uint64_t{1} << q;
-                neighbours_[q] |= std::uint64_t{1} << p;
-            }
-        }
+        const std::size_t key = suitRank[p];
+        neighbours_[p] = bySuitRank_[key - 1] | bySuitRank_[key + 1];
+        sameRank_[p] = byRank_[kFacts[static_cast<std::size_t>(sorted_[p])].rankKey];
+    }
+    for (std::size_t p = 0; p < n; ++p) {
+        byRank_[kFacts[static_cast<std::size_t>(sorted_[p])].rankKey] = 0;
+        bySuitRank_[suitRank[p]] = 0;
     }
     noMelds_.meldIndices.clear();
     noMelds_.meldedCards = 0;
@@ -148,19 +197,21 @@ void HandAnalysis::Load(std::span<const CardId> hand) {
 // final state, which therefore appears twice when T grew. The cards of a group
 // stand in working-copy order.
 void HandAnalysis::FindGroups() {
-    groups_.clear();
+    groupMasks_.clear();
     const std::size_t n = sorted_.size();
-    MeldGroup group;
+    const std::uint64_t hand = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        for (std::size_t j = i + 1; j < n; ++j) {
+        // The later cards that pair with c[i]: its rank, its neighbours and the
+        // jokers, or every card for a joker.
+        const std::uint64_t partners =
+            ((jokers_ >> i & 1) ? hand : sameRank_[i] | neighbours_[i] | jokers_) & Above(i);
+        for (std::uint64_t js = partners; js; js &= js - 1) {
+            const auto j = static_cast<std::size_t>(std::countr_zero(js));
             const std::uint64_t jBit = std::uint64_t{1} << j;
             const bool isSet = (sameRank_[i] & jBit) != 0;
-            const bool pairs =
-                isSet || (neighbours_[i] & jBit) || ((jokers_ >> i | jokers_ >> j) & 1);
-            if (!pairs || sorted_[i] == sorted_[j]) continue;
-            group.clear();
-            group.Add(sorted_[i], static_cast<int>(i));
-            group.Add(sorted_[j], static_cast<int>(j));
+            if (sorted_[i] == sorted_[j]) continue;
+            std::uint64_t group = std::uint64_t{1} << i | jBit;
+            std::size_t size = 2;
             // The cards a later card must touch to join: a set's rank, or the
             // neighbours of every card in the group so far. Later cards only widen
             // the reach beyond themselves, so taking the lowest reachable one each
@@ -168,28 +219,20 @@ void HandAnalysis::FindGroups() {
             std::uint64_t reach = isSet ? sameRank_[i] : neighbours_[i] | neighbours_[j];
             for (std::uint64_t next = reach & Above(j); next;) {
                 const auto k = static_cast<std::size_t>(std::countr_zero(next));
-                group.Add(sorted_[k], static_cast<int>(k));
-                groups_.push_back(group);
+                group |= std::uint64_t{1} << k;
+                // Only a hand holding a card twice grows a group this far.
+                if (++size > MeldGroup::kCapacity) {
+                    Clear();
+                    throw std::length_error("MeldGroup: more cards than a group can hold");
+                }
+                groupMasks_.push_back(group);
                 if (!isSet) reach |= neighbours_[k];
                 next = reach & Above(k);
             }
-            groups_.push_back(group);
+            groupMasks_.push_back(group);
         }
     }
-    generated_ = groups_.size();
-}
-
-Arrangement& HandAnalysis::NextArrangement() {
-    if (arrangementCount_ == arrangements_.size()) {
-        arrangements_.emplace_back();
-        arrangements_.back().meldIndices.reserve(4);  // an 11-card hand holds at most 3 melds
-    }
-    Arrangement& a = arrangements_[arrangementCount_++];
-    a.meldIndices.clear();
-    a.meldedCards = 0;
-    a.deadwoodCards = 0;
-    a.deadwood = 0;
-    return a;
+    generated_ = groupMasks_.size();
 }
 
 // With L = the number of groups minus one, groups i, j, k below L only: the last
@@ -198,61 +241,109 @@ Arrangement& HandAnalysis::NextArrangement() {
 // [i, j] that then takes, greedily, every later meld k that shares no card with
 // it; then [i] alone follows.
 void HandAnalysis::FindArrangements() {
-    arrangementCount_ = 0;
+    playCount_ = 0;
+    meldsUsed_ = 0;
     searched_ = 0;
-    if (groups_.size() <= 1) return;
-    const std::size_t last = groups_.size() - 1;
+    if (groupMasks_.size() <= 1) return;
+    const std::size_t last = groupMasks_.size() - 1;
     melds_.clear();
     for (std::size_t x = 0; x < last; ++x) {
-        const MeldGroup& g = groups_[x];
-        if (g.size() < 3) continue;
+        const std::uint64_t g = groupMasks_[x];
+        const int size = Size(g);
+        if (size < 3) continue;
         int32_t value = 0;
-        for (CardId card : g)
-            value += ValueOf(card);
-        melds_.push_back(
-            {static_cast<int32_t>(x), g.positions(), static_cast<int32_t>(g.size()), value});
+        for (std::uint64_t left = g; left; left &= left - 1)
+            value += values_[static_cast<std::size_t>(std::countr_zero(left))];
+        melds_.push_back({static_cast<int32_t>(x), g, size, value});
     }
-    const auto handSize = static_cast<int32_t>(sorted_.size());
-    auto settle = [&](Arrangement& a, int32_t melded, int32_t meldedValue) {
-        a.meldedCards = melded;
-        a.deadwoodCards = handSize - melded;
-        a.deadwood = points_ - meldedValue;
-    };
+    const std::size_t count = melds_.size();
+    if (count > 64) {
+        FindArrangementsByScan();
+        return;
+    }
+    // Bit b of rows_[a]: melds a and b share no card. The greedy extension takes
+    // every later meld that shares no card with those taken: each time the
+    // lowest meld left, after which only the melds in its row are left.
+    for (std::size_t a = 0; a < count; ++a)
+        rows_[a] = 0;
+    for (std::size_t a = 0; a < count; ++a)
+        for (std::size_t b = a + 1; b < count; ++b)
+            if (!(melds_[a].positions & melds_[b].positions)) {
+                rows_[a] |= std::uint64_t{1} << b;
+                rows_[b] |= std::uint64_t{1} << a;
+            }
+    for (std::size_t a = 0; a < count; ++a) {
+        const Meld& first = melds_[a];
+        for (std::uint64_t seconds = rows_[a]; seconds; seconds &= seconds - 1) {
+            const auto b = static_cast<std::size_t>(std::countr_zero(seconds));
+            const Meld& second = melds_[b];
+            int32_t* out = MeldSlots(count + 1);
+            int32_t* at = out;
+            *at++ = first.index;
+            *at++ = second.index;
+            int32_t melded = first.size + second.size;
+            int32_t value = first.value + second.value;
+            for (std::uint64_t left = rows_[a] & rows_[b] & Above(b); left;) {
+                const auto c = static_cast<std::size_t>(std::countr_zero(left));
+                const Meld& next = melds_[c];
+                *at++ = next.index;
+                melded += next.size;
+                value += next.value;
+                left &= rows_[c];
+            }
+            AddPlay(static_cast<uint32_t>(at - out), melded, points_ - value);
+        }
+        int32_t* out = MeldSlots(1);
+        *out = first.index;
+        AddPlay(1, first.size, points_ - first.value);
+    }
+    searched_ = playCount_;
+}
+
+// The same search read plainly, for a hand of more melds than one word holds:
+// the greedy extension tries every later meld in turn.
+void HandAnalysis::FindArrangementsByScan() {
     const std::size_t count = melds_.size();
     for (std::size_t a = 0; a < count; ++a) {
         const Meld& first = melds_[a];
         for (std::size_t b = 0; b < count; ++b) {
             const Meld& second = melds_[b];
             if (b == a || (first.positions & second.positions)) continue;
-            Arrangement& play = NextArrangement();
-            play.meldIndices.push_back(first.index);
-            play.meldIndices.push_back(second.index);
+            int32_t* out = MeldSlots(count + 1);
+            int32_t* at = out;
+            *at++ = first.index;
+            *at++ = second.index;
             std::uint64_t used = first.positions | second.positions;
             int32_t melded = first.size + second.size;
             int32_t value = first.value + second.value;
             for (std::size_t c = b + 1; c < count; ++c) {
                 const Meld& next = melds_[c];
                 if (used & next.positions) continue;
-                play.meldIndices.push_back(next.index);
+                *at++ = next.index;
                 used |= next.positions;
                 melded += next.size;
                 value += next.value;
             }
-            settle(play, melded, value);
+            AddPlay(static_cast<uint32_t>(at - out), melded, points_ - value);
         }
-        Arrangement& single = NextArrangement();
-        single.meldIndices.push_back(first.index);
-        settle(single, first.size, first.value);
+        int32_t* out = MeldSlots(1);
+        *out = first.index;
+        AddPlay(1, first.size, points_ - first.value);
     }
-    searched_ = arrangementCount_;
+    searched_ = playCount_;
 }
 
 // The first arrangement of least deadwood in search order: a later one replaces
 // the chosen one only when its deadwood is strictly smaller.
 void HandAnalysis::ChooseBest() {
     best_ = -1;
-    for (std::size_t i = 0; i < arrangementCount_; ++i)
-        if (arrangements_[i].deadwood < best().deadwood) best_ = static_cast<int>(i);
+    int32_t least = points_;
+    for (std::size_t i = 0; i < playCount_; ++i) {
+        if (plays_[i].deadwood < least) {
+            least = plays_[i].deadwood;
+            best_ = static_cast<int>(i);
+        }
+    }
 }
 
 // The search above never forms the set of the first, second and fourth card of a
@@ -281,14 +372,14 @@ void HandAnalysis::SettleBest() {
     candidateGroups_.clear();
     fourSets_.clear();
     std::uint64_t previous = 0;
-    for (std::size_t x = 0; x + 1 < groups_.size(); ++x) {
-        const MeldGroup& g = groups_[x];
-        if (g.size() < 3) continue;
+    for (std::size_t x = 0; x + 1 < groupMasks_.size(); ++x) {
+        const std::uint64_t g = groupMasks_[x];
+        if (Size(g) < 3) continue;
         // The repeat of a grown group is the same meld; the earlier index is the
         // one a smallest list would name.
-        if (g.positions() == previous) continue;
-        previous = g.positions();
-        packing_.AddCandidate(g.positions());
+        if (g == previous) continue;
+        previous = g;
+        packing_.AddCandidate(g);
         candidateGroups_.push_back(static_cast<int32_t>(x));
     }
     for (std::size_t p = 0; p + 3 < n; ++p) {
@@ -296,42 +387,39 @@ void HandAnalysis::SettleBest() {
         const bool four = ranks_[p + 3] == rank && (p == 0 || ranks_[p - 1] != rank) &&
                           (p + 4 == n || ranks_[p + 4] != rank);
         if (!four) continue;
-        packing_.AddCandidate((std::uint64_t{1} << p) | (std::uint64_t{1} << (p + 1)) |
-                              (std::uint64_t{1} << (p + 3)));
+        const std::uint64_t set =
+            std::uint64_t{1} << p | std::uint64_t{1} << (p + 1) | std::uint64_t{1} << (p + 3);
+        packing_.AddCandidate(set);
         candidateGroups_.push_back(-1 - static_cast<int32_t>(fourSets_.size()));
-        fourSets_.push_back(
-            {static_cast<int>(p), static_cast<int>(p + 1), static_cast<int>(p + 3)});
+        fourSets_.push_back(set);
     }
 
     const bool eleven = n == 11;
-    std::uint64_t bestMelded = MeldedPositions(best());
+    const int32_t bestDeadwood =
+        best_ < 0 ? points_ : plays_[static_cast<std::size_t>(best_)].deadwood;
+    std::uint64_t bestMelded = MeldedPositions();
     int32_t bestLayDown = packing_.DeadwoodAfterLayDown(bestMelded);
-    packing_.Search(best().deadwood, eleven, bestLayDown, best().deadwood);
+    packing_.Search(bestDeadwood, eleven, bestLayDown, bestDeadwood);
 
     if (packing_.foundLess()) {
-        Arrangement& play = NextArrangement();
+        int32_t* out = MeldSlots(packing_.leastSet().size());
+        int32_t* at = out;
         int32_t melded = 0;
-        int32_t meldedValue = 0;
+        std::uint64_t positions = 0;
         for (int candidate : packing_.leastSet()) {
             int32_t index = candidateGroups_[static_cast<std::size_t>(candidate)];
             if (index < 0) {
-                MeldGroup set;
-                for (int p : fourSets_[static_cast<std::size_t>(-1 - index)])
-                    set.Add(sorted_[static_cast<std::size_t>(p)], p);
-                groups_.push_back(set);
-                index = static_cast<int32_t>(groups_.size() - 1);
+                groupMasks_.push_back(fourSets_[static_cast<std::size_t>(-1 - index)]);
+                index = static_cast<int32_t>(groupMasks_.size() - 1);
             }
-            const MeldGroup& g = groups_[static_cast<std::size_t>(index)];
-            play.meldIndices.push_back(index);
-            melded += static_cast<int32_t>(g.size());
-            for (CardId card : g)
-                meldedValue += ValueOf(card);
+            const std::uint64_t g = groupMasks_[static_cast<std::size_t>(index)];
+            *at++ = index;
+            melded += Size(g);
+            positions |= g;
         }
-        play.meldedCards = melded;
-        play.deadwoodCards = static_cast<int32_t>(n) - melded;
-        play.deadwood = points_ - meldedValue;
-        best_ = static_cast<int>(arrangementCount_ - 1);
-        bestMelded = MeldedPositions(play);
+        AddPlay(static_cast<uint32_t>(at - out), melded, points_ - packing_.ValueOf(positions));
+        best_ = static_cast<int>(playCount_ - 1);
+        bestMelded = positions;
         bestLayDown = packing_.DeadwoodAfterLayDown(bestMelded);
     }
 
@@ -346,15 +434,45 @@ void HandAnalysis::SettleBest() {
     }
 }
 
-std::uint64_t HandAnalysis::MeldedPositions(const Arrangement& a) const {
+// The positions the best arrangement melds.
+std::uint64_t HandAnalysis::MeldedPositions() const {
+    if (best_ < 0) return 0;
     std::uint64_t melded = 0;
-    for (int32_t index : a.meldIndices)
-        melded |= groups_[static_cast<std::size_t>(index)].positions();
+    for (int32_t index : meldIndicesOf(static_cast<std::size_t>(best_)))
+        melded |= groupMasks_[static_cast<std::size_t>(index)];
     return melded;
 }
 
-const Arrangement& HandAnalysis::best() const {
-    return best_ < 0 ? noMelds_ : arrangements_[static_cast<std::size_t>(best_)];
+const std::vector<MeldGroup>& HandAnalysis::groups() const {
+    if (!groupsBuilt_) {
+        groups_.resize(groupMasks_.size());
+        for (std::size_t x = 0; x < groupMasks_.size(); ++x) {
+            MeldGroup& group = groups_[x];
+            group.clear();
+            for (std::uint64_t left = groupMasks_[x]; left; left &= left - 1) {
+                const int p = std::countr_zero(left);
+                group.Add(sorted_[static_cast<std::size_t>(p)], p);
+            }
+        }
+        groupsBuilt_ = true;
+    }
+    return groups_;
+}
+
+const Arrangement& HandAnalysis::arrangement(std::size_t i) const {
+    if (!arrangementsBuilt_) {
+        if (arrangements_.size() < playCount_) arrangements_.resize(playCount_);
+        for (std::size_t k = 0; k < playCount_; ++k) {
+            Arrangement& a = arrangements_[k];
+            const std::span<const int32_t> melds = meldIndicesOf(k);
+            a.meldIndices.assign(melds.begin(), melds.end());
+            a.meldedCards = meldedCardsOf(k);
+            a.deadwoodCards = deadwoodCardsOf(k);
+            a.deadwood = deadwoodOf(k);
+        }
+        arrangementsBuilt_ = true;
+    }
+    return arrangements_[i];
 }
 
 bool HandAnalysis::BigGin() const {
@@ -397,9 +515,8 @@ int32_t HandAnalysis::DeadwoodAfterLayDown() const {
 
 CardSet HandAnalysis::MeldedCards() const {
     CardSet melded = 0;
-    for (int32_t index : best().meldIndices)
-        for (CardId card : groups_[static_cast<std::size_t>(index)])
-            melded |= Bit(card);
+    for (std::uint64_t left = MeldedPositions(); left; left &= left - 1)
+        melded |= Bit(sorted_[static_cast<std::size_t>(std::countr_zero(left))]);
     return melded;
 }
 
@@ -411,6 +528,7 @@ CardSet HandAnalysis::DeadwoodCards() const {
     return rest;
 }
 
+// By card and not by position, so a card held twice is melded or loose as one.
 void HandAnalysis::DeadwoodPositions(std::vector<int32_t>& out) const {
     out.clear();
     const CardSet melded = MeldedCards();
@@ -424,16 +542,19 @@ void HandAnalysis::DeadwoodPositions(std::vector<int32_t>& out) const {
 // it (no wrap-around from king to ace), a set of four takes nothing, and the
 // joker meld (a card X and both jokers) takes the neighbours of X in X's suit.
 bool HandAnalysis::Fits(CardId card) const {
-    if (!IsCard(card)) return false;
-    for (int32_t index : best().meldIndices) {
-        const MeldGroup& meld = groups_[static_cast<std::size_t>(index)];
-        if (meld.size() < 2) continue;
-        if (RankOf(meld[0]) == RankOf(meld[1])) {
-            if (RankOf(card) == RankOf(meld[0])) return true;
+    if (!IsCard(card) || best_ < 0) return false;
+    for (int32_t index : meldIndicesOf(static_cast<std::size_t>(best_))) {
+        const std::uint64_t meld = groupMasks_[static_cast<std::size_t>(index)];
+        if (std::popcount(meld) < 2) continue;
+        const auto first = static_cast<std::size_t>(std::countr_zero(meld));
+        const auto second = static_cast<std::size_t>(std::countr_zero(meld & (meld - 1)));
+        if (ranks_[first] == ranks_[second]) {
+            if (RankOf(card) == ranks_[first]) return true;
             continue;
         }
-        for (CardId melded : meld)
-            if (Neighbours(melded, card)) return true;
+        for (std::uint64_t left = meld; left; left &= left - 1)
+            if (Neighbours(sorted_[static_cast<std::size_t>(std::countr_zero(left))], card))
+                return true;
     }
     return false;
 }
@@ -451,11 +572,13 @@ void SortBySuit(std::vector<CardId>& hand) {
 void SortByMelds(std::vector<CardId>& hand, const HandAnalysis& analysis, bool byRank,
                  bool bySuit) {
     std::size_t q = 0;
+    const std::span<const CardId> cards = analysis.workingCopy();
     for (int32_t index : analysis.best().meldIndices) {
-        const MeldGroup& meld = analysis.groups()[static_cast<std::size_t>(index)];
-        for (std::size_t j = 0; j < meld.size(); ++j)
-            BringCard(hand, meld[j], q + j);
-        q += meld.size();
+        std::size_t j = 0;
+        for (std::uint64_t left = analysis.groupPositions(static_cast<std::size_t>(index)); left;
+             left &= left - 1, ++j)
+            BringCard(hand, cards[static_cast<std::size_t>(std::countr_zero(left))], q + j);
+        q += j;
     }
     // The cards left behind the melds, in the order the exchanges left them.
     if (q >= hand.size()) return;

@@ -14,6 +14,13 @@
 // A hand of more than 64 cards cannot come from one deck; analysing one throws
 // std::length_error. Nothing allocates once the analysis has seen a hand of
 // the same size.
+//
+// The analysis keeps its groups as bit sets of positions and its arrangements
+// as one list of meld indices: groups() and arrangement() build their objects
+// from those on the first call after an analysis, so a reader that copies the
+// results into its own shapes (the table's Player) reads the compact form and
+// never pays for them. One analysis is read from one thread at a time.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +34,7 @@ namespace rules {
 
 // One candidate group: a short list of cards, and the positions of the working
 // copy they came from as a bit set, so "these two share no card" is one AND.
+// The cards stand in working-copy order, so the positions alone name them.
 class MeldGroup {
   public:
     // The longest group a hand can form is a run from ace to king.
@@ -63,8 +71,11 @@ struct Arrangement {
 class HandAnalysis {
   public:
     // Analyses `hand`, given in the order it is held. Anything that is not a
-    // card id throws std::invalid_argument, more than 64 cards std::length_error;
-    // either leaves the last analysis as it was.
+    // card id throws std::invalid_argument and more than 64 cards
+    // std::length_error, both leaving the last analysis as it was. A hand that
+    // holds cards twice so often that a group passes MeldGroup::kCapacity (no
+    // deck deals one) throws std::length_error too and leaves the analysis
+    // cleared.
     void Analyse(std::span<const CardId> hand);
     // Forgets the last hand: no cards, no melds, no deadwood.
     void Clear();
@@ -79,16 +90,28 @@ class HandAnalysis {
     std::span<const int32_t> heldPositions() const { return {held_.data(), held_.size()}; }
     // The candidate groups: those the generation built, then the sets of a rank
     // held four times that the settled arrangement needed.
-    const std::vector<MeldGroup>& groups() const { return groups_; }
+    const std::vector<MeldGroup>& groups() const;
+    std::size_t groupCount() const { return groupMasks_.size(); }
     std::size_t generatedGroupCount() const { return generated_; }
+    // groups()[x].positions(), without building the groups.
+    std::uint64_t groupPositions(std::size_t x) const { return groupMasks_[x]; }
     // The arrangements of the search, in search order (the settled least one last
     // when the search missed it).
-    std::size_t arrangementCount() const { return arrangementCount_; }
+    std::size_t arrangementCount() const { return playCount_; }
     // How many of them the search found; a settled one comes after these.
     std::size_t searchedCount() const { return searched_; }
-    const Arrangement& arrangement(std::size_t i) const { return arrangements_[i]; }
+    const Arrangement& arrangement(std::size_t i) const;
+    // arrangement(i)'s figures, without building the arrangements.
+    std::span<const int32_t> meldIndicesOf(std::size_t i) const {
+        return {playMelds_.data() + plays_[i].first, plays_[i].count};
+    }
+    int32_t meldedCardsOf(std::size_t i) const { return plays_[i].melded; }
+    int32_t deadwoodCardsOf(std::size_t i) const {
+        return static_cast<int32_t>(sorted_.size()) - plays_[i].melded;
+    }
+    int32_t deadwoodOf(std::size_t i) const { return plays_[i].deadwood; }
     // The arrangement of least deadwood; without melds when the hand forms none.
-    const Arrangement& best() const;
+    const Arrangement& best() const { return best_ < 0 ? noMelds_ : bestArrangement_; }
     // Its index among the arrangements, or -1 for the one without melds.
     int bestIndex() const { return best_; }
     int32_t handPoints() const { return points_; }
@@ -116,13 +139,41 @@ class HandAnalysis {
     bool Fits(CardId card) const;
 
   private:
+    // An arrangement in the list: its meld indices are playMelds_[first, first + count).
+    struct Play {
+        uint32_t first;
+        uint32_t count;
+        int32_t melded;
+        int32_t deadwood;
+    };
+    // A group the search may lay down as a meld, with its figures.
+    struct Meld {
+        int32_t index;
+        std::uint64_t positions;
+        int32_t size;
+        int32_t value;
+    };
+
     void Load(std::span<const CardId> hand);
     void FindGroups();
     void FindArrangements();
     void ChooseBest();
     void SettleBest();
-    Arrangement& NextArrangement();
-    std::uint64_t MeldedPositions(const Arrangement& a) const;
+    void FindArrangementsByScan();
+    // Room for `count` more meld indices after those of the arrangements so far;
+    // AddPlay then closes the next arrangement over the first `used` of them.
+    int32_t* MeldSlots(std::size_t count) {
+        if (playMelds_.size() < meldsUsed_ + count)
+            playMelds_.resize(std::max(2 * playMelds_.size(), meldsUsed_ + count));
+        return playMelds_.data() + meldsUsed_;
+    }
+    void AddPlay(uint32_t used, int32_t melded, int32_t deadwood) {
+        if (playCount_ == plays_.size())
+            plays_.resize(std::max<std::size_t>(2 * plays_.size(), 16));
+        plays_[playCount_++] = {static_cast<uint32_t>(meldsUsed_), used, melded, deadwood};
+        meldsUsed_ += used;
+    }
+    std::uint64_t MeldedPositions() const;
 
     // The working copy and, by position, the facts the generation reads.
     std::vector<CardId> sorted_;
@@ -130,41 +181,49 @@ class HandAnalysis {
     std::array<int32_t, 64> ranks_{};
     std::array<int32_t, 64> values_{};
     // Bit q of neighbours_[p]: the card at q is one rank from the card at p, in
-    // its suit; of sameRank_[p]: the card at q has the rank of the card at p.
+    // its suit; of sameRank_[p]: the card at q has the rank of the card at p
+    // (p's own bit included).
     std::array<std::uint64_t, 64> neighbours_{};
     std::array<std::uint64_t, 64> sameRank_{};
     std::uint64_t jokers_ = 0;
+    // The positions by rank and by suit and rank while a hand loads; all zero
+    // in between.
+    std::array<std::uint64_t, 16> byRank_{};
+    std::array<std::uint64_t, 5 * 16> bySuitRank_{};
 
-    std::vector<MeldGroup> groups_;
+    std::vector<std::uint64_t> groupMasks_;
     std::size_t generated_ = 0;
-    // The groups the search may lay down as melds (three cards or more, not the
-    // last entry), with their figures.
-    struct Meld {
-        int32_t index;
-        std::uint64_t positions;
-        int32_t size;
-        int32_t value;
-    };
     std::vector<Meld> melds_;
-    // Arrangements keep their index lists when cleared, so a new hand refills
-    // them without allocating.
-    std::vector<Arrangement> arrangements_;
-    std::size_t arrangementCount_ = 0;
+    std::array<std::uint64_t, 64> rows_{};  // which melds share no card, meld by meld
+    // Both lists are used as buffers: only their first playCount_ and meldsUsed_
+    // entries hold the arrangements.
+    std::vector<Play> plays_;
+    std::size_t playCount_ = 0;
+    std::vector<int32_t> playMelds_;
+    std::size_t meldsUsed_ = 0;
     std::size_t searched_ = 0;
-    Arrangement noMelds_;
     int best_ = -1;
+    Arrangement bestArrangement_;
+    Arrangement noMelds_;
     int32_t points_ = 0;
 
     MeldPacking packing_;
     // Per candidate of packing_: the group index, or -1 - k for the k-th
     // three-card set of a rank held four times.
     std::vector<int32_t> candidateGroups_;
-    std::vector<std::array<int, 3>> fourSets_;
+    std::vector<std::uint64_t> fourSets_;
 
     // The closing arrangement of an eleven-card hand.
     bool closingKnown_ = false;
     std::uint64_t closingMelded_ = 0;
     int32_t closingLayDown_ = 0;
+
+    // The objects of groups() and arrangement(), built on demand. arrangements_
+    // only grows, so that its index lists keep their storage.
+    mutable std::vector<MeldGroup> groups_;
+    mutable bool groupsBuilt_ = true;
+    mutable std::vector<Arrangement> arrangements_;
+    mutable bool arrangementsBuilt_ = true;
 };
 
 // The pairing rules the groups grow from: two cards one rank apart in one suit,

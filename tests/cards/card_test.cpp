@@ -62,6 +62,26 @@ TEST(CardValues, NameAndValueFollowRankAndSuit) {
     }
 }
 
+TEST(CardValues, TheIdIsTheRulesLibrarysAndNoneForWhatNamesNoCard) {
+    struct Case {
+        int rank;
+        const char* suit;
+        rules::CardId id;
+    };
+    for (const Case& c : {Case{1, "C", 0}, Case{13, "D", 25}, Case{10, "H", 35}, Case{13, "S", 51},
+                          Case{52, "J", 52}, Case{53, "J", 53}, Case{0, "C", rules::kNoCard},
+                          Case{14, "H", rules::kNoCard}, Case{51, "J", rules::kNoCard},
+                          Case{5, "X", rules::kNoCard}, Case{5, "", rules::kNoCard},
+                          Case{5, "SS", rules::kNoCard}}) {
+        auto card = Card::createWithoutPicture();
+        card->InitCardValues(c.rank, c.suit);
+        EXPECT_EQ(card->id, c.id) << c.rank << c.suit;
+        if (c.id != rules::kNoCard) {
+            EXPECT_EQ(rules::NameOf(card->id), card->name);
+        }
+    }
+}
+
 TEST_F(CardTest, FlipTakesHalfASecondNarrowsSwapsAtTheHalfAndSoundsOnce) {
     card->StartFlipDownToUp();
     float narrowest = 1000;

@@ -140,6 +140,24 @@ TEST(ClosingArrangement, TheLayDownDecides) {
     EXPECT_TRUE(player.Knock());
 }
 
+// The table sorts a hand by suit after the analysis (playerHandAux follows) and
+// asks for the closing card when the player knocks.
+TEST(ClosingArrangement, TheClosingCardStaysLooseAfterASortBySuit) {
+    CardBox box;
+    Player player;
+    // 4C and 13C loose; laying the king down leaves 4.
+    Deal(player, box.Hand("13C 1S 2S 3S 5D 6D 7D 9H 10H 11H 4C"));
+    ASSERT_EQ(Closing(player), "13C");
+    player.SortBySuit();
+    ASSERT_EQ(Names(player.playerHandAux), "4C 13C 5D 6D 7D 9H 10H 11H 1S 2S 3S");
+    EXPECT_EQ(Closing(player), "13C");
+    EXPECT_EQ(player.DeadwoodAfterLayDown(), 4);
+    std::vector<std::string> loose;
+    for (int32_t p : player.GetListIndexOfDeadwoodCards())
+        loose.push_back(player.playerHandAux.at(static_cast<std::size_t>(p))->name);
+    EXPECT_EQ(loose, (std::vector<std::string>{"4C", "13C"}));
+}
+
 TEST(BestPlay, TiesKeepTheFirstArrangement) {
     CardBox box;
     Player player;

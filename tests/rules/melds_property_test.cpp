@@ -67,6 +67,53 @@ int LeastDeadwood(CardSet hand) {
     return Least(hand, EveryMeld(hand));
 }
 
+// The search read plainly from the generated groups: for each meld i (three
+// cards or more, not the last group), every meld j sharing no card with it
+// starts [i, j], which takes every later meld k sharing no card with those
+// taken; then [i] alone.
+std::vector<std::vector<int32_t>> WrittenSearch(const rules::HandAnalysis& analysis) {
+    std::vector<std::vector<int32_t>> out;
+    const auto& groups = analysis.groups();
+    const auto last = static_cast<int32_t>(analysis.generatedGroupCount()) - 1;
+    auto meld = [&](int32_t x) { return groups[static_cast<std::size_t>(x)].size() >= 3; };
+    auto shares = [&](int32_t x, int32_t y) {
+        return (groups[static_cast<std::size_t>(x)].positions() &
+                groups[static_cast<std::size_t>(y)].positions()) != 0;
+    };
+    for (int32_t i = 0; i < last; ++i) {
+        if (!meld(i)) continue;
+        for (int32_t j = 0; j < last; ++j) {
+            if (j == i || !meld(j) || shares(i, j)) continue;
+            std::vector<int32_t> taken = {i, j};
+            for (int32_t k = j + 1; k < last; ++k)
+                if (meld(k) && std::none_of(taken.begin(), taken.end(),
+                                            [&](int32_t t) { return shares(t, k); }))
+                    taken.push_back(k);
+            out.push_back(taken);
+        }
+        out.push_back({i});
+    }
+    return out;
+}
+
+void ExpectTheWrittenSearch(const rules::HandAnalysis& analysis) {
+    const std::vector<std::vector<int32_t>> written = WrittenSearch(analysis);
+    ASSERT_EQ(analysis.searchedCount(), written.size());
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const rules::Arrangement& a = analysis.arrangement(i);
+        ASSERT_EQ(a.meldIndices, written[i]) << "arrangement " << i;
+        int melded = 0, value = 0;
+        for (int32_t m : a.meldIndices)
+            for (CardId card : analysis.groups()[static_cast<std::size_t>(m)]) {
+                ++melded;
+                value += rules::ValueOf(card);
+            }
+        ASSERT_EQ(a.meldedCards, melded);
+        ASSERT_EQ(a.deadwoodCards, static_cast<int>(analysis.workingCopy().size()) - melded);
+        ASSERT_EQ(a.deadwood, analysis.handPoints() - value);
+    }
+}
+
 class RandomIdHands : public ::testing::Test {
   protected:
     // `count` cards from the whole deck or, where melds, four of a kind and ties
@@ -105,11 +152,15 @@ class RandomIdHands : public ::testing::Test {
             ASSERT_TRUE(before < rank || (before == rank && held[p - 1] < held[p]));
         }
         for (const rules::MeldGroup& group : analysis.groups()) {
+            ASSERT_EQ(group.positions() >> copy.size(), 0u) << "a position past the hand";
             std::size_t k = 0;
             for (std::uint64_t left = group.positions(); left; left &= left - 1, ++k)
                 ASSERT_EQ(copy[static_cast<std::size_t>(__builtin_ctzll(left))], group[k]);
             ASSERT_EQ(k, group.size());
         }
+
+        ExpectTheWrittenSearch(analysis);
+        if (HasFatalFailure()) return;
 
         const int least = LeastDeadwood(cards);
         ASSERT_EQ(analysis.Deadwood(), least);
@@ -158,6 +209,25 @@ TEST_F(RandomIdHands, HandsGrownByLayOffs) {
     for (int round = 0; round < 100; ++round) {
         Check(Draw(static_cast<std::size_t>(12 + round % 5), true, round % 3 == 0));
         if (HasFatalFailure()) return;
+    }
+}
+
+// Hands of more melds than one machine word counts, which the search goes
+// through one by one.
+TEST(ManyMelds, TheSearchIsTheSameBeyondSixtyFourMelds) {
+    rules::HandAnalysis analysis;
+    for (int low : {1, 5, 8}) {
+        std::vector<CardId> hand;
+        for (int suit = 0; suit < 4; ++suit)
+            for (int rank = low; rank < low + 6; ++rank)
+                hand.push_back(rules::IdOf(rank, (suit * 3 + rank) % 4));
+        analysis.Analyse(hand);
+        std::size_t melds = 0;
+        for (std::size_t x = 0; x + 1 < analysis.generatedGroupCount(); ++x)
+            melds += analysis.groups()[x].size() >= 3 ? 1 : 0;
+        EXPECT_GT(melds, 64u);
+        ExpectTheWrittenSearch(analysis);
+        EXPECT_EQ(analysis.Deadwood(), 0);
     }
 }
 
