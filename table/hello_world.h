@@ -292,6 +292,7 @@ class HelloWorld : public engine::Scene {
     // Whether the table's lists hold the model's cards, in the model's places.
     bool ModelMatchesTable(std::string* why = nullptr) const;
     int modelRefusals = 0;
+    std::vector<rules::CardId> syncOrder;  // scratch of SyncModelHands
     // What the rules let the person do now, at its own turn.
     bool HumanMayClose() const;
     // The deck's card of this id; null for none.

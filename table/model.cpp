@@ -1,6 +1,7 @@
 // The table and its model deal: the deal started from the deck, moves applied
 // as the table makes them, and the model put back from a restored table.
 #include <algorithm>
+#include <span>
 
 #include "engine/engine.h"
 #include "table/hello_world.h"
@@ -49,17 +50,20 @@ void HelloWorld::StartModelDeal() {
 void HelloWorld::SyncModelHands() {
     for (int side = 0; side < 2; ++side) {
         const Player& p = side == rules::kHuman ? player : static_cast<const Player&>(cpu);
-        const bool fresh =
-            p.playerHandAux.size() == p.playerHand.size() &&
-            std::all_of(p.playerHandAux.begin(), p.playerHandAux.end(), [&p](const Card* c) {
-                return p.playerHand.contains(const_cast<Card*>(c));
-            });
-        if (fresh ? sameIds(p.playerHandAux, model.hand(side))
-                  : sameIds(p.playerHand, model.hand(side)))
+        const std::span<const rules::CardId> analysed = p.analysis().workingCopy();
+        rules::CardSet shown = 0, read = 0;
+        for (const Card* c : p.playerHand)
+            shown |= rules::Bit(c->id);
+        for (rules::CardId id : analysed)
+            read |= rules::Bit(id);
+        const bool fresh = analysed.size() == p.playerHand.size() && shown == read;
+        const std::vector<rules::CardId>& held = model.hand(side);
+        if (fresh ? std::equal(analysed.begin(), analysed.end(), held.begin(), held.end())
+                  : sameIds(p.playerHand, held))
             continue;
-        const std::vector<rules::CardId> order =
-            fresh ? idsOf(p.playerHandAux) : idsOf(p.playerHand);
-        model.Reorder(side, order);
+        syncOrder.assign(analysed.begin(), analysed.end());
+        if (!fresh) syncOrder = idsOf(p.playerHand);
+        model.Reorder(side, syncOrder);
     }
 }
 
