@@ -75,24 +75,29 @@ TEST(DuelHarness, AMoveTheRulesRefuseStopsTheDealWithTheReason) {
     EXPECT_EQ(table.deal().hand(0).size(), std::size_t{rules::kHandSize});
 }
 
-// Every pairing of the levels and the plain strategy, in both seats, over
-// whole matches: the model would refuse any move against the rules (the
-// harness then throws), and every deal adds up. (The Master plays through the
-// harness in the blindness check, master_ai_test.)
-TEST(DuelHarness, WholeMatchesOfEverySeatMakeNoMoveTheRulesRefuse) {
-    const char* const kSeats[] = {"simple", "0", "1", "2", "3", "4"};
-    constexpr int kMatches = 216;
+constexpr const char* kSeats[] = {"simple", "0", "1", "2", "3", "4"};
+
+// Whole matches of one kind of seat 0 against the levels and the plain
+// strategy in seat 1, six of each pairing, starting in turn: the model would
+// refuse any move against the rules (the harness then throws), and every
+// match adds up. The six kinds together play 216 matches. (The Master plays
+// through the harness in the blindness check, master_ai_test.)
+class WholeMatches : public testing::TestWithParam<int> {};
+
+TEST_P(WholeMatches, MakeNoMoveTheRulesRefuse) {
+    const auto kind = static_cast<std::uint64_t>(GetParam());
+    duel::Seat a;
+    ASSERT_TRUE(duel::ParseSeat(kSeats[kind], a));
     int deals = 0;
-    for (int m = 0; m < kMatches; ++m) {
-        duel::Seat a, b;
-        duel::ParseSeat(kSeats[m % 6], a);
-        duel::ParseSeat(kSeats[m / 6 % 6], b);
+    for (int m = 0; m < 36; ++m) {
+        duel::Seat b;
+        duel::ParseSeat(kSeats[m % 6], b);
         duel::Table table;
         table.SetSeats(a, b);
-        table.Seed(static_cast<std::uint64_t>(m) + 1);
+        table.Seed(36 * kind + static_cast<std::uint64_t>(m) + 1);
         duel::MatchTally t;
         try {
-            t = table.PlayMatch(m / 36 % 2);
+            t = table.PlayMatch(m / 6 % 2);
         } catch (const std::logic_error& e) {
             FAIL() << a.Name() << " against " << b.Name() << ", match " << m << ": " << e.what();
         }
@@ -107,7 +112,9 @@ TEST(DuelHarness, WholeMatchesOfEverySeatMakeNoMoveTheRulesRefuse) {
         EXPECT_EQ(t.dealPoints[0], t.points[0]);
         EXPECT_EQ(t.dealPoints[1], t.points[1]);
     }
-    EXPECT_GT(deals, 3 * kMatches);
+    EXPECT_GT(deals, 3 * 36);
 }
+
+INSTANTIATE_TEST_SUITE_P(DuelHarness, WholeMatches, testing::Range(0, 6));
 
 }  // namespace
