@@ -208,13 +208,11 @@ void Table::Remove(int s, Card* card) {
 void Table::AlignHands(const char* when) {
     for (int side = 0; side < 2; ++side) {
         const Player& p = seats_[side].player;
-        const std::vector<rules::CardId>& model = deal_.hand(side);
-        std::vector<rules::CardId> held;
-        held.reserve(p.playerHand.size());
+        held_.clear();
         for (const Card* card : p.playerHand)
-            held.push_back(card->id);
-        if (held == model) continue;
-        if (!deal_.Reorder(side, held))
+            held_.push_back(card->id);
+        if (held_ == deal_.hand(side)) continue;
+        if (!deal_.Reorder(side, held_))
             Fault("seat " + std::to_string(side) + " holds other cards than the deal " + when);
     }
 }

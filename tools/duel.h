@@ -222,6 +222,7 @@ class Table {
     std::vector<engine::RefPtr<Card>> deck_;  // by card id
     SeatPlayer seats_[2];
     rules::Deal deal_;
+    std::vector<rules::CardId> held_;  // a seat's hand as ids, kept from move to move
     // The model's stock and pile as cards, for the questions.
     ai::CardList stock_;
     ai::CardList pile_;
