@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <numeric>
+#include <stdexcept>
 
 #include "ai/card_lookup.h"
 #include "ai/card_set.h"
@@ -15,8 +17,6 @@ bool plantLeak = false;
 unsigned leakQuestions = 7;
 
 namespace {
-
-constexpr int kMaxTurns = 400;  // a deal that never ends is a fault; stop it drawn
 
 void RemoveByName(ai::CardList& list, const Card* card) {
     for (auto it = list.begin(); it != list.end(); ++it) {
@@ -164,6 +164,9 @@ Table::Table() {
             deck_.push_back(card);
         }
     }
+    for (std::size_t id = 0; id < deck_.size(); ++id)
+        if (deck_[id]->id != static_cast<rules::CardId>(id))
+            Fault("the deck is not in the order of the card ids");
     for (SeatPlayer& seat : seats_)
         seat.player.SetLogSink([](const std::string&) {});
 }
@@ -182,6 +185,16 @@ void Table::SetSeats(const Seat& a, const Seat& b) {
     }
 }
 
+Card* Table::CardOf(rules::CardId id) const {
+    if (id < 0 || static_cast<std::size_t>(id) >= deck_.size())
+        Fault("the deal names a card the deck does not hold: " + std::to_string(id));
+    return deck_[static_cast<std::size_t>(id)].get();
+}
+
+void Table::Fault(const std::string& what) const {
+    throw std::logic_error("duel: " + what);
+}
+
 void Table::Add(int s, Card* card) {
     seats_[s].player.playerHand.pushBack(card);
     seats_[s].player.FindBestPlay();
@@ -192,13 +205,84 @@ void Table::Remove(int s, Card* card) {
     seats_[s].player.FindBestPlay();
 }
 
+void Table::AlignHands(const char* when) {
+    for (int side = 0; side < 2; ++side) {
+        const Player& p = seats_[side].player;
+        held_.clear();
+        for (const Card* card : p.playerHand)
+            held_.push_back(card->id);
+        if (held_ == deal_.hand(side)) continue;
+        if (!deal_.Reorder(side, held_))
+            Fault("seat " + std::to_string(side) + " holds other cards than the deal " + when);
+    }
+}
+
+Card* Table::Play(int s, rules::Move move) {
+    if (s != deal_.turn())
+        Fault("seat " + std::to_string(s) + " moved (" + rules::MoveName(move) +
+              ") on the other seat's turn");
+    AlignHands("before a move");
+    const rules::Phase phase = deal_.phase();
+    std::string why;
+    if (!deal_.Apply(move, &why))
+        Fault("seat " + std::to_string(s) + " made a move the rules refuse: " +
+              rules::MoveName(move) + " in the " + rules::PhaseName(phase) + " (" + why + ")");
+    Mirror(s, move);
+    AlignHands("after a move");
+    const bool brought =
+        move.kind == rules::MoveKind::kTakePile || move.kind == rules::MoveKind::kDrawStock;
+    return brought ? CardOf(deal_.hand(s).back()) : nullptr;
+}
+
+void Table::Mirror(int s, rules::Move move) {
+    switch (move.kind) {
+        case rules::MoveKind::kTakePile: {
+            // The model puts the card it hands over at the end of the hand.
+            Card* card = CardOf(deal_.hand(s).back());
+            seats_[1 - s].player.opponentTakenCards.push_back(card);
+            Add(s, card);
+            break;
+        }
+        case rules::MoveKind::kDrawStock:
+            Add(s, CardOf(deal_.hand(s).back()));
+            break;
+        case rules::MoveKind::kDiscard: {
+            Card* card = CardOf(move.card);
+            Remove(s, card);
+            RemoveByName(seats_[1 - s].player.opponentTakenCards, card);
+            break;
+        }
+        case rules::MoveKind::kClose:
+            if (!deal_.closingCardOnPile() && deal_.closingCard() != rules::kNoCard)
+                Remove(s, CardOf(deal_.closingCard()));
+            break;
+        case rules::MoveKind::kLayOff: {
+            Card* card = CardOf(move.card);
+            Remove(s, card);
+            Add(deal_.closer(), card);
+            break;
+        }
+        case rules::MoveKind::kPass:
+        case rules::MoveKind::kEndTurn:
+        case rules::MoveKind::kEndLayOffs:
+            break;
+    }
+    ShowPiles();
+}
+
+void Table::ShowPiles() {
+    pile_.clear();
+    for (rules::CardId id : deal_.pile())
+        pile_.push_back(CardOf(id));
+    stock_.clear();
+    for (rules::CardId id : deal_.stock())
+        stock_.push_back(CardOf(id));
+}
+
 void Table::Take(int s) {
     if (tally_) ++tally_->pileTakes[s];
-    Card* card = pile_.back();
-    NoteTake(s, card);
-    pile_.pop_back();
-    seats_[1 - s].player.opponentTakenCards.push_back(card);
-    Add(s, card);
+    NoteTake(s, pile_.back());
+    Play(s, rules::MoveKind::kTakePile);
 }
 
 void Table::StartFilters(Card* upcard) {
@@ -296,9 +380,7 @@ void Table::CountCloseOnTake(int s, const Card* top) {
 void Table::Discard(int s, Card* card) {
     if (tally_ && cardset::BitOf(card) >= 0) CountFeeding(s, card);
     NoteThrow(s, card);
-    Remove(s, card);
-    pile_.push_back(card);
-    RemoveByName(seats_[1 - s].player.opponentTakenCards, card);
+    Play(s, rules::MoveKind::kDiscard, card);
 }
 
 std::string Table::AskTimed(int s, Question q) {
@@ -327,9 +409,25 @@ bool Table::Decide(int s, Question q) {
     return answer == "take" || answer == "close";
 }
 
-int Table::FinishTurn(int s) {
+void Table::ThrowOrClose(int s, Card* card) {
+    if (card) {
+        Discard(s, card);
+        return;
+    }
+    // Nothing the strategy may throw: every card it keeps is melded.
+    if (deal_.MayClose()) {
+        Play(s, rules::MoveKind::kClose);
+        return;
+    }
+    Discard(s, CardOf(deal_.analysis(s).CloseCard()));
+}
+
+void Table::FinishTurn(int s) {
     Player& p = seats_[s].player;
-    if (Decide(s, Question::Close)) return 1;
+    if (Decide(s, Question::Close)) {
+        Play(s, rules::MoveKind::kClose);
+        return;
+    }
     Card* card = nullptr;
     if (seats_[s].seat.kind == Kind::Simple) {
         card = human_driver::HighestDeadwoodCard(p);
@@ -338,174 +436,198 @@ int Table::FinishTurn(int s) {
         for (Card* c : p.playerHandAux)
             if (c->name == name) card = c;
     }
-    if (!card) return 1;  // every card melded: the hand can close
-    Discard(s, card);
-    return 0;
+    ThrowOrClose(s, card);
 }
 
-int Table::UpcardOffer(int starter, bool& bothPassed) {
-    bothPassed = false;
-    for (int k = 0; k < 2; ++k) {
-        const int s = k == 0 ? starter : 1 - starter;
-        if (Decide(s, Question::Take)) {
-            Take(s);
-            if (FinishTurn(s)) return 10 + s;
-            return 20 + (1 - s);  // the other seat plays next
-        }
-        NotePass(s, pile_.back());
+void Table::UpCardOffer(int s) {
+    if (Decide(s, Question::Take)) {
+        Take(s);  // the seat throws in its next step
+        return;
     }
-    bothPassed = true;
-    return 20 + starter;
+    NotePass(s, pile_.back());
+    Play(s, rules::MoveKind::kPass);
 }
 
-int Table::CpuTurn(int s) {
+void Table::CpuTurn(int s) {
     CpuPlayer& cpu = seats_[s].player;
-    if (Decide(s, Question::Close)) return 1;
-    if (!pile_.empty() && Decide(s, Question::Take)) {
+    if (Decide(s, Question::Close)) {
+        Play(s, rules::MoveKind::kClose);
+        return;
+    }
+    // The up-card both sides passed on is not seat 0's to take: it is not asked.
+    const bool mayTake = deal_.MayTakePile();
+    if (mayTake && Decide(s, Question::Take)) {
         const int melded = cpu.bestPlay->meldedCards;
         Card* top = pile_.back();
-        Add(s, top);
+        Add(s, top);  // on trial: the card stays on the pile unless it is kept
         const std::string name = AskTimed(s, Question::Throw);
         if (Decide(s, Question::Close)) {
             if (tally_) CountCloseOnTake(s, top);
-            pile_.pop_back();
-            seats_[1 - s].player.opponentTakenCards.push_back(top);
-            return 1;
+            Remove(s, top);
+            Play(s, rules::MoveKind::kTakePile);
+            Play(s, rules::MoveKind::kClose);
+            return;
         }
         if (cpu.bestPlay->meldedCards > melded) {
             NoteTake(s, top);
-            pile_.pop_back();
-            seats_[1 - s].player.opponentTakenCards.push_back(top);
+            Remove(s, top);
+            Play(s, rules::MoveKind::kTakePile);
             if (tally_) ++tally_->pileTakes[s];
             Card* card = nullptr;
             for (Card* c : cpu.playerHandAux)
                 if (c->name == name) card = c;
-            if (!card) return 1;
-            Discard(s, card);
-            return 0;
+            ThrowOrClose(s, card);
+            return;
         }
         Remove(s, top);
     }
     // A top discard still on the pile was passed on: the history filter learns from it.
-    if (!pile_.empty()) NotePass(s, pile_.back());
-    Card* drawn = stock_.back();
-    stock_.pop_back();
-    NoteDraw(s, drawn);
-    Add(s, drawn);
-    return FinishTurn(s);
+    if (mayTake) NotePass(s, pile_.back());
+    NoteDraw(s, Play(s, rules::MoveKind::kDrawStock));
+    FinishTurn(s);
 }
 
-int Table::SimpleTurn(int s, bool bothPassed) {
+void Table::SimpleTurn(int s) {
     Player& p = seats_[s].player;
-    if (p.CanClose()) return 1;
-    const bool mayTake = !pile_.empty() && !(pile_.size() == 1 && bothPassed);
+    if (p.CanClose()) {
+        Play(s, rules::MoveKind::kClose);
+        return;
+    }
+    const bool mayTake = deal_.MayTakePile();
     if (mayTake && human_driver::LowersDeadwood(p, pile_.back())) {
         Take(s);
     } else {
         if (mayTake) NotePass(s, pile_.back());
-        Card* drawn = stock_.back();
-        stock_.pop_back();
-        NoteDraw(s, drawn);
-        Add(s, drawn);
+        NoteDraw(s, Play(s, rules::MoveKind::kDrawStock));
     }
-    return FinishTurn(s);
+    FinishTurn(s);
 }
 
-int Table::Turn(int s, bool bothPassed) {
-    if (seats_[s].seat.kind == Kind::Simple) return SimpleTurn(s, bothPassed);
-    return CpuTurn(s);
+void Table::Turn(int s) {
+    if (seats_[s].seat.kind == Kind::Simple)
+        SimpleTurn(s);
+    else
+        CpuTurn(s);
 }
 
-void Table::ResetDeal() {
-    for (SeatPlayer& seat : seats_) {
-        seat.player.ResetRound();
-        seat.player.ResetAI();
-    }
-    ai::CardList order;
-    for (auto& card : deck_)
-        order.push_back(card.get());
-    std::shuffle(order.begin(), order.end(), random_);
-    stock_.clear();
-    pile_.clear();
-    for (int i = 0; i < 20; ++i)
-        seats_[i % 2].player.playerHand.pushBack(order[static_cast<std::size_t>(i)]);
-    for (SeatPlayer& seat : seats_)
-        seat.player.FindBestPlay();
-    pile_.push_back(order[20]);
-    for (std::size_t i = 21; i < order.size(); ++i)
-        stock_.push_back(order[i]);
-    StartFilters(order[20]);
-}
-
-void Table::Close(int s, MatchTally& tally) {
-    Player& closer = seats_[s].player;
-    Player& defender = seats_[1 - s].player;
-    rules::CloseType type = rules::CloseType::kKnock;
-    if (closer.playerHand.size() == 11 && closer.BigGin()) {
-        type = rules::CloseType::kBigGin;
-    } else {
-        if (closer.playerHand.size() == 11) {
-            if (Card* laid = closer.GetCardCloseGame()) Remove(s, laid);
-        }
-        if (closer.Gin()) type = rules::CloseType::kGin;
-    }
-    const int closerDeadwood = closer.GetDeadwood();
-    if (type == rules::CloseType::kKnock) {
-        for (bool laid = true; laid;) {
-            laid = false;
-            for (int index : defender.GetListIndexOfDeadwoodCards()) {
-                Card* card = defender.playerHandAux[static_cast<std::size_t>(index)];
-                if (!closer.CardCanCombineWithClosePlay(card)) continue;
-                Add(s, card);
-                Remove(1 - s, card);
-                laid = true;
-                break;
-            }
+// The defender lays off a loose card that fits the closer's melds, one at a
+// time, looking again after each: a card laid off may make room for another.
+void Table::LayOffs(int s) {
+    for (bool laid = true; laid;) {
+        laid = false;
+        Player& defender = seats_[s].player;
+        for (int index : defender.GetListIndexOfDeadwoodCards()) {
+            Card* card = defender.playerHandAux[static_cast<std::size_t>(index)];
+            if (!deal_.MayLayOff(card->id)) continue;
+            Play(s, rules::MoveKind::kLayOff, card);
+            laid = true;
+            break;
         }
     }
-    const rules::DealScore score = rules::ScoreDeal(type, closerDeadwood, defender.GetDeadwood());
-    const int scorer = score.closerScores ? s : 1 - s;
-    if (type != rules::CloseType::kKnock)
+    Play(s, rules::MoveKind::kEndLayOffs);
+}
+
+// The harness's own seeded shuffle of the ids, laid out as it has always dealt
+// its cards: alternately to the seats, the next one up, and the stock drawn from
+// the shuffle's end, so that a seed deals what it always dealt.
+rules::DeckOrder Table::ShuffledOrder() {
+    std::vector<rules::CardId> ids(deck_.size());
+    std::iota(ids.begin(), ids.end(), 0);
+    std::shuffle(ids.begin(), ids.end(), random_);
+    rules::DeckOrder order;
+    order.size = static_cast<int>(ids.size());
+    std::size_t place = 0;
+    for (std::size_t side = 0; side < 2; ++side)
+        for (std::size_t i = 0; i < rules::kHandSize; ++i)
+            order.cards[place++] = ids[2 * i + side];
+    order.cards[place++] = ids[2 * rules::kHandSize];
+    for (std::size_t i = ids.size(); i > 2 * rules::kHandSize + 1; --i)
+        order.cards[place++] = ids[i - 1];
+    return order;
+}
+
+void Table::StartDeal(const rules::DeckOrder& order, int starter) {
+    deal_.Start(order, starter);
+    for (int s = 0; s < 2; ++s) {
+        CpuPlayer& p = seats_[s].player;
+        p.ResetRound();
+        p.ResetAI();
+        p.totalPoints = deal_.match().points[s];
+        for (rules::CardId id : deal_.hand(s))
+            p.playerHand.pushBack(CardOf(id));
+        p.FindBestPlay();
+    }
+    ShowPiles();
+    StartFilters(CardOf(deal_.upCard()));
+}
+
+void Table::Score(MatchTally& tally) {
+    const int s = deal_.closer();
+    const rules::DealScore& score = deal_.score();
+    const int scorer = deal_.scorer();
+    if (deal_.closeType() != rules::CloseType::kKnock)
         ++tally.gins[s];
     else if (score.undercut)
         ++tally.undercuts[scorer];
     else
         ++tally.knocks[s];
-    seats_[scorer].player.totalPoints += score.points;
     tally.dealPoints[scorer] += score.points;
     ++tally.dealsWon[scorer];
 }
 
+void Table::PlayDeal(const rules::DeckOrder& order, int starter, MatchTally& tally) {
+    struct Counting {
+        MatchTally*& into;
+        ~Counting() { into = nullptr; }
+    } counting{tally_};
+    tally_ = &tally;
+    StartDeal(order, starter);
+    while (!deal_.Over()) {
+        const int s = deal_.turn();
+        if (script) {
+            Play(s, script(s, deal_));
+            continue;
+        }
+        switch (deal_.phase()) {
+            case rules::Phase::kUpCardOffer:
+                UpCardOffer(s);
+                break;
+            case rules::Phase::kDraw:
+                Turn(s);
+                break;
+            case rules::Phase::kDiscard:
+                FinishTurn(s);
+                break;
+            case rules::Phase::kAfterDiscard:
+                Play(s, rules::MoveKind::kEndTurn);
+                break;
+            case rules::Phase::kLayOff:
+                LayOffs(s);
+                break;
+            case rules::Phase::kScored:
+            case rules::Phase::kDrawn:
+                break;
+        }
+    }
+    if (deal_.phase() == rules::Phase::kDrawn)
+        ++tally.drawn;  // the same seat starts again
+    else
+        Score(tally);
+    for (int s = 0; s < 2; ++s)
+        seats_[s].player.totalPoints = deal_.match().points[s];
+}
+
 MatchTally Table::PlayMatch(int starter) {
     MatchTally tally;
-    tally_ = &tally;
-    for (SeatPlayer& seat : seats_)
-        seat.player.totalPoints = 0;
-    while (seats_[0].player.totalPoints <= 99 && seats_[1].player.totalPoints <= 99) {
+    deal_.ResetMatch();
+    while (deal_.match().Winner() < 0) {
         ++tally.deals;
-        ResetDeal();
-        bool bothPassed = false;
-        const int offer = UpcardOffer(starter, bothPassed);
-        int closer = offer >= 10 && offer < 20 ? offer - 10 : -1;
-        int s = offer >= 20 ? offer - 20 : -1;
-        for (int turns = 0; closer < 0; ++turns) {
-            const bool drawn = stock_.size() <= 2 && seats_[0].player.playerHand.size() == 10 &&
-                               seats_[1].player.playerHand.size() == 10;
-            if (drawn || turns > kMaxTurns) break;
-            if (Turn(s, bothPassed)) closer = s;
-            s = 1 - s;
-        }
-        if (closer < 0) {
-            ++tally.drawn;
-            continue;  // the same seat starts again
-        }
-        Close(closer, tally);
-        starter = 1 - closer;
+        PlayDeal(ShuffledOrder(), starter, tally);
+        if (deal_.closer() >= 0) starter = 1 - deal_.closer();
     }
-    tally_ = nullptr;
-    tally.winner = seats_[0].player.totalPoints > 99 ? 0 : 1;
+    tally.winner = deal_.match().Winner();
     for (int k = 0; k < 2; ++k)
-        tally.points[k] = seats_[k].player.totalPoints;
+        tally.points[k] = deal_.match().points[k];
     return tally;
 }
 

@@ -1,10 +1,24 @@
 #pragma once
 // Whole matches between two computer seats without the table scene: the same
-// computer player, strategies and hand analysis the table uses, and the
-// table's order of play (the up-card offer, a pile card kept only when it
-// melds more, the drawn deal with two cards left, lay-offs after a knock, the
-// scoring and the match to more than 99 points). Fast enough to weigh a
-// strategy over thousands of matches; the table itself is checked elsewhere.
+// computer player, strategies and hand analysis the table uses, and the deal
+// played on the same rules model as the table's (rules::Deal), so that every
+// move is one the table would allow and the order of play is the table's: the
+// up-card offer, a pile card kept only when it melds more, the deal drawn with
+// two cards left in the stock or after 20 turns without a stock draw, the
+// close (knock, gin or big gin as the model judges the hand), lay-offs after a
+// knock, the scoring and the match to more than 99 points. Fast enough to weigh
+// a strategy over thousands of matches; the table itself is checked elsewhere.
+//
+// Seat s plays side s of the model, and side 0 is the person's side: the one
+// rule that differs between the sides, that the up-card both sides passed on
+// may not be the first draw, binds seat 0 and not seat 1. velantra-duel puts
+// the seat it measures (the Master) in seat 0.
+//
+// Each seat's computer player keeps its own hand of cards, mirrored by id from
+// the model after every move, and is asked its questions in the order the
+// harness has always asked them. A move the model refuses is a fault of the
+// harness: it throws std::logic_error with the model's reason, and the match
+// goes no further.
 //
 // A seat plays as the Master opponent, as one of the five levels, or by the
 // plain strategy the table tests give the human.
@@ -17,6 +31,7 @@
 
 #include "ai/cpu_player.h"
 #include "engine/ref.h"
+#include "rules/deal.h"
 #include "tools/hand_filter.h"
 
 namespace duel {
@@ -131,10 +146,20 @@ class Table {
     }
     // Plays one whole match; `starter` deals first to seat 0 or 1.
     MatchTally PlayMatch(int starter);
+    // Plays one deal from `order` on the match as it stands, `starter`
+    // deciding first on the up-card, and adds it to `tally`; PlayMatch deals
+    // its own shuffles through it.
+    void PlayDeal(const rules::DeckOrder& order, int starter, MatchTally& tally);
+    // The model of the deal last played, and of its match.
+    const rules::Deal& deal() const { return deal_; }
 
     // Called before every question to a Master seat, with the seat and the
     // whole table; tests copy positions from here.
     std::function<void(CpuPlayer&, Question, const TableState&)> onMasterQuestion;
+    // For tests: when set, every move of both seats is this one's choice, not
+    // their strategies', applied and mirrored as theirs are (nothing is asked,
+    // filtered or counted but the deal's outcome).
+    std::function<rules::Move(int seat, const rules::Deal& deal)> script;
     // For measuring only: a Master seat also follows the deal's history with
     // a particle filter of this many hands (0: off), see hand_filter.h.
     int filterParticles = 0;
@@ -151,13 +176,22 @@ class Table {
         CpuPlayer player;
     };
 
-    void ResetDeal();
-    // 0 the deal goes on, 1 the seat closed.
-    int UpcardOffer(int starter, bool& bothPassed);
-    int Turn(int s, bool bothPassed);
-    int FinishTurn(int s);
-    int CpuTurn(int s);
-    int SimpleTurn(int s, bool bothPassed);
+    // The next deal's deck from the harness's seeded shuffle.
+    rules::DeckOrder ShuffledOrder();
+    void StartDeal(const rules::DeckOrder& order, int starter);
+    // Each plays the side to move through one step of the deal: the up-card
+    // decision, a turn from its draw to its discard or close, the discard
+    // after a taken up-card, the lay-offs.
+    void UpCardOffer(int s);
+    void Turn(int s);
+    void FinishTurn(int s);
+    void CpuTurn(int s);
+    void SimpleTurn(int s);
+    void LayOffs(int s);
+    // The thrown card, or with none the close, or when the model does not let
+    // the hand close, the card a close would lay down (as the table does).
+    void ThrowOrClose(int s, Card* card);
+    void Score(MatchTally& tally);
     bool Decide(int s, Question q);
     std::string AskTimed(int s, Question q);
     // The Master's discard weighed over hands drawn from its history filter.
@@ -168,10 +202,28 @@ class Table {
     void CountCloseOnTake(int s, const Card* top);
     void Add(int s, Card* card);
     void Remove(int s, Card* card);
-    void Close(int s, MatchTally& tally);
 
-    std::vector<engine::RefPtr<Card>> deck_;
+    // The one way a move is made: applied to the model (a refusal throws),
+    // then mirrored onto the seats' hands and the pile and stock they are
+    // shown. Returns the card a take or a draw brought into the hand.
+    Card* Play(int s, rules::Move move);
+    Card* Play(int s, rules::MoveKind kind, const Card* card = nullptr) {
+        return Play(s, rules::Move{kind, card ? card->id : rules::kNoCard});
+    }
+    void Mirror(int s, rules::Move move);
+    void ShowPiles();
+    // The model judges each hand in the order its seat holds it (ties, such as
+    // which of two loose kings a close lays down, go by that order); a seat
+    // that holds other cards than its side of the model is a fault.
+    void AlignHands(const char* when);
+    [[noreturn]] void Fault(const std::string& what) const;
+    Card* CardOf(rules::CardId id) const;
+
+    std::vector<engine::RefPtr<Card>> deck_;  // by card id
     SeatPlayer seats_[2];
+    rules::Deal deal_;
+    std::vector<rules::CardId> held_;  // a seat's hand as ids, kept from move to move
+    // The model's stock and pile as cards, for the questions.
     ai::CardList stock_;
     ai::CardList pile_;
     std::mt19937_64 random_;
