@@ -1,12 +1,14 @@
 #include "tools/sim/match_runner.h"
 
 #include <cstdio>
+#include <optional>
 #include <random>
 
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/engine.h"
 #include "table/hello_world.h"
 #include "tools/human_driver.h"
+#include "tools/sim/table_moves.h"
 #include "tools/table_invariants.h"
 
 namespace sim {
@@ -142,6 +144,12 @@ MatchResult Runner::PlayMatch(const MatchSetup& setup, const FrameHook& beforeFr
                                           : human_driver::HumanDriver(h, setup.humanLevel);
     table_invariants::Checker invariants(h, backend_);
     Tally tally(h, r);
+    std::optional<TableMoves> moves;
+    if (setup.log) moves.emplace(*setup.log);
+    auto observe = [&] {
+        tally.observe();
+        if (moves) moves->Observe(h);
+    };
     int shotState = -1, deal = 0;
     auto fail = [&](const std::string& what) {
         r.fault = what;
@@ -175,7 +183,7 @@ MatchResult Runner::PlayMatch(const MatchSetup& setup, const FrameHook& beforeFr
                 director.touchEnded(tap->point);
             }
             human.made(*tap);
-            tally.observe();
+            observe();
             if (setup.check) {
                 const std::string broke = invariants.check();
                 if (!broke.empty()) fail(broke + " (after the tap: " + tap->what + ")");
@@ -184,7 +192,7 @@ MatchResult Runner::PlayMatch(const MatchSetup& setup, const FrameHook& beforeFr
         if (beforeFrame && beforeFrame(h)) break;
         director.step(dt);
         human.tick(dt);
-        tally.observe();
+        observe();
         if (setup.check && r.fault.empty()) {
             const std::string broke = invariants.check();
             if (!broke.empty()) fail(broke);

@@ -17,6 +17,8 @@ class HeadlessBackend;
 
 namespace sim {
 
+class MatchLog;
+
 struct MatchSetup {
     // -1: the plain strategy; human_driver::kMasterLevel: the Master opponent
     // (on the human side a mirror of the hand plays it).
@@ -35,6 +37,9 @@ struct MatchSetup {
     bool drags = false;
     std::string shotsDir;     // a PNG each time gameState changes, when set
     std::string shotsPrefix;  // file names begin with it (the match)
+    // When set, the match's deals and moves are recorded into it, as the
+    // deal model tells them (tools/sim/match_log.h).
+    MatchLog* log = nullptr;
 };
 
 // What one side did in a match.

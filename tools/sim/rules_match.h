@@ -1,0 +1,51 @@
+#pragma once
+// Whole matches on the deal model alone: the computer's seat (ai/computer_seat.h)
+// against the person's strategies (tools/sim/model_human.h), the table's order
+// of a deal, the table's shuffles and the table's match, without a scene, an
+// engine or a frame. A match of the same setup is the match the table plays;
+// `velantra-sim --compare` plays both and lays them side by side.
+//
+// The deck is shuffled as the table shuffles it: from one Mersenne Twister
+// seeded by the match's seed, three shuffles before each deal (the two of the
+// table's ResetRound and the one of its shuffle step), each of the deck as the
+// last deal left it.
+//
+// A runner holds the match's cards and may play one match after another; one
+// runner per thread.
+#include <string>
+#include <vector>
+
+#include "ai/computer_seat.h"
+#include "engine/ref.h"
+#include "rules/deal.h"
+#include "tools/sim/match_log.h"
+#include "tools/sim/match_runner.h"
+
+namespace sim {
+
+class ModelHuman;
+
+class RulesRunner {
+  public:
+    RulesRunner();
+    ~RulesRunner();
+    RulesRunner(const RulesRunner&) = delete;
+    RulesRunner& operator=(const RulesRunner&) = delete;
+
+    // Plays the match of `setup` (its levels, jokers, starter, seed and
+    // check); the frames, speed, drags and shots are the table's and not read.
+    // The following of the table's Hint cannot be played here: that is a fault.
+    MatchResult PlayMatch(const MatchSetup& setup);
+
+  private:
+    std::vector<engine::RefPtr<Card>> owned_;
+    ai::CardsById cards_{};
+};
+
+// The model's invariants after a move: every dealt card in one place, the
+// hands as the phase holds them, the stored form read back the same, and the
+// score adding up to `points` (the deals' scores so far in the match). Empty
+// when all hold, else the first that does not.
+std::string CheckModel(const rules::Deal& deal, const int points[2]);
+
+}  // namespace sim
