@@ -4,13 +4,59 @@
 
 namespace ai {
 
+namespace {
+
+rules::CardSet SetOfCards(const Player& player) {
+    rules::CardSet set = 0;
+    for (const Card* c : player.playerHand)
+        set |= rules::Bit(c->id);
+    return set;
+}
+
+void SyncHand(rules::Deal& deal, int side, const Player& p, std::vector<rules::CardId>& order) {
+    const std::span<const rules::CardId> analysed = p.analysis().workingCopy();
+    rules::CardSet read = 0;
+    for (rules::CardId id : analysed)
+        read |= rules::Bit(id);
+    const bool fresh = analysed.size() == p.playerHand.size() && SetOfCards(p) == read;
+    order.clear();
+    if (fresh) {
+        order.assign(analysed.begin(), analysed.end());
+    } else {
+        for (const Card* c : p.playerHand)
+            order.push_back(c->id);
+    }
+    if (order != deal.hand(side)) deal.Reorder(side, order);
+}
+
+}  // namespace
+
 rules::CardId IdOfCard(const Card* card) {
     return card ? card->id : rules::kNoCard;
 }
 
+void SyncHands(rules::Deal& deal, const Player& person, const Player& computer,
+               std::vector<rules::CardId>& scratch) {
+    SyncHand(deal, rules::kHuman, person, scratch);
+    SyncHand(deal, rules::kComputer, computer, scratch);
+}
+
+bool ApplyAtTable(rules::Deal& deal, rules::Move move, const Player& person, const Player& computer,
+                  std::vector<rules::CardId>& scratch, std::string* why) {
+    SyncHands(deal, person, computer, scratch);
+    return deal.Apply(move, why);
+}
+
+bool HoldsSameCards(const Player& player, const std::vector<rules::CardId>& hand) {
+    rules::CardSet held = 0;
+    for (rules::CardId id : hand)
+        held |= rules::Bit(id);
+    return hand.size() == player.playerHand.size() && SetOfCards(player) == held;
+}
+
 ComputerSeat::ComputerSeat(CpuPlayer& cpu, const CardsById& cards) : cpu_(cpu), cards_(cards) {
     pile_.reserve(rules::kCardsWithJokers);
-    order_.reserve(24);
+    scratch_.reserve(24);
 }
 
 void ComputerSeat::StartDeal(const rules::Deal& deal) {
@@ -18,7 +64,6 @@ void ComputerSeat::StartDeal(const rules::Deal& deal) {
     cpu_.ResetAI();
     for (rules::CardId id : deal.hand(rules::kComputer))
         cpu_.playerHand.pushBack(CardOf(id));
-    cpu_.FindBestPlay();
 }
 
 bool ComputerSeat::ToMove(const rules::Deal& deal) {
@@ -26,14 +71,6 @@ bool ComputerSeat::ToMove(const rules::Deal& deal) {
     const rules::Phase p = deal.phase();
     return p == rules::Phase::kUpCardOffer || p == rules::Phase::kDraw ||
            p == rules::Phase::kDiscard;
-}
-
-bool ComputerSeat::MirrorsModel(const rules::Deal& deal) const {
-    const std::vector<rules::CardId>& hand = deal.hand(rules::kComputer);
-    if (hand.size() != cpu_.playerHand.size()) return false;
-    for (std::size_t i = 0; i < hand.size(); ++i)
-        if (cpu_.playerHand[i] != CardOf(hand[i])) return false;
-    return true;
 }
 
 void ComputerSeat::ReadTable(const rules::Deal& deal) {
@@ -47,8 +84,14 @@ void ComputerSeat::ReadTable(const rules::Deal& deal) {
     personPoints_ = deal.match().points[rules::kHuman];
 }
 
+void ComputerSeat::Sync(rules::Deal& deal) {
+    if (person_) SyncHand(deal, rules::kHuman, *person_, scratch_);
+    SyncHand(deal, rules::kComputer, cpu_, scratch_);
+}
+
 bool ComputerSeat::Apply(rules::Deal& deal, rules::Move move, SeatStep& step) {
     if (!step.fault.empty()) return false;
+    Sync(deal);
     if (!deal.Apply(move, &why_)) {
         step.fault = "the model refused the computer's " + rules::MoveName(move) + ": " + why_;
         return false;
@@ -72,11 +115,9 @@ SeatStep ComputerSeat::Move(rules::Deal& deal) {
 void ComputerSeat::OfferDecision(rules::Deal& deal, SeatStep& step) {
     if (pile_.empty()) return;
     Card* up = pile_.back();
-    if (!cpu_.IsValidCard(up, pile_)) {
-        Apply(deal, {rules::MoveKind::kPass}, step);
-        return;
-    }
-    if (!Apply(deal, {rules::MoveKind::kTakePile}, step)) return;
+    const bool take = cpu_.IsValidCard(up, pile_);
+    if (!Apply(deal, {take ? rules::MoveKind::kTakePile : rules::MoveKind::kPass}, step)) return;
+    if (!take) return;
     cpu_.playerHand.pushBack(up);
     cpu_.FindBestPlay();
 }
@@ -91,12 +132,19 @@ void ComputerSeat::Turn(rules::Deal& deal, SeatStep& step) {
     if (cpu_.playerHand.size() == rules::kHandSize + 1) {
         Card* card = cpu_.ThrowCard(pile_, personPoints_);
         if (!card) {
-            // Nothing to throw means every card is melded: close rather than wait.
-            Close(deal, step);
-            return;
+            // Nothing the strategy may throw: every card it keeps is melded,
+            // and the hand closes, or, were the rules not to let it, throws the
+            // card a close would lay down.
+            Sync(deal);
+            if (deal.MayClose()) {
+                Close(deal, step);
+                return;
+            }
+            card = CardOf(deal.analysis(rules::kComputer).CloseCard());
+            if (!card) card = cpu_.playerHand.back();
         }
+        if (!Apply(deal, {rules::MoveKind::kDiscard, IdOfCard(card)}, step)) return;
         cpu_.playerHand.eraseObject(card);
-        Apply(deal, {rules::MoveKind::kDiscard, IdOfCard(card)}, step);
         step.laidOut = true;
         return;
     }
@@ -116,16 +164,16 @@ void ComputerSeat::DrawOrTake(rules::Deal& deal, SeatStep& step) {
             if (!Apply(deal, {rules::MoveKind::kTakePile}, step)) return;
             Close(deal, step);
             cpu_.FindBestPlay();
-            SortHand(deal, step);
+            SortHand(step);
             return;
         }
         if (cpu_.bestPlay->meldedCards > meldedBefore && thrown) {
             // Taking it melds more: keep it and throw at once.
             if (!Apply(deal, {rules::MoveKind::kTakePile}, step)) return;
-            cpu_.playerHand.eraseObject(thrown);
             if (!Apply(deal, {rules::MoveKind::kDiscard, IdOfCard(thrown)}, step)) return;
+            cpu_.playerHand.eraseObject(thrown);
             cpu_.FindBestPlay();
-            SortHand(deal, step);
+            SortHand(step);
             return;
         }
         // It would meld nothing more: it stays on the pile and the stock is drawn.
@@ -140,30 +188,28 @@ void ComputerSeat::DrawOrTake(rules::Deal& deal, SeatStep& step) {
     if (!Apply(deal, {rules::MoveKind::kDrawStock}, step)) return;
     cpu_.playerHand.pushBack(CardOf(drawn));
     cpu_.FindBestPlay();
-    SortHand(deal, step);
+    SortHand(step);
 }
 
-// CpuCloseGame: the kind of close and the closing card are the table's, and
-// the model must close the same way.
+// CpuCloseGame: the model closes first, then the table lays its closing card
+// down; the kind of close, the card and the deadwood must agree.
 void ComputerSeat::Close(rules::Deal& deal, SeatStep& step) {
+    if (!Apply(deal, {rules::MoveKind::kClose}, step)) return;
     const rules::CloseType type = cpu_.BigGin() ? rules::CloseType::kBigGin
                                   : cpu_.Gin()  ? rules::CloseType::kGin
                                                 : rules::CloseType::kKnock;
-    rules::CardId closing = deal.PileTop();
-    bool laidDown = false;
+    rules::CardId closing = deal.closingCardOnPile() ? deal.closingCard() : rules::kNoCard;
     if (type != rules::CloseType::kBigGin && cpu_.playerHand.size() == rules::kHandSize + 1) {
         if (Card* card = cpu_.GetCardCloseGame()) {
             closing = IdOfCard(card);
-            laidDown = true;
             cpu_.playerHand.eraseObject(card);
             cpu_.FindBestPlay();
             step.laidOut = true;
         }
     }
     const int deadwood = cpu_.GetDeadwood();
-    if (!Apply(deal, {rules::MoveKind::kClose}, step)) return;
     if (deal.closeType() != type || deal.closingCard() != closing ||
-        deal.closingCardOnPile() == laidDown || deal.closerDeadwood() != deadwood)
+        deal.closerDeadwood() != deadwood)
         step.fault = "the model closed the computer's deal otherwise: " +
                      std::to_string(static_cast<int>(deal.closeType())) + " with " +
                      rules::NameOf(deal.closingCard()) + " and " +
@@ -174,30 +220,24 @@ void ComputerSeat::Close(rules::Deal& deal, SeatStep& step) {
     if (type != rules::CloseType::kKnock) cpu_.FindBestPlay();
 }
 
-// SortHandCpu: the melds first, then the other cards by rank; the model takes
-// the new order.
-void ComputerSeat::SortHand(rules::Deal& deal, SeatStep& step) {
+// SortHandCpu: the melds first, then the other cards by rank.
+void ComputerSeat::SortHand(SeatStep& step) {
     cpu_.SortByMelds(true, false);
-    order_.clear();
-    for (Card* card : cpu_.playerHand)
-        order_.push_back(IdOfCard(card));
-    if (!deal.Reorder(rules::kComputer, order_) && step.fault.empty())
-        step.fault = "the model refused the computer's hand order";
     step.sorted = true;
 }
 
-SeatStep ComputerSeat::ShowHand(rules::Deal& deal) {
+SeatStep ComputerSeat::ShowHand() {
     SeatStep step;
     cpu_.FindBestPlay();
-    SortHand(deal, step);
+    SortHand(step);
     return step;
 }
 
-SeatStep ComputerSeat::TakeLaidOff(rules::Deal& deal, rules::CardId card) {
+SeatStep ComputerSeat::TakeLaidOff(rules::CardId card) {
     SeatStep step;
     cpu_.playerHand.pushBack(CardOf(card));
     cpu_.FindBestPlay();
-    SortHand(deal, step);
+    SortHand(step);
     return step;
 }
 
@@ -216,7 +256,7 @@ bool ComputerSeat::LayOffRound(rules::Deal& deal, const std::function<bool(rules
         cpu_.FindBestPlay();
         any = true;
     }
-    SortHand(deal, step);
+    SortHand(step);
     return any;
 }
 

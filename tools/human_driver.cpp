@@ -11,7 +11,9 @@ namespace {
 
 // After a human knock the computer lays off by itself and the table sorts both
 // hands again whenever their moves end, so it never comes to rest: Continue
-// once the lay-offs have had this long.
+// once this long has passed without a card laid off. (Counted from the last
+// card, not from the first round: at a slow game speed the rounds are more
+// than a second apart, and a person waits for the computer to finish.)
 constexpr float kLayOffSeconds = 3;
 
 bool contains(const std::vector<const Card*>& list, const Card* c) {
@@ -121,7 +123,9 @@ void HumanDriver::made(const Tap& t) {
 void HumanDriver::tick(float dt) {
     const bool layingOff = h_.gameState == table_state::kLayingOff &&
                            h_.closer == table_side::kHuman && !h_.revealPending;
-    restingInLayOff_ = layingOff ? restingInLayOff_ + dt : 0;
+    const std::size_t cards = h_.cpu.playerHand.size();
+    restingInLayOff_ = layingOff && cards == layOffCards_ ? restingInLayOff_ + dt : 0;
+    layOffCards_ = cards;
     if (h_.gameState != table_state::kLayingOff) tried_.clear();
     watchPile();
 }

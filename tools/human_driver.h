@@ -89,6 +89,7 @@ class HumanDriver {
     std::vector<Card*> takenByCpu_;
     std::vector<Card*> lastPile_;
     float restingInLayOff_ = 0;
+    std::size_t layOffCards_ = 0;  // the computer's cards when last looked at
 };
 
 }  // namespace human_driver

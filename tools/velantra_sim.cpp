@@ -5,24 +5,32 @@
 //
 // Matches run in parallel in worker processes (--jobs): the engine is one per
 // process (`Engine::current()`), so a process, not a thread, holds each table.
+// On the deal model alone (--rules) there is no engine: the matches run on
+// threads. --compare plays every match both ways, in the worker processes.
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/human_driver.h"
 #include "tools/out_folder.h"
 #include "tools/sim/fairness.h"
+#include "tools/sim/match_log.h"
 #include "tools/sim/match_runner.h"
 #include "tools/sim/monkey.h"
+#include "tools/sim/rules_match.h"
 #include "tools/sim/summary.h"
 
 namespace {
@@ -49,7 +57,14 @@ const char* const kUsage =
     "  --fps N           frames per second of table time, a power of two (default 8)\n"
     "  --jokers          a deck with the two jokers\n"
     "  --jobs N          matches in parallel, in N worker processes (default: all cores)\n"
+    "                    (with --rules, on N threads)\n"
     "  --check           check the table's invariants every frame and after every tap\n"
+    "                    (with --rules, the deal model's after every move)\n"
+    "  --rules           play on the deal model alone, without the table: the same\n"
+    "                    matches, far faster (not with --human hint, --speed, --fps,\n"
+    "                    --drags or --shots)\n"
+    "  --compare         play every match on the table and on the deal model, and\n"
+    "                    name the first match, deal and move where they differ\n"
     "  --drags           the human side drags its cards where they go instead of tapping\n"
     "                    them (the same moves)\n"
     "  --json FILE       write the summary as JSON\n"
@@ -77,6 +92,10 @@ struct Options {
     std::string shots;
     long fairness = -1;
     long monkey = -1;
+    bool rules = false;
+    bool compare = false;
+    // The last option given that only the table reads: the model refuses it.
+    std::string tableOnly;
 };
 
 int bad(const std::string& what) {
@@ -150,7 +169,9 @@ int parse(int argc, char** argv, Options& o) {
             status = want(0, ~0ull, o.seed);
         } else if (a == "--speed") {
             status = want(0, 10, o.speed);
+            o.tableOnly = a;
         } else if (a == "--fps") {
+            o.tableOnly = a;
             status = want(1, 1024, o.fps);
             if (status < 0 && (o.fps & (o.fps - 1)) != 0)
                 return bad("--fps wants a power of two (8, 16, 32, ...), not " +
@@ -163,6 +184,7 @@ int parse(int argc, char** argv, Options& o) {
             status = want(1, 1000000000, o.monkey);
         } else if (a == "--json" || a == "--shots") {
             if (!value || !*value) return bad(a + " wants a file or folder name");
+            if (a == "--shots") o.tableOnly = a;
             (a == "--json" ? o.json : o.shots) = value;
             ++i;
         } else if (a == "--all-levels") {
@@ -173,6 +195,11 @@ int parse(int argc, char** argv, Options& o) {
             o.jokers = true;
         } else if (a == "--drags") {
             o.drags = true;
+            o.tableOnly = a;
+        } else if (a == "--rules") {
+            o.rules = true;
+        } else if (a == "--compare") {
+            o.compare = true;
         } else if (a == "--check") {
             o.check = true;
         } else {
@@ -190,6 +217,17 @@ int parse(int argc, char** argv, Options& o) {
     if (o.onlyMatch >= 0 && o.allLevels) return bad("--match replays one match of one pair");
     if (o.master && !o.allLevels && o.fairness < 0)
         return bad("--master goes with --all-levels or --fairness (else use --cpu-level master)");
+    if (o.rules || o.compare) {
+        const std::string mode = o.rules ? "--rules" : "--compare";
+        if (o.rules && o.compare) return bad("--rules and --compare: --compare plays both ways");
+        if (o.humanLevel == human_driver::HumanDriver::kFollowsHint)
+            return bad("--human hint follows the table's Hint: not with " + mode);
+        if (o.fairness > 0 || o.monkey > 0)
+            return bad(std::string(o.fairness > 0 ? "--fairness" : "--monkey") +
+                       " asks the table: not with " + mode);
+        if (o.rules && !o.tableOnly.empty())
+            return bad(o.tableOnly + " is the table's: the deal model alone has no frames");
+    }
     if (o.onlyMatch >= o.matches) o.matches = o.onlyMatch + 1;
     if (o.jobs == 0) o.jobs = static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
     return -1;
@@ -207,6 +245,7 @@ struct Record {
     int deals, drawnDeals;
     long turns, frames, faultFrame;
     char fault[400];
+    char difference[600];  // --compare: where the table and the model part, else empty
 };
 
 sim::MatchSetup setupOf(const Options& o, const Job& j) {
@@ -227,8 +266,7 @@ sim::MatchSetup setupOf(const Options& o, const Job& j) {
     return s;
 }
 
-Record play(sim::Runner& runner, const Options& o, const std::vector<Job>& jobs, int k) {
-    const sim::MatchResult r = runner.PlayMatch(setupOf(o, jobs[static_cast<std::size_t>(k)]));
+Record recordOf(const sim::MatchResult& r, int k) {
     Record rec{};
     rec.job = k;
     rec.human = r.human;
@@ -239,6 +277,23 @@ Record play(sim::Runner& runner, const Options& o, const std::vector<Job>& jobs,
     rec.frames = r.frames;
     rec.faultFrame = r.faultFrame;
     std::snprintf(rec.fault, sizeof rec.fault, "%s", r.fault.c_str());
+    return rec;
+}
+
+// The match on the table; with --compare on the deal model too, the two laid side by side.
+Record play(sim::Runner& runner, const Options& o, const std::vector<Job>& jobs, int k) {
+    sim::MatchSetup setup = setupOf(o, jobs[static_cast<std::size_t>(k)]);
+    if (!o.compare) return recordOf(runner.PlayMatch(setup), k);
+    sim::MatchLog table, model;
+    setup.log = &table;
+    Record rec = recordOf(runner.PlayMatch(setup), k);
+    if (rec.fault[0]) return rec;
+    setup.log = &model;
+    static sim::RulesRunner modelRunner;  // one per worker process
+    const sim::MatchResult m = modelRunner.PlayMatch(setup);
+    std::string difference = sim::FirstDifference(table, model);
+    if (!m.fault.empty()) difference = "the model: " + m.fault;
+    std::snprintf(rec.difference, sizeof rec.difference, "%s", difference.c_str());
     return rec;
 }
 
@@ -258,15 +313,18 @@ std::string levelArgument(int level) {
 }
 
 std::string replayCommand(const Options& o, const Job& j) {
-    std::string c = "velantra-sim --seed " + std::to_string(o.seed) +
+    std::string c = "velantra-sim" + std::string(o.rules ? " --rules" : "") +
+                    (o.compare ? " --compare" : "") + " --seed " + std::to_string(o.seed) +
                     (j.humanLevel < 0 ? std::string(" --human simple")
                      : j.humanLevel == human_driver::HumanDriver::kFollowsHint
                          ? std::string(" --human hint")
                          : " --human-level " + levelArgument(j.humanLevel)) +
                     " --cpu-level " + levelArgument(j.cpuLevel) + " --match " +
-                    std::to_string(j.index) + " --speed " + std::to_string(o.speed) + " --fps " +
-                    std::to_string(o.fps) + (o.jokers ? " --jokers" : "") +
-                    (o.drags ? " --drags" : "") + " --check --jobs 1";
+                    std::to_string(j.index);
+    if (!o.rules)
+        c += " --speed " + std::to_string(o.speed) + " --fps " + std::to_string(o.fps) +
+             (o.drags ? " --drags" : "");
+    c += std::string(o.jokers ? " --jokers" : "") + " --check --jobs 1";
     return c;
 }
 
@@ -366,8 +424,20 @@ void stopWorkers(std::vector<Worker>& workers) {
     workers.clear();
 }
 
+// Where --compare found the table and the model to part: the first match
+// (in the order of the jobs) and how many did.
+struct Differences {
+    Record first{};
+    long count = 0;
+    void add(const Record& rec) {
+        if (!rec.difference[0]) return;
+        if (count++ == 0 || rec.job < first.job) first = rec;
+    }
+};
+
 // Plays the jobs; returns the first fault's record in `fault` (empty when none).
-bool playAll(const Options& o, const std::vector<Job>& jobs, auto&& summaryOf, Record& fault) {
+bool playAll(const Options& o, const std::vector<Job>& jobs, auto&& summaryOf, Record& fault,
+             Differences& differences) {
     Progress progress(static_cast<long>(jobs.size()));
     long done = 0;
     auto take = [&](const Record& rec) {
@@ -375,6 +445,7 @@ bool playAll(const Options& o, const std::vector<Job>& jobs, auto&& summaryOf, R
             fault = rec;
             return false;
         }
+        differences.add(rec);
         summaryOf(jobs[static_cast<std::size_t>(rec.job)]).add(resultOf(rec));
         progress.update(++done);
         return true;
@@ -415,6 +486,44 @@ bool playAll(const Options& o, const std::vector<Job>& jobs, auto&& summaryOf, R
         return false;
     }
     return ok;
+}
+
+// On the deal model alone: the jobs on threads, each with a runner of its own,
+// taking the next match as it finishes one. The first fault (of the lowest
+// match among those found) stops the run.
+bool playAllOnModel(const Options& o, const std::vector<Job>& jobs, auto&& summaryOf,
+                    Record& fault) {
+    Progress progress(static_cast<long>(jobs.size()));
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::mutex lock;
+    long done = 0;
+    bool failed = false;
+    auto work = [&] {
+        sim::RulesRunner runner;
+        for (std::size_t k; !stop && (k = next++) < jobs.size();) {
+            const sim::MatchResult r = runner.PlayMatch(setupOf(o, jobs[k]));
+            std::lock_guard<std::mutex> guard(lock);
+            if (!r.fault.empty()) {
+                if (!failed || static_cast<int>(k) < fault.job)
+                    fault = recordOf(r, static_cast<int>(k));
+                failed = true;
+                stop = true;
+                continue;
+            }
+            summaryOf(jobs[k]).add(r);
+            progress.update(++done);
+        }
+    };
+    const int count = std::max(1, std::min<int>(o.jobs, static_cast<int>(jobs.size())));
+    std::vector<std::thread> threads;
+    for (int t = 1; t < count; ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    progress.finish();
+    return !failed;
 }
 
 bool writeFile(const std::string& path, const std::string& text) {
@@ -527,30 +636,53 @@ int main(int argc, char** argv) {
         return pairs.front();
     };
     Record fault{};
+    Differences differences;
     const auto start = std::chrono::steady_clock::now();
-    if (!playAll(o, jobs, summaryOf, fault)) {
+    const bool played = o.rules ? playAllOnModel(o, jobs, summaryOf, fault)
+                                : playAll(o, jobs, summaryOf, fault, differences);
+    if (!played) {
         if (fault.job < 0) {
             std::fprintf(stderr, "velantra-sim: %s\n", fault.fault);
             return 1;
         }
         const Job& j = jobs[static_cast<std::size_t>(fault.job)];
+        const std::string where =
+            o.rules ? std::string() : ", frame " + std::to_string(fault.faultFrame);
         std::fprintf(stderr,
                      "velantra-sim: invariant broken: seed %llu, human %s, computer %s, match "
-                     "%ld, frame %ld: %s\n  replay: %s\n",
+                     "%ld%s: %s\n  replay: %s\n",
                      o.seed, sim::LevelName(j.humanLevel).c_str(),
-                     sim::LevelName(j.cpuLevel).c_str(), j.index, fault.faultFrame, fault.fault,
+                     sim::LevelName(j.cpuLevel).c_str(), j.index, where.c_str(), fault.fault,
                      replayCommand(o, j).c_str());
         return 1;
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const char* checked = !o.check  ? ""
+                          : o.rules ? ", the model's invariants checked"
+                                    : ", invariants checked";
+    if (o.compare) {
+        std::printf("%zu matches played on the table and on the deal model in %.2f s: ",
+                    jobs.size(), seconds);
+        if (differences.count == 0) {
+            std::printf("no difference%s\n", checked);
+            return 0;
+        }
+        const Job& j = jobs[static_cast<std::size_t>(differences.first.job)];
+        std::printf("%ld differ\n  first: human %s, computer %s, match %ld, %s\n  replay: %s\n",
+                    differences.count, sim::LevelName(j.humanLevel).c_str(),
+                    sim::LevelName(j.cpuLevel).c_str(), j.index, differences.first.difference,
+                    replayCommand(o, j).c_str());
+        return 1;
+    }
     for (const sim::PairSummary& p : pairs)
         std::fputs(sim::SummaryText(p).c_str(), stdout);
     if (o.allLevels) std::fputs(sim::WinRateTable(pairs).c_str(), stdout);
-    std::printf("%zu matches in %.2f s (%.1f matches/s) with %d job%s%s\n", jobs.size(), seconds,
-                seconds > 0 ? static_cast<double>(jobs.size()) / seconds : 0.0,
-                std::min<int>(o.jobs, static_cast<int>(jobs.size())), o.jobs == 1 ? "" : "s",
-                o.check ? ", invariants checked" : "");
+    const int used = std::max(1, std::min<int>(o.jobs, static_cast<int>(jobs.size())));
+    std::printf("%zu matches in %.2f s (%.1f matches/s) with %d %s%s%s%s\n", jobs.size(), seconds,
+                seconds > 0 ? static_cast<double>(jobs.size()) / seconds : 0.0, used,
+                o.rules ? "thread" : "job", used == 1 ? "" : "s",
+                o.rules ? " on the deal model" : "", checked);
     if (!o.json.empty()) {
         if (!writeFile(o.json, sim::SummaryJson(pairs, o.seed, o.speed, o.jokers))) return 1;
         if (o.allLevels && !writeFile(svgPathFor(o.json), sim::WinRateSvg(pairs))) return 1;

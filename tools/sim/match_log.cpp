@@ -57,6 +57,16 @@ void MatchLog::AddStep(int side, std::span<const rules::Move> moves) {
     }
 }
 
+void MatchLog::NameLaidDown(rules::CardId card) {
+    if (deals_.empty()) return;
+    std::vector<LoggedMove>& moves = deals_.back().moves;
+    for (auto it = moves.rbegin(); it != moves.rend(); ++it)
+        if (it->move.kind == rules::MoveKind::kClose) {
+            it->move.card = card;
+            return;
+        }
+}
+
 void MatchLog::EndDrawn() {
     if (deals_.empty()) return;
     deals_.back().finished = true;

@@ -41,6 +41,8 @@ class MatchLog {
     // The moves of one step, in order (its lay-offs by id).
     void AddStep(int side, std::span<const rules::Move> moves);
     void Add(int side, rules::Move move);
+    // The card the last close laid down, once it is known.
+    void NameLaidDown(rules::CardId card);
     void EndDrawn();
     void EndScored(int scorer, int points, std::array<int, 2> matchPoints);
 

@@ -16,7 +16,7 @@ ModelHuman::ModelHuman(int level, const ai::CardsById& cards) : level_(level), c
         mirror_->SetLogSink([](const std::string&) {});
     }
     pile_.reserve(rules::kCardsWithJokers);
-    order_.reserve(24);
+    scratch_.reserve(24);
 }
 
 ModelHuman::~ModelHuman() {
@@ -24,16 +24,14 @@ ModelHuman::~ModelHuman() {
     player_.ResetRound();
 }
 
-void ModelHuman::StartDeal(rules::Deal& deal) {
+void ModelHuman::StartDeal(const rules::Deal& deal) {
     player_.ResetRound();
     tried_.clear();
-    // DealToPlayer: the hand analysed and sorted; then analysed again once the
-    // up-card is turned (StepDeal).
+    // DealToPlayer: the hand analysed and sorted.
     for (rules::CardId id : deal.hand(rules::kHuman))
         player_.playerHand.pushBack(CardOf(id));
     player_.FindBestPlay();
-    SortHand(deal);
-    player_.FindBestPlay();
+    SortHand();
 }
 
 bool ModelHuman::ToMove(const rules::Deal& deal) {
@@ -49,24 +47,8 @@ bool ModelHuman::ToMove(const rules::Deal& deal) {
     }
 }
 
-bool ModelHuman::MirrorsModel(const rules::Deal& deal) const {
-    const std::vector<rules::CardId>& hand = deal.hand(rules::kHuman);
-    if (hand.size() != player_.playerHand.size()) return false;
-    for (std::size_t i = 0; i < hand.size(); ++i)
-        if (player_.playerHand[i] != CardOf(hand[i])) return false;
-    return true;
-}
-
-bool ModelHuman::SortHand(rules::Deal& deal) {
+void ModelHuman::SortHand() {
     player_.SortByMelds(true, false);
-    order_.clear();
-    for (Card* card : player_.playerHand)
-        order_.push_back(ai::IdOfCard(card));
-    return deal.Reorder(rules::kHuman, order_);
-}
-
-void ModelHuman::Sorted(rules::Deal& deal, PersonStep& step) {
-    if (!SortHand(deal) && step.fault.empty()) step.fault = "the model refused the person's order";
 }
 
 void ModelHuman::TakeLaidOff(rules::CardId card) {
@@ -94,7 +76,7 @@ void ModelHuman::ReadTable(const rules::Deal& deal) {
 
 bool ModelHuman::Apply(rules::Deal& deal, rules::Move move, PersonStep& step) {
     if (!step.fault.empty()) return false;
-    if (!deal.Apply(move, &why_)) {
+    if (!ai::ApplyAtTable(deal, move, player_, *computer_, scratch_, &why_)) {
         step.fault = "the model refused the person's " + rules::MoveName(move) + ": " + why_;
         return false;
     }
@@ -105,6 +87,7 @@ bool ModelHuman::Apply(rules::Deal& deal, rules::Move move, PersonStep& step) {
 PersonStep ModelHuman::Move(rules::Deal& deal, ai::ComputerSeat& seat) {
     PersonStep step;
     if (!ToMove(deal)) return step;
+    computer_ = &seat.player();
     ReadTable(deal);
     switch (deal.phase()) {
         case rules::Phase::kUpCardOffer:
@@ -141,11 +124,11 @@ void ModelHuman::Take(rules::Deal& deal, PersonStep& step) {
     if (!Apply(deal, {MoveKind::kTakePile}, step)) return;
     player_.playerHand.pushBack(top);
     player_.FindBestPlay();
-    Sorted(deal, step);
+    SortHand();
 }
 
 void ModelHuman::Turn(rules::Deal& deal, PersonStep& step) {
-    if (ButtonShown() && MayClose()) {
+    if (ButtonShown(deal) && MayClose()) {
         Close(deal, step);
         return;
     }
@@ -162,14 +145,14 @@ void ModelHuman::Turn(rules::Deal& deal, PersonStep& step) {
         if (!Apply(deal, {MoveKind::kDrawStock}, step)) return;
         player_.playerHand.pushBack(CardOf(drawn));
         player_.FindBestPlay();
-        Sorted(deal, step);
+        SortHand();
         return;
     }
     Card* thrown = ChooseDiscard();
     if (!Apply(deal, {MoveKind::kDiscard, ai::IdOfCard(thrown)}, step)) return;
     player_.playerHand.eraseObject(thrown);
     player_.FindBestPlay();
-    Sorted(deal, step);
+    SortHand();
 }
 
 // The button pressed is the one shown; StepHumanCloses lays the closing card
@@ -216,18 +199,23 @@ void ModelHuman::LayOff(rules::Deal& deal, ai::ComputerSeat& seat, PersonStep& s
         Apply(deal, {MoveKind::kEndLayOffs}, step);
         return;
     }
+    // The tap: the table lays the card off when its rules let it, with both
+    // hands handed over as its analyses last read them; else nothing happens,
+    // and the card is not offered again.
     tried_.push_back(card);
     const rules::CardId id = ai::IdOfCard(card);
+    ai::SyncHands(deal, player_, seat.player(), scratch_);
+    if (!deal.MayLayOff(id)) return;
     if (!Apply(deal, {MoveKind::kLayOff, id}, step)) return;
-    const ai::SeatStep taken = seat.TakeLaidOff(deal, id);
-    if (!taken.fault.empty() && step.fault.empty()) step.fault = taken.fault;
+    seat.TakeLaidOff(id);
     player_.playerHand.eraseObject(card);
     player_.FindBestPlay();
-    Sorted(deal, step);
+    SortHand();
 }
 
-bool ModelHuman::ButtonShown() const {
-    return player_.BigGin() || player_.Gin() || player_.Knock();
+// The closing buttons show what the rules let the person do.
+bool ModelHuman::ButtonShown(const rules::Deal& deal) const {
+    return deal.turn() == rules::kHuman && deal.MayClose();
 }
 
 // The level's own draw rule, as the table plays it for the computer: take the

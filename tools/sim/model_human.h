@@ -18,8 +18,10 @@
 // The person's hand is a Player, analysed where the table analyses it and
 // sorted where the table sorts it (AutoSortHandPlayer after every move and at
 // the deal, with the default options: melds first, then by rank); the plain
-// strategy's questions analyse it too, as the driver's do on the table. The
-// model takes every new order with Deal::Reorder.
+// strategy's questions analyse it too, as the driver's do on the table. Its
+// moves reach the model as the table's do (ai::ApplyAtTable), and so does its
+// lay-off tap: a card the driver offers is laid off only if the model's rules
+// let it, with both hands handed over as their analyses last read them.
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,9 +46,11 @@ class ModelHuman {
     ModelHuman(const ModelHuman&) = delete;
     ModelHuman& operator=(const ModelHuman&) = delete;
 
-    // The deal has been dealt: the table's ResetRound, the dealt hand analysed
-    // and sorted, and analysed again as the up-card is turned.
-    void StartDeal(rules::Deal& deal);
+    // The deal has been dealt: the table's ResetRound, and the dealt hand
+    // analysed and sorted; it is analysed again as the up-card is turned
+    // (AnalyseHand).
+    void StartDeal(const rules::Deal& deal);
+    void AnalyseHand() { player_.FindBestPlay(); }
     // Whether the person is to move: its up-card decision, its turn before the
     // discard, its lay-offs after the computer's knock, or Continue after its
     // own knock once the computer has laid off.
@@ -59,11 +63,11 @@ class ModelHuman {
     void TakeLaidOff(rules::CardId card);
     // Whether `card` extends a meld of the hand as it was last analysed.
     bool Fits(rules::CardId card) const;
-    // The table's AutoSortHandPlayer, the new order handed to the model.
-    bool SortHand(rules::Deal& deal);
+    // The table's AutoSortHandPlayer.
+    void SortHand();
 
     Player& player() { return player_; }
-    bool MirrorsModel(const rules::Deal& deal) const;
+    const Player& player() const { return player_; }
 
   private:
     Card* CardOf(rules::CardId id) const { return cards_[static_cast<std::size_t>(id)]; }
@@ -74,8 +78,7 @@ class ModelHuman {
     void LayOff(rules::Deal& deal, ai::ComputerSeat& seat, PersonStep& step);
     void Take(rules::Deal& deal, PersonStep& step);
     void Close(rules::Deal& deal, PersonStep& step);
-    void Sorted(rules::Deal& deal, PersonStep& step);
-    bool ButtonShown() const;
+    bool ButtonShown(const rules::Deal& deal) const;
     bool WantsToTake(Card* top);
     Card* ChooseDiscard();
     bool MayClose();
@@ -89,7 +92,8 @@ class ModelHuman {
     ai::CardList takenByCpu_;
     int ownPoints_ = 0, cpuPoints_ = 0;
     std::vector<const Card*> tried_;
-    std::vector<rules::CardId> order_;
+    const CpuPlayer* computer_ = nullptr;  // the seat's, for the moves handed to the model
+    std::vector<rules::CardId> scratch_;
     std::string why_;
 };
 

@@ -27,6 +27,7 @@ class RulesMatch {
   public:
     RulesMatch(const MatchSetup& setup, const ai::CardsById& cards)
         : setup_(setup), seat_(cpu_, cards), human_(setup.humanLevel, cards) {
+        seat_.SetPerson(&human_.player());
         const bool master = setup.cpuLevel == human_driver::kMasterLevel;
         cpu_.SetAILevel(master ? 4 : setup.cpuLevel);
         cpu_.SetMasterOpponent(master);
@@ -57,6 +58,7 @@ class RulesMatch {
     int deals_ = 0;
     bool shown_ = false;  // the computer's hand laid open for the lay-offs
     bool computerLaidOff_ = false;
+    std::vector<rules::CardId> scratch_;
 };
 
 MatchResult RulesMatch::Play() {
@@ -80,9 +82,14 @@ MatchResult RulesMatch::Play() {
         }
         for (int k = 0; k < 3; ++k)
             rules::Shuffle(deck, static_cast<uint32_t>(shuffles()));
+        // StepDeal: both hands dealt (the person's analysed and sorted), the
+        // model started and handed both, then both analysed.
         deal_.Start(order, starter);
         seat_.StartDeal(deal_);
         human_.StartDeal(deal_);
+        ai::SyncHands(deal_, human_.player(), cpu_, scratch_);
+        human_.AnalyseHand();
+        seat_.AnalyseHand();
         if (setup_.log) setup_.log->StartDeal(deck, starter);
         shown_ = computerLaidOff_ = false;
         Check();
@@ -110,8 +117,7 @@ void RulesMatch::PlayDeal() {
     // The score's step shows the computer's hand after the person's gin.
     if (deal_.phase() == Phase::kScored && deal_.closer() == rules::kHuman &&
         deal_.closeType() != rules::CloseType::kKnock) {
-        const ai::SeatStep shown = seat_.ShowHand(deal_);
-        if (!shown.fault.empty()) Fail(shown.fault);
+        seat_.ShowHand();
     }
     if (setup_.log) {
         if (deal_.phase() == Phase::kDrawn)
@@ -129,15 +135,16 @@ void RulesMatch::Step() {
     switch (before) {
         case Phase::kAfterDiscard:
             // The discard has landed: the table passes the turn.
-            if (!deal_.Apply({rules::MoveKind::kEndTurn})) Fail("the model refused the turn");
+            if (!ai::ApplyAtTable(deal_, {rules::MoveKind::kEndTurn}, human_.player(), cpu_,
+                                  scratch_, nullptr))
+                Fail("the model refused the end of the turn");
             Record(side, {{rules::MoveKind::kEndTurn}}, "");
             if (deal_.phase() == Phase::kDraw) ++r_.turns;
             return;
         case Phase::kLayOff:
             if (!shown_) {
                 shown_ = true;
-                const ai::SeatStep shown = seat_.ShowHand(deal_);
-                Record(rules::kComputer, shown.moves, shown.fault);
+                seat_.ShowHand();
                 return;
             }
             if (deal_.closer() == rules::kHuman && !computerLaidOff_) {
@@ -174,14 +181,19 @@ void RulesMatch::ComputerLaysOff() {
         ai::SeatStep step;
         const bool any = seat_.LayOffRound(deal_, fits, laidOff, step);
         Record(rules::kComputer, step.moves, step.fault);
-        if (!human_.SortHand(deal_)) Fail("the model refused the person's order");
+        human_.SortHand();
         if (!any) return;
     }
 }
 
 void RulesMatch::Record(int side, const std::vector<rules::Move>& moves, const std::string& fault) {
     if (!fault.empty()) Fail(fault);
-    if (setup_.log && !moves.empty()) setup_.log->AddStep(side, moves);
+    if (!setup_.log || moves.empty()) return;
+    setup_.log->AddStep(side, moves);
+    // The log names the card a close laid down, as the table's record does.
+    for (const rules::Move& m : moves)
+        if (m.kind == rules::MoveKind::kClose && !deal_.closingCardOnPile())
+            setup_.log->NameLaidDown(deal_.closingCard());
 }
 
 void RulesMatch::Check() {
@@ -191,8 +203,10 @@ void RulesMatch::Check() {
         Fail(broke);
         return;
     }
-    if (!seat_.MirrorsModel(deal_)) Fail("the computer's hand is not the model's");
-    if (!human_.MirrorsModel(deal_)) Fail("the person's hand is not the model's");
+    if (!ai::HoldsSameCards(cpu_, deal_.hand(rules::kComputer)))
+        Fail("the computer's hand is not the model's");
+    if (!ai::HoldsSameCards(human_.player(), deal_.hand(rules::kHuman)))
+        Fail("the person's hand is not the model's");
 }
 
 void RulesMatch::Tally() {

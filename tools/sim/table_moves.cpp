@@ -129,9 +129,13 @@ void TableMoves::Tell(const Look& was, const Look& is) {
     if (!was.cpuPassed && is.cpuPassed) moves[kComputer].push_back({});
     if (was.state == table_state::kTurns && is.state == table_state::kHumanCloses)
         moves[kHuman].push_back({MoveKind::kClose});
-    if (cpuCloses) moves[kComputer].push_back({MoveKind::kClose});
+    if (cpuCloses) moves[kComputer].push_back({MoveKind::kClose, is.closingCard});
     if (was.state == table_state::kLayingOff && is.state == table_state::kDealScored)
         moves[1 - is.closer].push_back({MoveKind::kEndLayOffs});
+    // The person's closing card leaves the hand in the step after the tap.
+    if (was.state == table_state::kHumanCloses && is.closingCard != rules::kNoCard &&
+        Holds(was.hands[kHuman], is.closingCard) && !Holds(is.hands[kHuman], is.closingCard))
+        log_.NameLaidDown(is.closingCard);
     for (int side = 0; side < 2; ++side)
         if (!moves[side].empty()) log_.AddStep(side, moves[side]);
     if (is.dealsWon[0] + is.dealsWon[1] > was.dealsWon[0] + was.dealsWon[1]) {
