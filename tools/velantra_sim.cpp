@@ -226,7 +226,7 @@ int parse(int argc, char** argv, Options& o) {
             return bad(std::string(o.fairness > 0 ? "--fairness" : "--monkey") +
                        " asks the table: not with " + mode);
         if (o.rules && !o.tableOnly.empty())
-            return bad(o.tableOnly + " is the table's: the deal model alone has no frames");
+            return bad(o.tableOnly + " is for the table: not with --rules");
     }
     if (o.onlyMatch >= o.matches) o.matches = o.onlyMatch + 1;
     if (o.jobs == 0) o.jobs = static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));

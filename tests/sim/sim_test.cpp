@@ -281,7 +281,9 @@ int runSim(const std::string& args, std::string& err) {
 TEST(CommandLine, ABadOptionOrValueIsOneLineNamingItAndStatusTwo) {
     for (const char* args : {"--bogus", "--cpu-level 5", "--cpu-level", "--matches 0",
                              "--speed eleven", "--human clever", "--jobs -1", "--fps 48",
-                             "--cpu-level Master", "--human-level masters", "--master"}) {
+                             "--cpu-level Master", "--human-level masters", "--master",
+                             "--rules --human hint", "--rules --speed 3", "--rules --compare",
+                             "--compare --monkey 5", "--rules --fairness 3"}) {
         std::string err;
         EXPECT_EQ(runSim(args, err), 2) << args;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << args << ": " << err;

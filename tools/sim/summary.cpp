@@ -112,7 +112,9 @@ std::string SummaryText(const PairSummary& s) {
     t += format("  drawn deals             %.0f of %.0f deals\n", static_cast<double>(s.drawnDeals),
                 allDeals);
     t += format("  turns per deal          %.1f\n", ratio(static_cast<double>(s.turns), allDeals));
-    t += format("  frames per match        %.0f\n", ratio(static_cast<double>(s.frames), m));
+    // Matches on the deal model alone have no frames.
+    if (s.frames > 0)
+        t += format("  frames per match        %.0f\n", ratio(static_cast<double>(s.frames), m));
     return t;
 }
 
