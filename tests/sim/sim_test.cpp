@@ -279,11 +279,11 @@ int runSim(const std::string& args, std::string& err) {
 }
 
 TEST(CommandLine, ABadOptionOrValueIsOneLineNamingItAndStatusTwo) {
-    for (const char* args : {"--bogus", "--cpu-level 5", "--cpu-level", "--matches 0",
-                             "--speed eleven", "--human clever", "--jobs -1", "--fps 48",
-                             "--cpu-level Master", "--human-level masters", "--master",
-                             "--rules --human hint", "--rules --speed 3", "--rules --compare",
-                             "--compare --monkey 5", "--rules --fairness 3"}) {
+    for (const char* args :
+         {"--bogus", "--cpu-level 5", "--cpu-level", "--matches 0", "--speed eleven",
+          "--human clever", "--jobs -1", "--fps 48", "--cpu-level Master", "--human-level masters",
+          "--master", "--rules --human hint", "--rules --speed 3", "--rules --compare",
+          "--compare --monkey 5", "--rules --fairness 3"}) {
         std::string err;
         EXPECT_EQ(runSim(args, err), 2) << args;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << args << ": " << err;
@@ -311,6 +311,39 @@ TEST(CommandLine, PlaysMatchesInWorkerProcessesAndSumsThemUp) {
 // Runs the program; gives its exit status and what it printed on standard output.
 int runSimOut(const std::string& args, std::string& out) {
     return runCommand(std::string(VELANTRA_SIM_PROGRAM) + " " + args + " 2>/dev/null", out);
+}
+
+// The summary of a run without its frames and its timing: what the matches were.
+std::string matchesOf(const std::string& out) {
+    std::string kept, line;
+    for (char c : out) {
+        line += c;
+        if (c != '\n') continue;
+        if (line.find("frames per match") == std::string::npos &&
+            line.find(" matches in ") == std::string::npos)
+            kept += line;
+        line.clear();
+    }
+    return kept;
+}
+
+TEST(CommandLine, TheDealModelPlaysTheTablesMatchesOnThreadsAndTheComparisonSaysSo) {
+    const std::string run = "--matches 6 --jobs 3 --cpu-level 1 --seed 8";
+    std::string table, model, compared;
+    ASSERT_EQ(runSimOut(run, table), 0);
+    ASSERT_EQ(runSimOut("--rules --check " + run, model), 0) << model;
+    EXPECT_NE(model.find("6 matches in "), std::string::npos) << model;
+    EXPECT_NE(model.find("with 3 threads on the deal model, the model's invariants checked"),
+              std::string::npos)
+        << model;
+    EXPECT_EQ(model.find("frames per match"), std::string::npos) << model;
+    EXPECT_EQ(matchesOf(model), matchesOf(table));
+    EXPECT_NE(matchesOf(model).find("matches won"), std::string::npos);
+    ASSERT_EQ(runSimOut("--compare --human-level 3 " + run, compared), 0) << compared;
+    EXPECT_NE(compared.find("6 matches played on the table and on the deal model"),
+              std::string::npos)
+        << compared;
+    EXPECT_NE(compared.find(": no difference"), std::string::npos) << compared;
 }
 
 TEST(CommandLine, TheMasterIsNamedForEitherSideAndForTheFairnessCheck) {
