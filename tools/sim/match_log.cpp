@@ -12,8 +12,10 @@ const char* SideName(int side) {
 
 std::string CardsText(const std::vector<rules::CardId>& cards) {
     std::string text;
-    for (rules::CardId card : cards)
-        text += (text.empty() ? "" : " ") + rules::NameOf(card);
+    for (rules::CardId card : cards) {
+        if (!text.empty()) text += ' ';
+        text += rules::NameOf(card);
+    }
     return text;
 }
 
