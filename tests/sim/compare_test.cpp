@@ -1,7 +1,10 @@
 // Matches on the deal model alone are the table's matches: the same deals,
 // the same moves in the same order, the same points, for every pair of
 // levels and the plain strategy, with and without jokers; and the comparison
-// that says so names the first move where two matches part.
+// that says so names the first move where two matches part. (The model's
+// invariants, checked after every move, cost more than the comparison itself
+// in the sanitizer build: they are checked in RulesMode below and by the
+// simulator's own runs.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +28,14 @@ sim::MatchSetup compared(int human, int cpu, long index, bool jokers, int speed 
     return s;
 }
 
+// Matches per pair of levels: a few hundred in all under the sanitizers, which
+// play a match some thirty times slower; more where they are cheap.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kMatchesPerPair = 4, kMatchesPerPairWithJokers = 3;
+#else
+constexpr int kMatchesPerPair = 16, kMatchesPerPairWithJokers = 12;
+#endif
+
 class BothWays : public ::testing::Test {
   protected:
     static sim::Runner& table() {
@@ -44,7 +55,6 @@ class BothWays : public ::testing::Test {
         const sim::MatchResult t = table().PlayMatch(setup);
         if (!t.fault.empty()) return "the table: " + t.fault;
         setup.log = &onModel;
-        setup.check = true;
         const sim::MatchResult m = model().PlayMatch(setup);
         if (!m.fault.empty()) return "the model: " + m.fault;
         if (t.human.matchesWon != m.human.matchesWon || t.turns != m.turns ||
@@ -72,11 +82,11 @@ class BothWays : public ::testing::Test {
 };
 
 TEST_F(BothWays, EveryPairOfLevelsPlaysTheTablesMatchesOnTheModel) {
-    CompareEveryPair(false, 6);
+    CompareEveryPair(false, kMatchesPerPair);
 }
 
 TEST_F(BothWays, EveryPairOfLevelsPlaysTheTablesMatchesOnTheModelWithJokers) {
-    CompareEveryPair(true, 6);
+    CompareEveryPair(true, kMatchesPerPairWithJokers);
 }
 
 // At the slowest game speed the rounds of the computer's lay-offs after the

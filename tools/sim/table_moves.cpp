@@ -55,8 +55,29 @@ void TableMoves::Read(const HelloWorld& h, Look& look) const {
     look.roundPoints[1] = h.cpu.roundPoints;
 }
 
+TableMoves::Marks TableMoves::MarksOf(const HelloWorld& h) {
+    Marks m;
+    m.state = h.gameState;
+    m.turn = h.turn;
+    m.closer = h.closer;
+    m.dealsWon = h.roundsPlayerWon + h.roundsCpuWon;
+    m.humanDecided = h.humanUpcardDecided;
+    m.cpuPassed = h.cpuPassedUpcard;
+    m.discardPending = h.discardPending;
+    m.closingCard = h.closingCard;
+    m.pileTop = h.discardPile.empty() ? nullptr : h.discardPile.back();
+    m.sizes[0] = h.player.playerHand.size();
+    m.sizes[1] = h.cpu.playerHand.size();
+    m.sizes[2] = h.discardPile.size();
+    m.sizes[3] = h.stock.size();
+    return m;
+}
+
 void TableMoves::Observe(const HelloWorld& h) {
-    Look now;
+    const Marks marks = MarksOf(h);
+    if (seen_ && marks == marks_) return;
+    marks_ = marks;
+    Look& now = now_;
     Read(h, now);
     if (seen_ && inDeal_) Tell(last_, now);
     // A deal begins when its up-card is offered: the deck is as it was dealt.
@@ -66,7 +87,7 @@ void TableMoves::Observe(const HelloWorld& h) {
         log_.StartDeal(deck, now.turn);
         inDeal_ = true;
     }
-    last_ = std::move(now);
+    std::swap(last_, now_);
     seen_ = true;
 }
 

@@ -9,6 +9,7 @@
 // taken and a card thrown (or the same card taken and thrown back), a pile
 // card taken and the close, a round of lay-offs. They are told in the order
 // the table makes them.
+#include <cstddef>
 #include <vector>
 
 #include "rules/cards.h"
@@ -33,11 +34,23 @@ class TableMoves {
         int points[2] = {0, 0};
         int roundPoints[2] = {0, 0};
     };
+    // What changes with every move: while it stays the same, the lists hold
+    // the same cards (in whatever order) and there is nothing to tell.
+    struct Marks {
+        int state = -1, turn = 0, closer = 0, dealsWon = 0;
+        bool humanDecided = false, cpuPassed = false, discardPending = false;
+        const void* closingCard = nullptr;
+        const void* pileTop = nullptr;
+        std::size_t sizes[4] = {0, 0, 0, 0};
+        bool operator==(const Marks&) const = default;
+    };
+    static Marks MarksOf(const HelloWorld& h);
     void Read(const HelloWorld& h, Look& look) const;
     void Tell(const Look& was, const Look& is);
 
     MatchLog& log_;
-    Look last_;
+    Look last_, now_;  // swapped at every look: their lists keep their room
+    Marks marks_;
     bool seen_ = false;
     bool inDeal_ = false;
 };
