@@ -205,8 +205,11 @@ bool Deal::MayTakePile() const {
     if (phase_ == Phase::kUpCardOffer) return true;
     if (phase_ != Phase::kDraw) return false;
     // The up-card that both sides passed on cannot be the person's first draw;
-    // the rule holds whenever the pile is down to one card.
-    return !(turn_ == kHuman && pile_.size() == 1 && humanDecided_ && computerPassed_);
+    // the rule holds whenever the pile is down to that one card. Another card
+    // alone on the pile (the computer took the up-card or a discard, and
+    // threw this one) may be taken.
+    return !(turn_ == kHuman && pile_.size() == 1 && pile_[0] == upCard_ && humanDecided_ &&
+             computerPassed_);
 }
 
 bool Deal::OnlyJokersLoose(int side) const {

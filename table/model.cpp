@@ -100,6 +100,8 @@ bool HelloWorld::ApplyMove(rules::MoveKind kind, const Card* card) {
 bool HelloWorld::RebuildModel(std::string& fault) {
     rules::DealParts p;
     p.deck = deckOrderOf(deck);
+    // The up-card is dealt after the two hands.
+    if (p.deck.size > 2 * rules::kHandSize) p.upCard = p.deck.cards[2 * rules::kHandSize];
     p.hands = {idsOf(player.playerHand), idsOf(cpu.playerHand)};
     p.stock = idsOf(stock);
     p.pile = idsOf(discardPile);

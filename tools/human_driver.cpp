@@ -75,8 +75,7 @@ Card* HighestDeadwoodCard(Player& p) {
 }
 
 bool MayTakeFromPile(const HelloWorld& h) {
-    return !h.discardPile.empty() &&
-           !(h.discardPile.size() == 1 && h.humanUpcardDecided && h.cpuPassedUpcard);
+    return h.HumanMayTakePile();
 }
 
 HumanDriver::HumanDriver(HelloWorld& table) : h_(table) {}

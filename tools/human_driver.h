@@ -40,7 +40,8 @@ struct Tap {
 // cards, the card that would be laid down as gone).
 bool LowersDeadwood(Player& p, Card* card);
 Card* HighestDeadwoodCard(Player& p);
-// The pile may be drawn from, except for the single up-card both sides passed on.
+// The pile may be drawn from, except for the single up-card both sides passed
+// on: as the table's rules say.
 bool MayTakeFromPile(const HelloWorld& h);
 
 class HumanDriver {

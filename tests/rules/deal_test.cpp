@@ -82,6 +82,24 @@ TEST(Deal, BothPassTheUpCardAndTheStarterDrawsFirst) {
     EXPECT_TRUE(d.IsLegal({MoveKind::kTakePile}));
 }
 
+// The computer passed, the person took the up-card: the pile's one card later
+// is a discard, not the passed-on up-card, and the person may take it.
+TEST(Deal, OnlyThePassedOnUpCardIsBarredFromTheFirstDraw) {
+    Deal d;
+    d.Start(Stacked(kMeldedHuman, kComputer, "13S"), rules::kComputer);
+    Play(d, {MoveKind::kPass});
+    Play(d, {MoveKind::kTakePile});  // the person takes the up-card
+    Play(d, {MoveKind::kDiscard, C("13S")});
+    Play(d, {MoveKind::kEndTurn});
+    Play(d, {MoveKind::kTakePile});  // the computer takes it back
+    Play(d, {MoveKind::kDiscard, C("3S")});
+    Play(d, {MoveKind::kEndTurn});
+    ASSERT_EQ(d.pile(), std::vector<CardId>{C("3S")});
+    EXPECT_TRUE(d.humanDecidedUpCard());
+    EXPECT_TRUE(d.computerPassedUpCard());
+    EXPECT_TRUE(d.MayTakePile());
+}
+
 TEST(Deal, AnIllegalMoveIsRefusedAndChangesNothing) {
     Deal d;
     d.Start(Stacked(kMeldedHuman, kComputer, "13S"), rules::kHuman);

@@ -142,7 +142,9 @@ TEST_F(Simulator, TheFairnessCheckFindsAComputerThatIsToldTheHumansHand) {
         for (Card* c : h.player.playerHand)
             h.cpu.opponentTakenCards.push_back(c);
     };
-    const sim::FairnessResult r = sim::CheckFairness(runner(), 300, 3, leak);
+    // The levels that weigh what the human took (card knowledge), where a
+    // leak shows in a few hundred positions whatever the deals.
+    const sim::FairnessResult r = sim::CheckFairness(runner(), 300, 3, leak, {2, 3, 4});
     ASSERT_EQ(r.fault, "");
     EXPECT_GT(r.differing, 0);
     EXPECT_NE(r.firstDifference, "");
