@@ -74,19 +74,19 @@ void HelloWorld::StepLayOff() {
     }
     if (closer == table_side::kComputer)
         return;  // the human lays off by touch, then presses Continue
-    std::vector<Card*> deadwood;
-    for (int index : cpu.GetListIndexOfDeadwoodCards())
-        deadwood.push_back(cpu.playerHandAux.at(static_cast<std::size_t>(index)));
-    for (Card* card : deadwood) {
-        if (!player.CardCanCombineWithClosePlay(card)) continue;
-        ApplyMove(rules::MoveKind::kLayOff, card);
-        player.playerHand.pushBack(card);
-        player.FindBestPlay();
-        cpu.playerHand.eraseObject(card);
-        cpu.FindBestPlay();
-        ShowDeadwoodLabels();
-    }
-    SortHandCpu();
+    // The seat lays off what fits the human's melds; the human's hand takes each card.
+    ai::SeatStep step;
+    cpuSeat->LayOffRound(
+        model,
+        [this](rules::CardId id) { return player.CardCanCombineWithClosePlay(CardOfId(id)); },
+        [this](rules::CardId id) {
+            player.playerHand.pushBack(CardOfId(id));
+            player.FindBestPlay();
+        },
+        step);
+    NoteSeatStep(step);
+    ShowDeadwoodLabels();
+    LayOutHandCpu();
     AutoSortHandPlayer();
     ReorderDrawCards();
 }

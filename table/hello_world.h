@@ -22,9 +22,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ai/computer_seat.h"
 #include "ai/cpu_player.h"
 #include "cards/constants.h"
 #include "cards/deck.h"
@@ -171,8 +173,15 @@ class HelloWorld : public engine::Scene {
     void StepUpcard();
     void StepTurns();
     void AIPassCard();
-    void AIPlay();
-    void CpuCloseGame();
+    // What the computer's seat did in its step, shown: a card taken and thrown,
+    // a draw from the stock, a close.
+    void ShowComputerDraw(const ai::SeatStep& step, Card* top);
+    void ShowComputerClose();
+    // A step the model refused is counted and logged, as a refused move of the table.
+    void NoteSeatStep(const ai::SeatStep& step);
+    // The computer's seat: its decisions, its hand and its moves on the model,
+    // the same procedure the simulator's rules-only matches play.
+    std::unique_ptr<ai::ComputerSeat> cpuSeat;
     void PassTurn();
     void ForgetCardTakenBack();
     bool DealIsDrawn() const;

@@ -229,6 +229,11 @@ void HelloWorld::BuildCards() {
     deck.GetCardBackTexture(cache.addImage("CoverBlue.png"), cache.addImage("res/coverblue.png"));
     deck.ResetCardsPosition({static_cast<float>(constants.stockPositionX),
                              static_cast<float>(constants.pilesPositionY)});
+    ai::CardsById byId{};
+    for (Card* card : deck.cards)
+        if (rules::IsCard(card->id)) byId[static_cast<std::size_t>(card->id)] = card;
+    cpuSeat = std::make_unique<ai::ComputerSeat>(cpu, byId);
+    cpuSeat->SetPerson(&player);
 }
 
 void HelloWorld::BuildTableNodes() {

@@ -32,27 +32,19 @@ void HelloWorld::StepTurns() {
     // Checked here too for a table put back from the store between turns.
     if (EndDealIfDrawn()) return;
     if (turn != table_side::kComputer) return;  // the human plays by touch
-    cpu.FindBestPlay();
-    if (cpu.CpuCanClose(discardPile, player.totalPoints)) {
-        CpuCloseGame();
+    // The computer's step is the seat's (ai/computer_seat.h): it decides, keeps
+    // its hand and applies its moves to the model; the table shows them.
+    Card* top = discardPile.empty() ? nullptr : discardPile.back();
+    const ai::SeatStep step = cpuSeat->Move(model);
+    NoteSeatStep(step);
+    if (step.moves.empty()) return;
+    const rules::MoveKind first = step.moves.front().kind;
+    if (first == rules::MoveKind::kClose) {
+        ShowComputerClose();
         return;
     }
-    if (cpu.playerHand.size() == 11) {
-        Card* card = cpu.ThrowCard(discardPile, player.totalPoints);
-        if (!card) {
-            // Nothing the strategy may throw means every card it keeps is
-            // melded, and the hand closes. Were the rules not to let it close,
-            // it throws the card a close would lay down rather than wait.
-            SyncModelHands();
-            if (model.MayClose()) {
-                CpuCloseGame();
-                return;
-            }
-            card = CardOfId(model.analysis(rules::kComputer).CloseCard());
-            if (!card) card = cpu.playerHand.back();
-        }
-        ApplyMove(rules::MoveKind::kDiscard, card);
-        cpu.playerHand.eraseObject(card);
+    if (first == rules::MoveKind::kDiscard) {
+        Card* card = CardOfId(step.moves.front().card);
         card->StartFlipDownToUp();
         card->runAction(engine::MoveTo::create(moveDuration, DiscardPoint()));
         discardPile.push_back(card);
@@ -60,7 +52,7 @@ void HelloWorld::StepTurns() {
         LayOutHandCpu();
         return;
     }
-    AIPlay();
+    ShowComputerDraw(step, top);
 }
 
 // The turn passes the moment the discard has landed, and the draw rule is
@@ -118,17 +110,17 @@ Card* HelloWorld::DrawFromStock() {
 void HelloWorld::AIPassCard() {
     if (discardPile.empty()) return;
     Card* c = discardPile.back();
-    const bool take = cpu.IsValidCard(c, discardPile);
-    ApplyMove(take ? rules::MoveKind::kTakePile : rules::MoveKind::kPass);
+    const ai::SeatStep step = cpuSeat->Move(model);
+    NoteSeatStep(step);
+    const bool take = !step.moves.empty() && step.moves.front().kind == rules::MoveKind::kTakePile;
     if (take) {
+        // The card goes to the slot after the hand's others (the seat holds it already).
         c->StartFlipUpToDown();
         const float x = static_cast<float>(constants.handMarginX +
                                            layout::kCpuCardStep * constants.cardWidth *
-                                               (static_cast<double>(cpu.playerHand.size()) + 1));
+                                               static_cast<double>(cpu.playerHand.size()));
         c->runAction(engine::MoveTo::create(moveDuration, {x, CpuSlot(0).y}));
-        cpu.playerHand.pushBack(c);
         discardPile.pop_back();
-        cpu.FindBestPlay();
         cpuPassedUpcard = false;
     } else {
         cpuPassedUpcard = true;
@@ -153,80 +145,62 @@ void HelloWorld::AIPassCard() {
     }
 }
 
-void HelloWorld::AIPlay() {
-    // With no pile to take from, the computer draws from the stock rather than
-    // wait for ever.
-    Card* c = discardPile.empty() ? nullptr : discardPile.back();
-    if (c && cpu.IsValidCard(c, discardPile)) {
-        const int meldedBefore = cpu.bestPlay->meldedCards;
-        cpu.playerHand.pushBack(c);
-        cpu.FindBestPlay();
-        Card* d = cpu.ThrowCard(discardPile, player.totalPoints);
-        if (cpu.CpuCanClose(discardPile, player.totalPoints)) {
-            ApplyMove(rules::MoveKind::kTakePile);
-            discardPile.pop_back();
-            CpuCloseGame();
-            cpu.FindBestPlay();
-            SortHandCpu();
-            ReorderDrawCards();
-            SaveDeal();  // again, in the order the hand now shows
-            return;
-        }
-        if (cpu.bestPlay->meldedCards > meldedBefore && d) {
-            // Taking it melds more: keep it and throw at once.
-            ApplyMove(rules::MoveKind::kTakePile);
-            ApplyMove(rules::MoveKind::kDiscard, d);
-            c->StartFlipUpToDown();
-            d->StartFlipDownToUp();
-            discardPile.pop_back();
-            cpu.playerHand.eraseObject(d);
-            discardPile.push_back(d);
-            d->runAction(engine::MoveTo::create(moveDuration, DiscardPoint()));
-            discardPending = true;
-            cpu.FindBestPlay();
-            SortHandCpu();
-            ReorderDrawCards();
-            return;
-        }
-        // It would meld nothing more: leave it on the pile and draw instead.
-        cpu.playerHand.eraseObject(c);
-        cpu.FindBestPlay();
+// The computer took the pile card and closed, took it and threw another, or
+// drew from the stock; the seat has sorted its hand after each.
+void HelloWorld::ShowComputerDraw(const ai::SeatStep& step, Card* top) {
+    const rules::MoveKind first = step.moves.front().kind;
+    if (first == rules::MoveKind::kTakePile && step.moves.size() > 1 &&
+        step.moves[1].kind == rules::MoveKind::kClose) {
+        discardPile.pop_back();
+        ShowComputerClose();
+        LayOutHandCpu();
+        ReorderDrawCards();
+        SaveDeal();  // again, in the order the hand now shows
+        return;
     }
-    if (!StockCanBeDrawn()) return;
-    ApplyMove(rules::MoveKind::kDrawStock);
-    cpu.playerHand.pushBack(DrawFromStock());
-    cpu.FindBestPlay();
-    SortHandCpu();
+    if (first == rules::MoveKind::kTakePile) {
+        // Taking it melds more: keep it and throw at once.
+        Card* d = CardOfId(step.moves[1].card);
+        top->StartFlipUpToDown();
+        d->StartFlipDownToUp();
+        discardPile.pop_back();
+        discardPile.push_back(d);
+        d->runAction(engine::MoveTo::create(moveDuration, DiscardPoint()));
+        discardPending = true;
+        LayOutHandCpu();
+        ReorderDrawCards();
+        return;
+    }
+    // From the stock.
+    DrawFromStock();
+    LayOutHandCpu();
     ReorderDrawCards();
     SaveDeal();
 }
 
-void HelloWorld::CpuCloseGame() {
-    ApplyMove(rules::MoveKind::kClose);
+void HelloWorld::NoteSeatStep(const ai::SeatStep& step) {
+    if (step.fault.empty()) return;
+    ++modelRefusals;
+    engine::log("the computer's move: " + step.fault);
+}
+
+// The seat has closed the model's deal and laid its closing card down.
+void HelloWorld::ShowComputerClose() {
     closer = table_side::kComputer;
     revealPending = true;
-    if (cpu.BigGin()) {
-        closeType = close_type::kBigGin;
+    closeType = static_cast<int>(model.closeType());
+    if (closeType == close_type::kBigGin) {
         if (!discardPile.empty()) discardPile.back()->StartFlipUpToDown();
         message.Start("Big Gin", MessagePoint());
     } else {
-        if (cpu.Gin()) {
-            closeType = close_type::kGin;
-            message.Start("Gin", MessagePoint());
-        } else {
-            closeType = close_type::kKnock;
-            message.Start("Knock", MessagePoint());
-        }
-        if (cpu.playerHand.size() == 11) {
-            if (Card* k = cpu.GetCardCloseGame()) {
-                k->StartFlipUpToDown();
-                k->runAction(engine::MoveTo::create(moveDuration, DiscardPoint()));
-                closingCard = k;
-                cpu.playerHand.eraseObject(k);
-                discardPile.push_back(k);
-                cpu.FindBestPlay();
-                LayOutHandCpu();
-            }
+        message.Start(closeType == close_type::kGin ? "Gin" : "Knock", MessagePoint());
+        if (!model.closingCardOnPile() && model.closingCard() != rules::kNoCard) {
+            Card* k = CardOfId(model.closingCard());
+            k->StartFlipUpToDown();
+            k->runAction(engine::MoveTo::create(moveDuration, DiscardPoint()));
+            closingCard = k;
+            discardPile.push_back(k);
+            LayOutHandCpu();
         } else if (!discardPile.empty()) {
             // Closing before drawing: the human's last discard is turned down.
             discardPile.back()->StartFlipUpToDown();
@@ -238,7 +212,6 @@ void HelloWorld::CpuCloseGame() {
         gameState = table_state::kDealScored;
         if (revealPending) {
             revealPending = false;
-            cpu.FindBestPlay();
             for (Card* card : cpu.playerHand)
                 card->StartFlipDownToUp();
         }
