@@ -70,6 +70,7 @@ const char* const kUsage =
     "  --json FILE       write the summary as JSON\n"
     "  --shots DIR       a PNG of the table each time its state changes (DIR must exist)\n"
     "  --fairness N      ask the computer N positions twice, the hidden cards exchanged\n"
+    "                    (positions of matches played on the deal model)\n"
     "  --monkey N        N frames of random input, the invariants checked\n"
     "  --help            this text\n"
     "The player's own settings file is never read nor written: the store is in memory.\n";
@@ -222,9 +223,9 @@ int parse(int argc, char** argv, Options& o) {
         if (o.rules && o.compare) return bad("--rules and --compare: --compare plays both ways");
         if (o.humanLevel == human_driver::HumanDriver::kFollowsHint)
             return bad("--human hint follows the table's Hint: not with " + mode);
-        if (o.fairness > 0 || o.monkey > 0)
-            return bad(std::string(o.fairness > 0 ? "--fairness" : "--monkey") +
-                       " asks the table: not with " + mode);
+        if (o.fairness > 0)
+            return bad("--fairness plays its own matches on the deal model: not with " + mode);
+        if (o.monkey > 0) return bad("--monkey asks the table: not with " + mode);
         if (o.rules && !o.tableOnly.empty())
             return bad(o.tableOnly + " is for the table: not with --rules");
     }
@@ -554,7 +555,7 @@ std::vector<int> fairnessLevels(const Options& o) {
 }
 
 int runFairness(const Options& o) {
-    sim::Runner runner;
+    sim::RulesRunner runner;
     const std::vector<int> levels = fairnessLevels(o);
     const sim::FairnessResult r = sim::CheckFairness(runner, o.fairness, o.seed, {}, levels);
     if (!r.fault.empty()) {

@@ -17,6 +17,7 @@
 #include "tools/sim/fairness.h"
 #include "tools/sim/match_runner.h"
 #include "tools/sim/monkey.h"
+#include "tools/sim/rules_match.h"
 #include "tools/sim/summary.h"
 
 namespace {
@@ -125,45 +126,85 @@ TEST_F(Simulator, DifferentMatchesOfARunAreDealtDifferently) {
     EXPECT_EQ(sim::MatchSeed(9, 3, 4, 17), sim::MatchSeed(9, 3, 4, 17));
 }
 
+// The leak: the human's whole hand handed to the computer as if it had seen
+// every card taken from the pile.
+void tellTheHumansHand(const rules::Deal& position, ai::ComputerSeat& seat) {
+    seat.player().opponentTakenCards.clear();
+    for (rules::CardId c : position.hand(rules::kHuman))
+        seat.player().opponentTakenCards.push_back(seat.CardOf(c));
+}
+
+sim::RulesRunner& modelRunner() {
+    static sim::RulesRunner r;
+    return r;
+}
+
 TEST_F(Simulator, TheComputerAnswersTheSameWhateverTheHiddenCardsAre) {
-    const sim::FairnessResult r = sim::CheckFairness(runner(), 300, 3);
+    // Enough positions to reach the fifth match, Very Hard's.
+    const sim::FairnessResult r = sim::CheckFairness(modelRunner(), 400, 3);
     ASSERT_EQ(r.fault, "");
-    EXPECT_EQ(r.positions, 300);
+    EXPECT_EQ(r.positions, 400);
     for (int level = 0; level < 5; ++level)
         EXPECT_GT(r.perLevel[level], 0) << "level " << level;
     EXPECT_EQ(r.differing, 0) << r.firstDifference;
 }
 
+// Asking changes nothing: the positions the check asks on as dealt are those
+// of the same matches played with nobody asking, move for move (the levels
+// with a play style that every discard question moves, and the Master).
+TEST_F(Simulator, AskingTheComputerTwiceDoesNotChangeTheMatch) {
+    constexpr uint64_t kSeed = 7;
+    for (const int level : {3, 4, human_driver::kMasterLevel}) {
+        SCOPED_TRACE("computer " + sim::LevelName(level));
+        const std::size_t n = level == human_driver::kMasterLevel ? 40 : 200;
+        std::vector<std::string> asked;
+        bool asDealt = true;  // each position is asked as dealt, then exchanged
+        auto look = [&](const rules::Deal& position, ai::ComputerSeat&) {
+            if (asDealt) asked.push_back(position.Serialise());
+            asDealt = !asDealt;
+        };
+        const sim::FairnessResult r =
+            sim::CheckFairness(modelRunner(), static_cast<long>(n), kSeed, look, {level});
+        ASSERT_EQ(r.fault, "");
+        EXPECT_EQ(r.differing, 0) << r.firstDifference;
+        std::vector<std::string> played;
+        auto record = [&](const rules::Deal& deal, ai::ComputerSeat&) {
+            played.push_back(deal.Serialise());
+            return played.size() >= n;
+        };
+        for (long match = 0; played.size() < n; ++match) {
+            sim::MatchSetup s;
+            s.cpuLevel = level;
+            s.humanStarts = match % 2 == 0;
+            s.seed = sim::MatchSeed(kSeed, -2, level, match);
+            ASSERT_EQ(modelRunner().PlayMatch(s, record).fault, "");
+        }
+        ASSERT_EQ(asked.size(), n);
+        for (std::size_t i = 0; i < n; ++i)
+            ASSERT_EQ(asked[i], played[i]) << "position " << i;
+    }
+}
+
 TEST_F(Simulator, TheFairnessCheckFindsAComputerThatIsToldTheHumansHand) {
-    // The leak: the human's whole hand handed to the computer as if it had
-    // seen every card taken from the pile.
-    auto leak = [](HelloWorld& h) {
-        h.cpu.opponentTakenCards.clear();
-        for (Card* c : h.player.playerHand)
-            h.cpu.opponentTakenCards.push_back(c);
-    };
     // The levels that weigh what the human took (card knowledge), where a
     // leak shows in a few hundred positions whatever the deals.
-    const sim::FairnessResult r = sim::CheckFairness(runner(), 300, 3, leak, {2, 3, 4});
+    const sim::FairnessResult r =
+        sim::CheckFairness(modelRunner(), 300, 3, tellTheHumansHand, {2, 3, 4});
     ASSERT_EQ(r.fault, "");
     EXPECT_GT(r.differing, 0);
     EXPECT_NE(r.firstDifference, "");
 }
 
-// The Master on the table: its answers do not move when the hidden cards do,
+// The Master: its answers do not move when the hidden cards do,
 // and the same check catches it when the human's hand is fed to it.
 TEST_F(Simulator, TheMasterAnswersTheSameWhateverTheHiddenCardsAreAndTheCheckSeesALeak) {
     const std::vector<int> master = {human_driver::kMasterLevel};
-    const sim::FairnessResult r = sim::CheckFairness(runner(), 100, 5, {}, master);
+    const sim::FairnessResult r = sim::CheckFairness(modelRunner(), 100, 5, {}, master);
     ASSERT_EQ(r.fault, "");
     EXPECT_EQ(r.perLevel[human_driver::kMasterLevel], 100);
     EXPECT_EQ(r.differing, 0) << r.firstDifference;
-    auto leak = [](HelloWorld& h) {
-        h.cpu.opponentTakenCards.clear();
-        for (Card* c : h.player.playerHand)
-            h.cpu.opponentTakenCards.push_back(c);
-    };
-    const sim::FairnessResult leaked = sim::CheckFairness(runner(), 100, 5, leak, master);
+    const sim::FairnessResult leaked =
+        sim::CheckFairness(modelRunner(), 100, 5, tellTheHumansHand, master);
     ASSERT_EQ(leaked.fault, "");
     EXPECT_GT(leaked.differing, 0) << "of " << leaked.positions;
     EXPECT_NE(leaked.firstDifference.find("computer Master"), std::string::npos)
@@ -361,7 +402,7 @@ TEST(CommandLine, TheMasterIsNamedForEitherSideAndForTheFairnessCheck) {
          "human Master against computer 1 Easy: 2 matches"},
         {"--fairness 20 --cpu-level master", "fairness: 20 positions (Master: 20), 0 answers"},
         // Enough positions to reach the sixth match, the Master's.
-        {"--fairness 300 --master", ", Master: ", ", Master: 0)"},
+        {"--fairness 450 --master", ", Master: ", ", Master: 0)"},
     };
     for (const Case& c : cases) {
         std::string out;

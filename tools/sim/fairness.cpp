@@ -1,19 +1,20 @@
 #include "tools/sim/fairness.h"
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <vector>
 
-#include "table/hello_world.h"
 #include "tools/sim/summary.h"
 
 namespace sim {
 
 namespace {
 
-// What the computer would do at this moment: close or not; with ten cards
-// whether it takes the top discard (and then what it throws and whether it
-// closes); with eleven what it throws.
+// What the computer would do at this moment, asked as its seat asks: on the
+// up-card offer whether it takes the card; in its turn whether it closes, and
+// with eleven cards what it throws, with ten whether it takes the top discard
+// (and then what it throws and whether it closes).
 struct Answers {
     bool close = false;
     bool take = false;
@@ -31,155 +32,184 @@ struct Answers {
     }
 };
 
-// The computer decides in the coming frame.
-bool computerDecidesNow(HelloWorld& h) {
-    if (h.turn != table_side::kComputer || h.CheckAnimations() || h.discardPile.empty())
-        return false;
-    if (h.gameState == table_state::kUpCardOffer) return !h.humanStarts || h.humanUpcardDecided;
-    return h.gameState == table_state::kTurns && !h.discardPending && h.stock.size() > 2;
-}
-
 // The computer's memory as it was before a question: asking must not change
-// what it would decide later.
+// what it decides when it moves. The hand analysis is made again from the
+// same hand in the same order, which gives the same analysis.
 struct Memory {
-    explicit Memory(CpuPlayer& c)
+    explicit Memory(const CpuPlayer& c)
         : triangles(c.triangleCards),
           taken(c.opponentTakenCards),
           info(c.cardInfo),
-          nearMelds(c.almostCombinations) {}
+          nearMelds(c.almostCombinations),
+          points(c.totalPoints),
+          basic(c.basicAI),
+          normal(c.normalAI),
+          hard(c.hardAI),
+          veryHard(c.veryHardAI),
+          extreme(c.extremeAI),
+          master(c.masterAI) {}
     void restore(CpuPlayer& c) const {
+        c.FindBestPlay();
         c.triangleCards = triangles;
         c.opponentTakenCards = taken;
         c.cardInfo = info;
         c.almostCombinations = nearMelds;
-        c.FindBestPlay();
+        c.totalPoints = points;
+        c.basicAI = basic;
+        c.normalAI = normal;
+        c.hardAI = hard;
+        c.veryHardAI = veryHard;
+        c.extremeAI = extreme;
+        c.masterAI = master;
     }
     TriangleList triangles;
     ai::CardList taken;
     CardInfoTable info;
     std::vector<AlmostCombine> nearMelds;
+    int points;
+    BasicAI basic;
+    NormalAI normal;
+    HardAI hard;
+    VeryHardAI veryHard;
+    ExtremeAI extreme;
+    MasterAI master;
 };
 
-Answers ask(HelloWorld& h, const Leak& leak) {
-    CpuPlayer& cpu = h.cpu;
-    const Memory memory(cpu);
-    if (leak) leak(h);
+// The seat's questions on `position`, with what the seat reads of it when it
+// moves: the pile, the pile cards the human took and holds, the match points.
+Answers ask(const rules::Deal& position, ai::ComputerSeat& seat, const Leak& leak,
+            ai::CardList& pile) {
+    CpuPlayer& cpu = seat.player();
+    pile.clear();
+    for (rules::CardId id : position.pile())
+        pile.push_back(seat.CardOf(id));
+    cpu.opponentTakenCards.clear();
+    for (rules::CardId id : position.taken(rules::kHuman))
+        cpu.opponentTakenCards.push_back(seat.CardOf(id));
+    cpu.totalPoints = position.match().points[rules::kComputer];
+    const int humanPoints = position.match().points[rules::kHuman];
+    if (leak) leak(position, seat);
     Answers a;
+    if (pile.empty()) return a;
+    Card* top = pile.back();
+    // The offer is decided on the analysis the deal started with.
+    if (position.phase() == rules::Phase::kUpCardOffer) {
+        a.take = cpu.IsValidCard(top, pile);
+        return a;
+    }
     cpu.FindBestPlay();
-    // The table's own question: the Master weighs the knock by the pile and the points.
-    const int humanPoints = h.player.totalPoints;
-    a.close = cpu.CpuCanClose(h.discardPile, humanPoints);
-    Card* top = h.discardPile.back();
-    if (cpu.playerHand.size() == 10) {
-        a.take = cpu.IsValidCard(top, h.discardPile);
-        if (a.take && h.gameState == table_state::kTurns) {
+    a.close = cpu.CpuCanClose(pile, humanPoints);
+    if (cpu.playerHand.size() == rules::kHandSize + 1) {
+        const Card* t = cpu.ThrowCard(pile, humanPoints);
+        a.thrown = t ? t->name : "";
+    } else if (cpu.playerHand.size() == rules::kHandSize) {
+        a.take = cpu.IsValidCard(top, pile);
+        if (a.take) {
             cpu.playerHand.pushBack(top);
             cpu.FindBestPlay();
-            const Card* t = cpu.ThrowCard(h.discardPile, h.player.totalPoints);
+            const Card* t = cpu.ThrowCard(pile, humanPoints);
             a.thrown = t ? t->name : "";
-            a.closeAfterTaking = cpu.CpuCanClose(h.discardPile, humanPoints);
+            a.closeAfterTaking = cpu.CpuCanClose(pile, humanPoints);
             cpu.playerHand.popBack();
         }
-    } else if (cpu.playerHand.size() == 11) {
-        const Card* t = cpu.ThrowCard(h.discardPile, h.player.totalPoints);
-        a.thrown = t ? t->name : "";
     }
-    memory.restore(cpu);
     return a;
 }
 
-bool faceUp(const Card* c) {
-    const engine::Texture* t = c->getTexture();
-    return t && (t == c->frontTexture || t == c->alternativeFrontTexture);
+template <typename List>
+void Rename(List& cards, const std::array<rules::CardId, rules::kCardsWithJokers>& to) {
+    for (rules::CardId& c : cards)
+        if (c != rules::kNoCard) c = to[static_cast<std::size_t>(c)];
 }
 
-// The cards the computer cannot know, exchanged among themselves and put back.
-class Exchange {
-  public:
-    Exchange(HelloWorld& h, std::mt19937& random) : h_(h), stock_(h.stock) {
-        for (Card* c : h.player.playerHand)
-            hand_.push_back(c);
-        for (Card* c : h.stock)
-            slots_.push_back(c);
-        for (Card* c : h.player.playerHand)
-            if (std::find(h.cpu.opponentTakenCards.begin(), h.cpu.opponentTakenCards.end(), c) ==
-                h.cpu.opponentTakenCards.end())
-                slots_.push_back(c);
-        for (Card* c : slots_)
-            looks_.push_back({c->getPosition(), faceUp(c)});
-        std::vector<Card*> shuffled = slots_;
-        std::shuffle(shuffled.begin(), shuffled.end(), random);
-        place(shuffled);
-    }
-    ~Exchange() { place(slots_); }
+// A copy of `deal` in which the cards the computer cannot know (the human's
+// hand but the pile cards it took, and the stock) are exchanged among
+// themselves: each takes the place of the one it replaced, everywhere the deal
+// names it, the deck's order included.
+bool Exchanged(const rules::Deal& deal, std::mt19937& random, rules::Deal& out, std::string& why) {
+    std::vector<rules::CardId> hidden(deal.stock());
+    const std::vector<rules::CardId>& taken = deal.taken(rules::kHuman);
+    for (rules::CardId c : deal.hand(rules::kHuman))
+        if (std::find(taken.begin(), taken.end(), c) == taken.end()) hidden.push_back(c);
+    std::vector<rules::CardId> shuffled = hidden;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    std::array<rules::CardId, rules::kCardsWithJokers> to{};
+    for (int c = 0; c < rules::kCardsWithJokers; ++c)
+        to[static_cast<std::size_t>(c)] = c;
+    for (std::size_t k = 0; k < hidden.size(); ++k)
+        to[static_cast<std::size_t>(hidden[k])] = shuffled[k];
 
-  private:
-    struct Look {
-        engine::Vec2 position;
-        bool faceUp;
-    };
-    // Card k of `cards` takes the place, position and face of slot k's card.
-    void place(const std::vector<Card*>& cards) {
-        std::size_t k = 0;
-        for (; k < stock_.size(); ++k)
-            h_.stock[k] = cards[k];
-        for (std::size_t i = 0; i < hand_.size(); ++i) {
-            const bool known =
-                std::find(h_.cpu.opponentTakenCards.begin(), h_.cpu.opponentTakenCards.end(),
-                          hand_[i]) != h_.cpu.opponentTakenCards.end();
-            if (known) continue;
-            h_.player.playerHand.erase(i);
-            h_.player.playerHand.insert(i, cards[k++]);
-        }
-        for (std::size_t j = 0; j < cards.size(); ++j) {
-            cards[j]->setPosition(looks_[j].position);
-            if (looks_[j].faceUp)
-                cards[j]->SetFrontCardTexture();
-            else
-                cards[j]->SetBackCardTexture();
-        }
-        h_.player.FindBestPlay();
+    rules::DealParts p;
+    p.deck = deal.deckOrder();
+    Rename(p.deck.cards, to);
+    for (int side = 0; side < 2; ++side) {
+        p.hands[side] = deal.hand(side);
+        Rename(p.hands[side], to);
+        p.taken[side] = deal.taken(side);
+        Rename(p.taken[side], to);
     }
-
-    HelloWorld& h_;
-    std::vector<Card*> stock_;
-    std::vector<Card*> hand_;
-    std::vector<Card*> slots_;
-    std::vector<Look> looks_;
-};
+    p.stock = deal.stock();
+    Rename(p.stock, to);
+    p.pile = deal.pile();
+    Rename(p.pile, to);
+    p.laidOff = deal.laidOff();
+    Rename(p.laidOff, to);
+    p.phase = deal.phase();
+    p.turn = deal.turn();
+    p.starter = deal.starter();
+    p.humanDecided = deal.humanDecidedUpCard();
+    p.computerPassed = deal.computerPassedUpCard();
+    p.upCard = deal.upCard() == rules::kNoCard ? rules::kNoCard
+                                               : to[static_cast<std::size_t>(deal.upCard())];
+    p.pileTurns = deal.pileTurns();
+    // The computer decides before any close: there is no closing card nor
+    // lay-off to carry over.
+    p.closer = deal.closer();
+    p.closeType = deal.closeType();
+    p.closingCard = deal.closingCard();
+    p.closingOnPile = deal.closingCardOnPile();
+    p.closerDeadwood = deal.closerDeadwood();
+    p.match = deal.match();
+    return out.Restore(p, &why);
+}
 
 }  // namespace
 
-FairnessResult CheckFairness(Runner& runner, long positions, uint64_t seed, const Leak& leak,
+FairnessResult CheckFairness(RulesRunner& runner, long positions, uint64_t seed, const Leak& leak,
                              const std::vector<int>& levels) {
     FairnessResult result;
     std::mt19937 random(static_cast<uint32_t>(seed));
+    ai::CardList pile;
+    rules::Deal exchanged;
+    std::string why;
     for (long match = 0; result.positions < positions && result.fault.empty(); ++match) {
         MatchSetup setup;
         setup.cpuLevel = levels[static_cast<std::size_t>(match) % levels.size()];
         setup.humanStarts = match % 2 == 0;
         setup.seed = MatchSeed(seed, -2, setup.cpuLevel, match);
-        auto atPosition = [&](HelloWorld& h) {
-            if (!computerDecidesNow(h)) return false;
-            const Answers dealt = ask(h, leak);
-            Answers exchanged;
-            {
-                Exchange exchange(h, random);
-                exchanged = ask(h, leak);
+        auto atDecision = [&](const rules::Deal& deal, ai::ComputerSeat& seat) {
+            CpuPlayer& cpu = seat.player();
+            if (!Exchanged(deal, random, exchanged, why)) {
+                result.fault =
+                    "match " + std::to_string(match) + ": the exchanged deal does not hold: " + why;
+                return true;
             }
+            const Memory memory(cpu);
+            const Answers asDealt = ask(deal, seat, leak, pile);
+            memory.restore(cpu);
+            const Answers asExchanged = ask(exchanged, seat, leak, pile);
+            memory.restore(cpu);
             ++result.positions;
             ++result.perLevel[setup.cpuLevel];
-            if (!(dealt == exchanged)) {
-                if (result.differing++ == 0)
-                    result.firstDifference =
-                        "computer " + LevelName(setup.cpuLevel) + ", match " +
-                        std::to_string(match) + ", position " + std::to_string(result.positions) +
-                        ": as dealt '" + dealt.text() + "', exchanged '" + exchanged.text() + "'";
-            }
+            if (!(asDealt == asExchanged) && result.differing++ == 0)
+                result.firstDifference =
+                    "computer " + LevelName(setup.cpuLevel) + ", match " + std::to_string(match) +
+                    ", position " + std::to_string(result.positions) + ": as dealt '" +
+                    asDealt.text() + "', exchanged '" + asExchanged.text() + "'";
             return result.positions >= positions;
         };
-        const MatchResult r = runner.PlayMatch(setup, atPosition);
-        if (!r.fault.empty()) result.fault = r.fault;
+        const MatchResult r = runner.PlayMatch(setup, atDecision);
+        if (!r.fault.empty() && result.fault.empty()) result.fault = r.fault;
     }
     return result;
 }

@@ -1,16 +1,17 @@
 #pragma once
-// The proof that the computer never sees the human's hidden cards. At
-// positions of real deals, at every level, the computer's decisions are asked
-// twice: once as dealt, and once after the cards it cannot know (the human's
-// hand except the cards it saw the human take from the pile, and the stock)
-// have been exchanged among themselves at random, each card taking the place,
-// position and face of the one it replaced. Every answer must be the same.
+// The proof that the computer never sees the human's hidden cards. At the
+// computer's decisions in matches played on the deal model, at every level,
+// its questions are asked twice: once on the position as dealt, and once on a
+// copy of the deal whose cards the computer cannot know (the human's hand
+// except the cards it saw the human take from the pile, and the stock) have
+// been exchanged among themselves at random, each card taking the place of
+// the one it replaced. Every answer must be the same.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "tools/sim/match_runner.h"
+#include "tools/sim/rules_match.h"
 
 namespace sim {
 
@@ -22,15 +23,16 @@ struct FairnessResult {
     std::string fault;            // a match that could not be played
 };
 
-// Called right before each asking, with the table: the test's deliberate leak
-// (the human's hand fed into the computer's memory) goes here.
-using Leak = std::function<void(HelloWorld& table)>;
+// Called right before each asking, with the position asked on (as dealt, or
+// the exchanged copy) and the computer's seat: the test's deliberate leak (the
+// human's hand fed into the computer's memory) goes here.
+using Leak = std::function<void(const rules::Deal& position, ai::ComputerSeat& seat)>;
 
 // The levels whose positions are asked, in turn, one match each: 0 to 4, and
 // human_driver::kMasterLevel for the Master opponent.
 inline const std::vector<int> kEveryLevel = {0, 1, 2, 3, 4};
 
-FairnessResult CheckFairness(Runner& runner, long positions, uint64_t seed, const Leak& leak = {},
-                             const std::vector<int>& levels = kEveryLevel);
+FairnessResult CheckFairness(RulesRunner& runner, long positions, uint64_t seed,
+                             const Leak& leak = {}, const std::vector<int>& levels = kEveryLevel);
 
 }  // namespace sim

@@ -25,8 +25,8 @@ bool InHand(const std::vector<rules::CardId>& hand, rules::CardId card) {
 // One match: the two sides, the deal, the shuffled deck and what is counted.
 class RulesMatch {
   public:
-    RulesMatch(const MatchSetup& setup, const ai::CardsById& cards)
-        : setup_(setup), seat_(cpu_, cards), human_(setup.humanLevel, cards) {
+    RulesMatch(const MatchSetup& setup, const ai::CardsById& cards, const DecisionHook& hook)
+        : setup_(setup), hook_(hook), seat_(cpu_, cards), human_(setup.humanLevel, cards) {
         seat_.SetPerson(&human_.player());
         const bool master = setup.cpuLevel == human_driver::kMasterLevel;
         cpu_.SetAILevel(master ? 4 : setup.cpuLevel);
@@ -49,6 +49,8 @@ class RulesMatch {
     }
 
     const MatchSetup& setup_;
+    const DecisionHook& hook_;
+    bool stopped_ = false;  // the hook ended the match
     CpuPlayer cpu_;
     ai::ComputerSeat seat_;
     ModelHuman human_;
@@ -75,7 +77,7 @@ MatchResult RulesMatch::Play() {
     const std::span<rules::CardId> deck(order.cards.data(), static_cast<std::size_t>(order.size));
     int starter = setup_.humanStarts ? rules::kHuman : rules::kComputer;
     deal_.ResetMatch();
-    while (r_.fault.empty() && deal_.match().Winner() < 0) {
+    while (r_.fault.empty() && !stopped_ && deal_.match().Winner() < 0) {
         if (++deals_ > kMaxDealsPerMatch) {
             Fail("the match did not end");
             break;
@@ -94,7 +96,7 @@ MatchResult RulesMatch::Play() {
         shown_ = computerLaidOff_ = false;
         Check();
         PlayDeal();
-        if (!r_.fault.empty()) break;
+        if (!r_.fault.empty() || stopped_) break;
         Tally();
         // The side that did not close the deal starts the next one; after a
         // drawn deal the same side starts again.
@@ -105,7 +107,7 @@ MatchResult RulesMatch::Play() {
 }
 
 void RulesMatch::PlayDeal() {
-    for (int steps = 0; !deal_.Over() && r_.fault.empty(); ++steps) {
+    for (int steps = 0; !deal_.Over() && r_.fault.empty() && !stopped_; ++steps) {
         if (steps > kMaxStepsPerDeal) {
             Fail("the deal did not end");
             return;
@@ -113,7 +115,7 @@ void RulesMatch::PlayDeal() {
         Step();
         Check();
     }
-    if (!r_.fault.empty()) return;
+    if (!r_.fault.empty() || stopped_) return;
     // The score's step shows the computer's hand after the person's gin.
     if (deal_.phase() == Phase::kScored && deal_.closer() == rules::kHuman &&
         deal_.closeType() != rules::CloseType::kKnock) {
@@ -157,6 +159,10 @@ void RulesMatch::Step() {
             break;
     }
     if (ai::ComputerSeat::ToMove(deal_)) {
+        if (hook_ && hook_(deal_, seat_)) {
+            stopped_ = true;
+            return;
+        }
         const ai::SeatStep step = seat_.Move(deal_);
         Record(rules::kComputer, step.moves, step.fault);
     } else if (ModelHuman::ToMove(deal_)) {
@@ -257,8 +263,8 @@ RulesRunner::RulesRunner() {
 
 RulesRunner::~RulesRunner() = default;
 
-MatchResult RulesRunner::PlayMatch(const MatchSetup& setup) {
-    RulesMatch match(setup, cards_);
+MatchResult RulesRunner::PlayMatch(const MatchSetup& setup, const DecisionHook& beforeComputer) {
+    RulesMatch match(setup, cards_, beforeComputer);
     return match.Play();
 }
 

@@ -12,6 +12,7 @@
 //
 // A runner holds the match's cards and may play one match after another; one
 // runner per thread.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ namespace sim {
 
 class ModelHuman;
 
+// Called right before each decision of the computer (its up-card offer, each
+// step of its turn) with the deal and the computer's seat; it may ask the
+// computer questions as long as it leaves both as it found them, and returns
+// true to end the match there.
+using DecisionHook = std::function<bool(const rules::Deal& deal, ai::ComputerSeat& seat)>;
+
 class RulesRunner {
   public:
     RulesRunner();
@@ -35,7 +42,7 @@ class RulesRunner {
     // Plays the match of `setup` (its levels, jokers, starter, seed and
     // check); the frames, speed, drags and shots are the table's and not read.
     // The following of the table's Hint cannot be played here: that is a fault.
-    MatchResult PlayMatch(const MatchSetup& setup);
+    MatchResult PlayMatch(const MatchSetup& setup, const DecisionHook& beforeComputer = {});
 
   private:
     std::vector<engine::RefPtr<Card>> owned_;
