@@ -1,7 +1,8 @@
 #include "rules/deal.h"
 
 #include <algorithm>
-#include <random>
+
+#include "rules/twister.h"
 
 namespace rules {
 
@@ -10,7 +11,7 @@ namespace {
 // A place below `count`, evenly. Not std::uniform_int_distribution: its
 // algorithm is each standard library's own, and one seed must deal the same
 // game on the desktop (libstdc++) as in the browser (libc++).
-std::size_t DrawBelow(std::mt19937& generator, std::uint32_t count) {
+std::size_t DrawBelow(TwisterWords& generator, std::uint32_t count) {
     const std::uint32_t limit = UINT32_MAX - UINT32_MAX % count;  // the uneven top is drawn again
     std::uint32_t x = 0;
     do {
@@ -75,7 +76,7 @@ std::string MoveName(Move move) {
 }
 
 void Shuffle(std::span<CardId> cards, std::uint32_t seed) {
-    std::mt19937 generator(seed);
+    TwisterWords generator(seed);
     const auto size = static_cast<std::uint32_t>(cards.size());
     if (size == 0) return;
     // Exactly 48 exchanges, whatever the deck's size: places 48 and above move
