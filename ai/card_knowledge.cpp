@@ -66,7 +66,7 @@ void CpuPlayer::SetMeldCardInfo(CardInfo& record) {
         if (GroupHoldsJoker(group)) continue;
         bool holds = false;
         for (const Card* card : group) {
-            if (card->name == record.name) {
+            if (ai::SameText(card->name, record.name)) {
                 holds = true;
                 break;
             }
@@ -80,7 +80,9 @@ void CpuPlayer::SetMeldCardInfo(CardInfo& record) {
         return;
     }
     for (const AlmostCombine& nearMeld : almostCombinations) {
-        if (nearMeld.first->name != record.name && nearMeld.second->name != record.name) continue;
+        if (!ai::SameText(nearMeld.first->name, record.name) &&
+            !ai::SameText(nearMeld.second->name, record.name))
+            continue;
         if (AlmostCombineIsPossible(nearMeld)) {
             record.groupSize = 1;
             return;
@@ -96,7 +98,7 @@ void CpuPlayer::FindAlmostCombinations() {
         if (ai::IsJoker(hand[i])) continue;
         for (std::size_t j = i + 1; j < hand.size(); ++j) {
             if (ai::IsJoker(hand[j])) continue;
-            if (hand[i]->suit != hand[j]->suit) continue;
+            if (!ai::SameText(hand[i]->suit, hand[j]->suit)) continue;
             if (std::abs(hand[i]->rank - hand[j]->rank) != 2) continue;
             if (CardsInOneMeld(hand[i], hand[j])) continue;
             almostCombinations.push_back({hand[i], hand[j]});
@@ -143,7 +145,7 @@ void CpuPlayer::SetTriangleCards() {
             const ai::CardGroup& group = ai::GroupAt(groups, record->groupIndices[k]);
             Card* g0 = group.at(0);
             Card* g1 = group.at(1);
-            partners[k] = g0->name == card->name ? g1 : g0;
+            partners[k] = ai::SameText(g0->name, card->name) ? g1 : g0;
             const CardInfo* partnerRecord = ai::RecordOf(cardInfo, partners[k]);
             if (partnerRecord && partnerRecord->groupSize == 2 &&
                 extremeAI.ParCanCombine(g0, g1, cardInfo))
