@@ -50,20 +50,32 @@ void CpuPlayer::SetCardInfo(const ai::CardList& pile) {
             if (CardInfo* record = ai::RecordOf(cardInfo, card))
                 record->probability = ai::kHeldByHuman;
     }
+    MarkJokerGroups();
     for (const Card* card : playerHandAux) {
         CardInfo* record = ai::RecordOf(cardInfo, card);
         if (!record) continue;
         record->probability = ai::kHeldByComputer;
-        SetMeldCardInfo(*record);
+        SetMeldCardInfoMarked(*record);
     }
 }
 
+void CpuPlayer::MarkJokerGroups() {
+    jokerGroups_.assign(groups.size(), false);
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        jokerGroups_[i] = GroupHoldsJoker(groups[i]);
+}
+
 void CpuPlayer::SetMeldCardInfo(CardInfo& record) {
+    MarkJokerGroups();
+    SetMeldCardInfoMarked(record);
+}
+
+void CpuPlayer::SetMeldCardInfoMarked(CardInfo& record) {
     std::size_t largest = 0;
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const ai::CardGroup& group = groups[i];
         // A joker's groups say nothing about how far a real card is grouped.
-        if (GroupHoldsJoker(group)) continue;
+        if (jokerGroups_[i]) continue;
         bool holds = false;
         for (const Card* card : group) {
             if (ai::SameText(card->name, record.name)) {
