@@ -50,23 +50,35 @@ void CpuPlayer::SetCardInfo(const ai::CardList& pile) {
             if (CardInfo* record = ai::RecordOf(cardInfo, card))
                 record->probability = ai::kHeldByHuman;
     }
+    MarkJokerGroups();
     for (const Card* card : playerHandAux) {
         CardInfo* record = ai::RecordOf(cardInfo, card);
         if (!record) continue;
         record->probability = ai::kHeldByComputer;
-        SetMeldCardInfo(*record);
+        SetMeldCardInfoMarked(*record);
     }
 }
 
+void CpuPlayer::MarkJokerGroups() {
+    jokerGroups_.assign(groups.size(), false);
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        jokerGroups_[i] = GroupHoldsJoker(groups[i]);
+}
+
 void CpuPlayer::SetMeldCardInfo(CardInfo& record) {
+    MarkJokerGroups();
+    SetMeldCardInfoMarked(record);
+}
+
+void CpuPlayer::SetMeldCardInfoMarked(CardInfo& record) {
     std::size_t largest = 0;
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const ai::CardGroup& group = groups[i];
         // A joker's groups say nothing about how far a real card is grouped.
-        if (GroupHoldsJoker(group)) continue;
+        if (jokerGroups_[i]) continue;
         bool holds = false;
         for (const Card* card : group) {
-            if (card->name == record.name) {
+            if (ai::SameText(card->name, record.name)) {
                 holds = true;
                 break;
             }
@@ -80,7 +92,9 @@ void CpuPlayer::SetMeldCardInfo(CardInfo& record) {
         return;
     }
     for (const AlmostCombine& nearMeld : almostCombinations) {
-        if (nearMeld.first->name != record.name && nearMeld.second->name != record.name) continue;
+        if (!ai::SameText(nearMeld.first->name, record.name) &&
+            !ai::SameText(nearMeld.second->name, record.name))
+            continue;
         if (AlmostCombineIsPossible(nearMeld)) {
             record.groupSize = 1;
             return;
@@ -96,7 +110,7 @@ void CpuPlayer::FindAlmostCombinations() {
         if (ai::IsJoker(hand[i])) continue;
         for (std::size_t j = i + 1; j < hand.size(); ++j) {
             if (ai::IsJoker(hand[j])) continue;
-            if (hand[i]->suit != hand[j]->suit) continue;
+            if (!ai::SameText(hand[i]->suit, hand[j]->suit)) continue;
             if (std::abs(hand[i]->rank - hand[j]->rank) != 2) continue;
             if (CardsInOneMeld(hand[i], hand[j])) continue;
             almostCombinations.push_back({hand[i], hand[j]});
@@ -143,7 +157,7 @@ void CpuPlayer::SetTriangleCards() {
             const ai::CardGroup& group = ai::GroupAt(groups, record->groupIndices[k]);
             Card* g0 = group.at(0);
             Card* g1 = group.at(1);
-            partners[k] = g0->name == card->name ? g1 : g0;
+            partners[k] = ai::SameText(g0->name, card->name) ? g1 : g0;
             const CardInfo* partnerRecord = ai::RecordOf(cardInfo, partners[k]);
             if (partnerRecord && partnerRecord->groupSize == 2 &&
                 extremeAI.ParCanCombine(g0, g1, cardInfo))

@@ -62,7 +62,7 @@ bool ExtendsAGroup(const Card* top, const CardGroups& groups) {
             if (top->rank == group[0]->rank) return true;
             continue;
         }
-        if (top->suit != group[0]->suit) continue;
+        if (!SameText(top->suit, group[0]->suit)) continue;
         for (const Card* card : group)
             if (std::abs(top->rank - card->rank) == 1) return true;
     }
@@ -83,7 +83,7 @@ bool FillsANearMeld(const Card* card, const std::vector<AlmostCombine>& nearMeld
     for (const AlmostCombine& nearMeld : nearMelds) {
         const Card* first = nearMeld.first;
         int wanted = first->rank > nearMeld.second->rank ? first->rank - 1 : first->rank + 1;
-        if (card->rank == wanted && card->suit == first->suit) return true;
+        if (card->rank == wanted && SameText(card->suit, first->suit)) return true;
     }
     return false;
 }

@@ -11,6 +11,7 @@
 // outside the table, so a rule that reaches for a joker's record, or for the
 // card below an Ace or above a King, finds nothing: neither available nor
 // unplaced.
+#include <string>
 #include <vector>
 
 #include "ai/card_info.h"
@@ -18,8 +19,18 @@
 
 namespace ai {
 
+// Names and suits are two or three letters, compared in the hand analysis'
+// innermost loops: compared here letter by letter, without a library call.
+inline bool SameText(const std::string& a, const std::string& b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 inline bool SameCard(const Card* a, const Card* b) {
-    return a == b || a->name == b->name;
+    return a == b || SameText(a->name, b->name);
 }
 
 // Whether the list (a card list or a candidate group) holds a card of that name.
@@ -32,7 +43,8 @@ bool ListHasCard(const List& list, const Card* card) {
 
 // Jokers count as always melded: never a discard candidate, no knowledge.
 inline bool IsJoker(const Card* card) {
-    return card->suit == "J" || card->rank < 1 || card->rank > kRanks;
+    return (card->suit.size() == 1 && card->suit[0] == 'J') || card->rank < 1 ||
+           card->rank > kRanks;
 }
 
 // The candidate group at `index`. An index outside the list is a programming

@@ -103,6 +103,9 @@ class CpuPlayer : public Player {
     CardInfoTable cardInfo;
 
   private:
+    // Which candidate groups hold a joker, asked once for the whole hand.
+    void MarkJokerGroups();
+    void SetMeldCardInfoMarked(CardInfo& record);
     void LogDiscard(const Card* chosen);
     // The level's first stage and its fallback; sets lastThrowByFirstStage_.
     Card* ChooseDiscard(const ai::CardList& pile, int opponentPoints);
@@ -113,6 +116,7 @@ class CpuPlayer : public Player {
     int PlayingLevel() const { return masterOpponent ? 4 : aiLevel; }
 
     LogSink logSink_;
+    std::vector<bool> jokerGroups_;
     bool lastThrowByFirstStage_ = false;
     std::string logLine_;  // reused so the discard lines allocate only once
 };

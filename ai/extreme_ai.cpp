@@ -6,7 +6,7 @@
 namespace {
 
 bool NameIsOneOf(const CardInfo& record, const Card* a, const Card* b) {
-    return record.name == a->name || record.name == b->name;
+    return ai::SameText(record.name, a->name) || ai::SameText(record.name, b->name);
 }
 
 // How many of the cards of `rank` other than `a` and `b` are still available.
@@ -120,7 +120,7 @@ bool ExtremeAI::UsefulCardForPlayer(const Card* card, const CardInfoTable& cardI
     int gone = 0;
     for (int s = 0; s < ai::kSuits; ++s) {
         const CardInfo* record = ai::FindRecord(cardInfo, s, card->rank);
-        if (!record || record->name == card->name) continue;
+        if (!record || ai::SameText(record->name, card->name)) continue;
         if (record->probability == ai::kHeldByHuman) ++held;
         if (record->probability == ai::kGone) ++gone;
     }

@@ -29,7 +29,8 @@ bool HardAI::UnusefulCard(const Card* card, const ai::CardGroups& groups,
                 if (s == suitA || s == suitB) continue;
                 if (ai::IsAvailable(ai::FindRecord(cardInfo, s, a->rank))) return false;
             }
-        } else if (a->suit == b->suit && (a->rank - b->rank == 1 || b->rank - a->rank == 1)) {
+        } else if (ai::SameText(a->suit, b->suit) &&
+                   (a->rank - b->rank == 1 || b->rank - a->rank == 1)) {
             // Neighbours r, r+1 of one suit live through r-1 or r+2; there is
             // nothing below an Ace and nothing above a King.
             int low = a->rank < b->rank ? a->rank : b->rank;

@@ -12,7 +12,7 @@ namespace {
 // Whether `record` names a card of `group`.
 bool GroupHasName(const ai::CardGroup& group, const CardInfo& record) {
     for (const Card* card : group)
-        if (card->name == record.name) return true;
+        if (ai::SameText(card->name, record.name)) return true;
     return false;
 }
 
@@ -28,7 +28,8 @@ bool IsValidCard(int behavior, const Card* card, const ai::CardGroups& groups,
             continue;
         }
         for (const Card* member : group)
-            if (member->suit == card->suit && std::abs(member->rank - card->rank) == 1) return true;
+            if (ai::SameText(member->suit, card->suit) && std::abs(member->rank - card->rank) == 1)
+                return true;
     }
     if (ai::FillsANearMeld(card, nearMelds)) return true;
     switch (behavior) {

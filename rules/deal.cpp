@@ -1,7 +1,8 @@
 #include "rules/deal.h"
 
 #include <algorithm>
-#include <random>
+
+#include "rules/twister.h"
 
 namespace rules {
 
@@ -10,7 +11,7 @@ namespace {
 // A place below `count`, evenly. Not std::uniform_int_distribution: its
 // algorithm is each standard library's own, and one seed must deal the same
 // game on the desktop (libstdc++) as in the browser (libc++).
-std::size_t DrawBelow(std::mt19937& generator, std::uint32_t count) {
+std::size_t DrawBelow(TwisterWords& generator, std::uint32_t count) {
     const std::uint32_t limit = UINT32_MAX - UINT32_MAX % count;  // the uneven top is drawn again
     std::uint32_t x = 0;
     do {
@@ -75,7 +76,7 @@ std::string MoveName(Move move) {
 }
 
 void Shuffle(std::span<CardId> cards, std::uint32_t seed) {
-    std::mt19937 generator(seed);
+    TwisterWords generator(seed);
     const auto size = static_cast<std::uint32_t>(cards.size());
     if (size == 0) return;
     // Exactly 48 exchanges, whatever the deck's size: places 48 and above move
@@ -140,12 +141,20 @@ void Deal::Start(const DeckOrder& order, int starter) {
     looseDuringLayOffs_ = 0;
     score_ = DealScore{};
     scorer_ = -1;
-    Analyse(kHuman);
-    Analyse(kComputer);
+    HandChanged(kHuman);
+    HandChanged(kComputer);
 }
 
-void Deal::Analyse(int side) {
-    analyses_[side].Analyse(hands_[side]);
+void Deal::HandChanged(int side) {
+    stale_[side] = true;
+}
+
+const HandAnalysis& Deal::Analysed(int side) const {
+    if (stale_[side]) {
+        analyses_[side].Analyse(hands_[side]);
+        stale_[side] = false;
+    }
+    return analyses_[side];
 }
 
 bool Deal::Refuse(std::string* why, const char* reason) const {
@@ -185,11 +194,10 @@ bool Deal::Restore(const DealParts& p, std::string* why) {
         d.deck_.size > kCardsWithJokers)
         return Refuse(why, "the deal names a side that does not play");
     if (!d.Consistent(why)) return false;
-    d.Analyse(kHuman);
-    d.Analyse(kComputer);
+    d.HandChanged(kHuman);
+    d.HandChanged(kComputer);
     if (d.phase_ == Phase::kScored) {
-        d.score_ =
-            ScoreDeal(d.closeType_, d.closerDeadwood_, d.analyses_[1 - d.closer_].Deadwood());
+        d.score_ = ScoreDeal(d.closeType_, d.closerDeadwood_, d.Analysed(1 - d.closer_).Deadwood());
         d.scorer_ = d.score_.closerScores ? d.closer_ : 1 - d.closer_;
     }
     *this = std::move(d);
@@ -213,7 +221,7 @@ bool Deal::MayTakePile() const {
 }
 
 bool Deal::OnlyJokersLoose(int side) const {
-    const CardSet loose = analyses_[side].DeadwoodCards();
+    const CardSet loose = Analysed(side).DeadwoodCards();
     for (CardSet rest = loose; rest; rest &= rest - 1)
         if (!IsJoker(__builtin_ctzll(rest))) return false;
     return true;
@@ -224,11 +232,11 @@ bool Deal::MayClose() const {
         return false;
     // The computer never throws a joker: with nothing else loose it closes as
     // its hand stands.
-    return analyses_[turn_].CanClose() || (turn_ == kComputer && OnlyJokersLoose(turn_));
+    return Analysed(turn_).CanClose() || (turn_ == kComputer && OnlyJokersLoose(turn_));
 }
 
 CloseType Deal::CloseTypeOf(int side) const {
-    const HandAnalysis& a = analyses_[side];
+    const HandAnalysis& a = Analysed(side);
     if (a.BigGin()) return CloseType::kBigGin;
     if (a.Gin()) return CloseType::kGin;
     return CloseType::kKnock;
@@ -236,15 +244,15 @@ CloseType Deal::CloseTypeOf(int side) const {
 
 int Deal::DeadwoodOf(int side) const {
     if (closer_ == side) return closerDeadwood_;
-    return analyses_[side].Deadwood();
+    return Analysed(side).Deadwood();
 }
 
 bool Deal::MayLayOff(CardId card) const {
     if (phase_ != Phase::kLayOff || closer_ < 0 || !IsCard(card)) return false;
     const int side = 1 - closer_;
     if (!Holds(hands_[side], card)) return false;
-    const bool loose = Has(looseDuringLayOffs_, card) || Has(analyses_[side].DeadwoodCards(), card);
-    return loose && analyses_[closer_].Fits(card);
+    const bool loose = Has(looseDuringLayOffs_, card) || Has(Analysed(side).DeadwoodCards(), card);
+    return loose && Analysed(closer_).Fits(card);
 }
 
 void Deal::LegalMoves(std::vector<Move>& out) const {
@@ -350,7 +358,7 @@ bool Deal::Apply(Move move, std::string* why) {
                     computerPassed_ = false;
             }
             phase_ = Phase::kDiscard;
-            Analyse(side);
+            HandChanged(side);
             break;
         }
         case MoveKind::kDrawStock:
@@ -358,14 +366,14 @@ bool Deal::Apply(Move move, std::string* why) {
             stock_.erase(stock_.begin());
             pileTurns_ = 0;
             phase_ = Phase::kDiscard;
-            Analyse(side);
+            HandChanged(side);
             break;
         case MoveKind::kDiscard:
             Erase(hands_[side], move.card);
             Erase(taken_[side], move.card);
             pile_.push_back(move.card);
             phase_ = Phase::kAfterDiscard;
-            Analyse(side);
+            HandChanged(side);
             break;
         case MoveKind::kEndTurn:
             turn_ = 1 - side;
@@ -377,13 +385,13 @@ bool Deal::Apply(Move move, std::string* why) {
             closeType_ = CloseTypeOf(side);
             const bool eleven = hands_[side].size() == kHandSize + 1;
             closingOnPile_ = !eleven || closeType_ == CloseType::kBigGin;
-            closingCard_ = closingOnPile_ ? PileTop() : analyses_[side].CloseCard();
+            closingCard_ = closingOnPile_ ? PileTop() : Analysed(side).CloseCard();
             if (!closingOnPile_ && closingCard_ != kNoCard) {
                 Erase(hands_[side], closingCard_);
                 Erase(taken_[side], closingCard_);
-                Analyse(side);
+                HandChanged(side);
             }
-            closerDeadwood_ = analyses_[side].Deadwood();
+            closerDeadwood_ = Analysed(side).Deadwood();
             EnterLayOffsOrScore();
             break;
         }
@@ -393,9 +401,9 @@ bool Deal::Apply(Move move, std::string* why) {
             Erase(taken_[from], move.card);
             hands_[closer_].push_back(move.card);
             laidOff_.push_back(move.card);
-            Analyse(from);
-            Analyse(closer_);
-            looseDuringLayOffs_ |= analyses_[from].DeadwoodCards();
+            HandChanged(from);
+            HandChanged(closer_);
+            looseDuringLayOffs_ |= Analysed(from).DeadwoodCards();
             break;
         }
         case MoveKind::kEndLayOffs:
@@ -412,11 +420,11 @@ void Deal::EnterLayOffsOrScore() {
     }
     phase_ = Phase::kLayOff;
     turn_ = 1 - closer_;
-    looseDuringLayOffs_ = analyses_[turn_].DeadwoodCards();
+    looseDuringLayOffs_ = Analysed(turn_).DeadwoodCards();
 }
 
 void Deal::ScoreTheDeal() {
-    score_ = ScoreDeal(closeType_, closerDeadwood_, analyses_[1 - closer_].Deadwood());
+    score_ = ScoreDeal(closeType_, closerDeadwood_, Analysed(1 - closer_).Deadwood());
     scorer_ = score_.closerScores ? closer_ : 1 - closer_;
     match_.points[scorer_] += score_.points;
     ++match_.dealsWon[scorer_];
@@ -436,7 +444,7 @@ bool Deal::Reorder(int side, std::span<const CardId> order) {
     }
     if (had != given) return false;
     hand.assign(order.begin(), order.end());
-    Analyse(side);
+    HandChanged(side);
     return true;
 }
 
@@ -656,11 +664,10 @@ bool Deal::Deserialise(std::string_view text, std::string* why) {
         if (!(seen & (1u << (*c - 'a')))) return Refuse(why, "the stored deal lacks a field");
     if (!(seenLists & (1u << ('D' - 'A')))) return Refuse(why, "the stored deal lacks its deck");
     if (!d.Consistent(why)) return false;
-    d.Analyse(kHuman);
-    d.Analyse(kComputer);
+    d.HandChanged(kHuman);
+    d.HandChanged(kComputer);
     if (d.phase_ == Phase::kScored) {
-        d.score_ =
-            ScoreDeal(d.closeType_, d.closerDeadwood_, d.analyses_[1 - d.closer_].Deadwood());
+        d.score_ = ScoreDeal(d.closeType_, d.closerDeadwood_, d.Analysed(1 - d.closer_).Deadwood());
         d.scorer_ = d.score_.closerScores ? d.closer_ : 1 - d.closer_;
     }
     *this = std::move(d);

@@ -159,7 +159,7 @@ class Deal {
     const std::vector<CardId>& stock() const { return stock_; }
     const std::vector<CardId>& pile() const { return pile_; }
     CardId PileTop() const { return pile_.empty() ? kNoCard : pile_.back(); }
-    const HandAnalysis& analysis(int side) const { return analyses_[side]; }
+    const HandAnalysis& analysis(int side) const { return Analysed(side); }
     // The pile cards a side took and still holds, in the order it took them:
     // the other side saw them go.
     const std::vector<CardId>& taken(int side) const { return taken_[side]; }
@@ -216,7 +216,11 @@ class Deal {
 
   private:
     bool Refuse(std::string* why, const char* reason) const;
-    void Analyse(int side);
+    // A hand changes many times between the questions its analysis answers
+    // (both hands are handed over before every move): it is analysed when
+    // asked, once per change.
+    void HandChanged(int side);
+    const HandAnalysis& Analysed(int side) const;
     void EnterLayOffsOrScore();
     void ScoreTheDeal();
     // Whether the side's deadwood is made of jokers alone: it has nothing it
@@ -229,7 +233,8 @@ class Deal {
     std::vector<CardId> stock_;
     std::vector<CardId> pile_;
     std::array<std::vector<CardId>, 2> taken_;
-    std::array<HandAnalysis, 2> analyses_;
+    mutable std::array<HandAnalysis, 2> analyses_;
+    mutable std::array<bool, 2> stale_{true, true};
     Phase phase_ = Phase::kDrawn;
     int turn_ = kHuman;
     int starter_ = kHuman;

@@ -1,5 +1,7 @@
 #include "rules/deal.h"
 
+#include "rules/twister.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -288,6 +290,44 @@ TEST(Deal, TheShuffleIsTheGames) {
     std::sort(sorted.begin(), sorted.end());
     for (int i = 0; i < 52; ++i)
         EXPECT_EQ(sorted[static_cast<std::size_t>(i)], i);
+}
+
+TEST(Deal, TheTwisterGivesTheStandardEnginesWords) {
+    // Past the 227 words made one at a time as well: a shuffle that draws again
+    // that often must still deal the game's order.
+    for (std::uint32_t seed : {0u, 1u, 42u, 5489u, 0x80000000u, 0xffffffffu}) {
+        rules::TwisterWords words(seed);
+        std::mt19937 standard(seed);
+        for (int i = 0; i < 700; ++i)
+            ASSERT_EQ(words(), static_cast<std::uint32_t>(standard()))
+                << "seed " << seed << " word " << i;
+    }
+}
+
+TEST(Deal, TheShuffleDealsWhatTheStandardEngineDeals) {
+    // The shuffle as the game has always made it, on std::mt19937.
+    const auto reference = [](std::vector<CardId> cards, std::uint32_t seed) {
+        std::mt19937 generator(seed);
+        const auto size = static_cast<std::uint32_t>(cards.size());
+        for (std::uint32_t i = 0; i < 48 && i < size; ++i) {
+            const std::uint32_t limit = UINT32_MAX - UINT32_MAX % size;
+            std::uint32_t x = 0;
+            do {
+                x = static_cast<std::uint32_t>(generator());
+            } while (x >= limit);
+            std::swap(cards[i], cards[x % size]);
+        }
+        return cards;
+    };
+    for (std::size_t size : {std::size_t{3}, std::size_t{52}, std::size_t{54}})
+        for (std::uint32_t seed = 0; seed < 200; ++seed) {
+            std::vector<CardId> cards(size);
+            for (std::size_t i = 0; i < size; ++i)
+                cards[i] = static_cast<CardId>(i);
+            const std::vector<CardId> expected = reference(cards, seed * 2654435761u);
+            rules::Shuffle(cards, seed * 2654435761u);
+            ASSERT_EQ(cards, expected) << size << " cards, seed " << seed;
+        }
 }
 
 }  // namespace
