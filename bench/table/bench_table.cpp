@@ -7,7 +7,10 @@
 // - the frame handler alone on the human's turn, all 52 cards in play and the
 //   meld markers shown: the median and 90th percentile of single frames and the
 //   allocations per frame;
-// - the hint at the human's draw and discard: the median and slowest answer.
+// - the hint at the human's draw and discard: the median and slowest answer;
+// - the simulator's table mode: whole matches as velantra-sim plays them (a
+//   fresh table each, 8 frames a second, game speed 10), Very Hard against
+//   the plain strategy: matches per second and heap allocations per match.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +27,7 @@
 #include "engine/ui/button.h"
 #include "table/hello_world.h"
 #include "tools/human_driver.h"
+#include "tools/sim/match_runner.h"
 
 namespace {
 
@@ -240,6 +244,45 @@ void BM_HintOnTheHumansTurn(benchmark::State& state) {
     state.counters["max_us"] = samples.back();
 }
 BENCHMARK(BM_HintOnTheHumansTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One iteration is one whole match played as `velantra-sim --human simple
+// --cpu-level 4 --seed 3` plays its matches one after the other in one process:
+// match i of the run, a table of its own, the seats taking turns to start. The
+// engine (and so the decoded pictures) is the run's; one match is played
+// before the timing, so that the first decode is not counted.
+void BM_SimulatorTableMode(benchmark::State& state) {
+    sim::Runner runner;
+    auto setupOf = [](long index) {
+        sim::MatchSetup s;
+        s.humanLevel = -1;
+        s.cpuLevel = 4;
+        s.speed = 10;
+        s.framesPerSecond = 8;
+        s.humanStarts = index % 2 == 0;
+        s.seed = sim::MatchSeed(3, s.humanLevel, s.cpuLevel, index);
+        return s;
+    };
+    if (!runner.PlayMatch(setupOf(0)).fault.empty()) {
+        state.SkipWithError("the first match did not end");
+        return;
+    }
+    long index = 1, frames = 0, allocations = 0;
+    for (auto _ : state) {
+        const long before = AllocationsSoFar();
+        const sim::MatchResult r = runner.PlayMatch(setupOf(index++));
+        allocations += AllocationsSoFar() - before;
+        frames += r.frames;
+        if (!r.fault.empty()) {
+            state.SkipWithError(r.fault.c_str());
+            return;
+        }
+    }
+    const auto matches = static_cast<double>(state.iterations());
+    state.counters["matches/s"] = benchmark::Counter(matches, benchmark::Counter::kIsRate);
+    state.counters["allocs/match"] = benchmark::Counter(static_cast<double>(allocations) / matches);
+    state.counters["frames/match"] = benchmark::Counter(static_cast<double>(frames) / matches);
+}
+BENCHMARK(BM_SimulatorTableMode)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
