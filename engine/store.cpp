@@ -221,10 +221,43 @@ bool Store::IsStorableText(std::string_view text) {
 
 bool Store::setStringForKey(std::string_view key, std::string_view value) {
     if (!IsStorableText(value)) return false;
+    load();
+    // A text already held is compared and overwritten where it stands: the
+    // deal's record is stored at every move, and most of it is as it was.
+    const auto at = index_.find(key);
+    if (at != index_.end()) {
+        setTextAt(at->second, value);
+        return true;
+    }
     Entry e{'s', 0};
     e.text.assign(value);
     set(key, std::move(e));
     return true;
+}
+
+bool Store::setStringForKey(std::string_view key, std::string_view value, KeyPlace& place) {
+    if (!IsStorableText(value)) return false;
+    load();
+    if (place.store_ != serial_) {
+        setStringForKey(key, value);
+        const auto at = index_.find(key);
+        if (at == index_.end()) return true;  // a key that cannot be stored
+        place.store_ = serial_;
+        place.at_ = at->second;
+        return true;
+    }
+    setTextAt(place.at_, value);
+    return true;
+}
+
+void Store::setTextAt(Entries::iterator at, std::string_view value) {
+    Entry& held = at->second;
+    if (held.type == 's' && held.text == value) return;
+    held.type = 's';
+    held.value = 0;
+    held.text.assign(value);  // keeps its buffer from one move to the next
+    patchLine(at);
+    changed_ = true;
 }
 
 // The table stores its whole deal at every move, mostly values it stored

@@ -44,6 +44,7 @@ class Store {
     class KeyPlace;
     void setIntegerForKey(std::string_view key, int32_t value, KeyPlace& place);
     void setBoolForKey(std::string_view key, bool value, KeyPlace& place);
+    bool setStringForKey(std::string_view key, std::string_view value, KeyPlace& place);
     // Makes every write so far durable; false (with one diagnostic line) if it failed.
     bool flush();
     // The last flush failed: what is stored is older than the game. Every flush tries again,
@@ -79,6 +80,7 @@ class Store {
   private:
     void load();
     void setAt(Entries::iterator at, Entry entry);
+    void setTextAt(Entries::iterator at, std::string_view value);
     void setThrough(std::string_view key, Entry entry, KeyPlace& place);
     bool readAgain(std::string& error);
     void set(std::string_view key, Entry entry);

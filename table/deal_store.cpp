@@ -184,16 +184,23 @@ void HelloWorld::WriteCpuMemory() {
     auto& at = dealKeyPlaces;
     s.setIntegerForKey("cpuStyleHard", cpu.veryHardAI.behavior, at[kStyleHardKey]);
     s.setIntegerForKey("cpuStyleVeryHard", cpu.extremeAI.behavior, at[kStyleVeryHardKey]);
-    int32_t masks[4] = {0, 0, 0, 0};
-    for (Card* card : deck.cards) {
-        const int suit = SuitNumber(card->suit);
-        if (suit < 1 || suit > 4 || card->rank < 1 || card->rank > 13) continue;
-        if (cpu.triangleCards.Holds(card)) masks[suit - 1] |= int32_t{1} << (card->rank - 1);
+    // The list only grows (and the table's Remember adds to it only while
+    // reading the store), so what it holds is known again from its size:
+    // the cards are asked one by one only when triangles came.
+    if (cpu.triangleCards.size() != triangleMasksFor) {
+        triangleMasksFor = cpu.triangleCards.size();
+        triangleMasks = {0, 0, 0, 0};
+        for (Card* card : deck.cards) {
+            const int suit = SuitNumber(card->suit);
+            if (suit < 1 || suit > 4 || card->rank < 1 || card->rank > 13) continue;
+            if (cpu.triangleCards.Holds(card))
+                triangleMasks[static_cast<std::size_t>(suit - 1)] |= int32_t{1} << (card->rank - 1);
+        }
     }
     static const char* const keys[4] = {"cpuTrianglesC", "cpuTrianglesD", "cpuTrianglesH",
                                         "cpuTrianglesS"};
-    for (int i = 0; i < 4; ++i)
-        s.setIntegerForKey(keys[i], masks[i], at[static_cast<std::size_t>(kTrianglesKey + i)]);
+    for (std::size_t i = 0; i < 4; ++i)
+        s.setIntegerForKey(keys[i], triangleMasks[i], at[kTrianglesKey + i]);
 }
 
 void HelloWorld::ReadCpuMemory() {
@@ -212,6 +219,7 @@ void HelloWorld::ReadCpuMemory() {
                 (mask >> (card->rank - 1) & 1) != 0)
                 cpu.triangleCards.Remember(card);
     }
+    triangleMasksFor = kNoTriangleMasks;  // remembered cards leave its size as it was
 }
 
 void HelloWorld::SaveDeal() {
@@ -244,7 +252,7 @@ void HelloWorld::WriteDealRecord() {
     for (const Card* card : cpu.playerHand)
         recordText += rules::CardLetter(card->id);
     recordText += ownHandOrder ? ",o=1" : ",o=0";
-    store().setStringForKey("deal", recordText);
+    store().setStringForKey("deal", recordText, dealKeyPlaces[kRecordKey]);
 }
 
 void HelloWorld::SaveHandOrder() {
@@ -264,7 +272,7 @@ void HelloWorld::WriteNextDeal() {
     s.setIntegerForKey("dealStored", kNextDeal, dealKeyPlaces[kStoredKey]);
     model.SerialiseInto(storedModelRecord);
     storedHumanCards = 0;
-    s.setStringForKey("deal", storedModelRecord);
+    s.setStringForKey("deal", storedModelRecord, dealKeyPlaces[kRecordKey]);
     s.setBoolForKey("humanStarts", humanStarts, dealKeyPlaces[kHumanStartsKey]);
     WriteCpuMemory();
 }

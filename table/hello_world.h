@@ -251,6 +251,11 @@ class HelloWorld : public engine::Scene {
     void ResumeStoredMatch();
     bool RestoreDeal(std::string& fault);
     void WriteCpuMemory();
+    // The triangles' cards as last stored, one mask per suit, and the size of
+    // the computer's list they were read from.
+    static constexpr std::size_t kNoTriangleMasks = ~std::size_t{0};
+    std::size_t triangleMasksFor = kNoTriangleMasks;
+    std::array<int32_t, 4> triangleMasks{};
     // Where the deal's keys stand in the store (deal_store.cpp names them).
     std::array<engine::Store::KeyPlace, 9> dealKeyPlaces;
     // The model's line as last stored, the person's cards in it, and the

@@ -61,8 +61,14 @@ void HelloWorld::SyncModelHands() {
         if (fresh ? std::equal(analysed.begin(), analysed.end(), held.begin(), held.end())
                   : sameIds(p.playerHand, held))
             continue;
-        syncOrder.assign(analysed.begin(), analysed.end());
-        if (!fresh) syncOrder = idsOf(p.playerHand);
+        // Into the kept list: no allocation at a move.
+        if (fresh) {
+            syncOrder.assign(analysed.begin(), analysed.end());
+        } else {
+            syncOrder.clear();
+            for (const Card* card : p.playerHand)
+                syncOrder.push_back(card->id);
+        }
         model.Reorder(side, syncOrder);
     }
 }

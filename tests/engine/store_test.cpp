@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <ostream>
 #include <random>
 
@@ -402,15 +403,17 @@ TEST(Store, AStoreThatCannotBeWrittenTellsThePlayerOnceARunAndKeepsWhatWasStored
 
 // The stored text is kept up to date line by line: after any mix of new keys
 // (before, between and after the ones held), values of another width and
-// values of another type, a flush writes exactly what a fresh write of all
-// the entries would.
+// values of another type, texts among them (by key or through a kept place),
+// a flush writes exactly what a fresh write of all the entries would.
 TEST(Store, ValuesAndKeysWrittenInPlaceGiveTheTextOfAFreshWrite) {
     TestEngine t;
     Store& s = t.engine().store();
     Store::Entries model;
+    std::map<std::string, Store::KeyPlace> places;
     std::mt19937 random(7);
     const char* const words[] = {"a", "deal", "dealPile", "zeta", "m n"};
     const int32_t values[] = {-1, 0, 1, 7, 42, 113, 4000, -2147483647 - 1, 2147483647};
+    const char* const texts[] = {"x", "deal1,p=3", "deal1,p=4,H=ABCDEFGHIJ;table1,s=4", "-12"};
     for (int round = 0; round < 80; ++round) {
         for (int i = 0; i < 1 + round % 7; ++i) {
             const std::string key = words[random() % 5] + std::to_string(random() % 14);
@@ -424,12 +427,26 @@ TEST(Store, ValuesAndKeysWrittenInPlaceGiveTheTextOfAFreshWrite) {
                 model[key] = {'i', value};
             }
         }
+        for (int i = 0; i < round % 3; ++i) {
+            const std::string key = words[random() % 5] + std::to_string(random() % 14);
+            const char* text = texts[random() % 4];
+            if (random() % 2 == 0)
+                ASSERT_TRUE(s.setStringForKey(key, text));
+            else
+                ASSERT_TRUE(s.setStringForKey(key, text, places[key]));
+            model[key] = {'s', 0};
+            model[key].text = text;
+        }
         ASSERT_TRUE(s.flush());
         ASSERT_EQ(readFile(t.storePath()), Store::serialize(model)) << "after round " << round;
     }
     Store again(t.backend());
-    for (const auto& [key, e] : model)
-        EXPECT_EQ(again.getIntegerForKey(key, -5), e.value) << key;
+    for (const auto& [key, e] : model) {
+        if (e.type == 's')
+            EXPECT_EQ(again.getStringForKey(key, "none"), e.text) << key;
+        else
+            EXPECT_EQ(again.getIntegerForKey(key, -5), e.value) << key;
+    }
 }
 
 // A key's place, kept by a caller that writes the same keys at every move,
