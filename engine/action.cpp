@@ -7,6 +7,81 @@
 
 namespace engine {
 
+namespace {
+
+// Blocks of 16 to 256 bytes, one free list per size, per thread (an action
+// made on one thread and let go on another joins the other's list). A
+// sanitizer build keeps no blocks, so that it still sees every action's life.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepBlocks = false;
+#else
+constexpr bool kKeepBlocks = true;
+#endif
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kSizes = 16;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// Trivially destructible, so that it can still be read after the thread's
+// end has released its blocks (closed: an action let go then is freed).
+struct BlockLists {
+    std::array<FreeBlock*, kSizes> free;
+    bool closed;
+};
+thread_local BlockLists blocks{};
+
+struct BlockRelease {
+    ~BlockRelease() {
+        blocks.closed = true;
+        for (FreeBlock*& head : blocks.free)
+            while (FreeBlock* b = head) {
+                head = b->next;
+                ::operator delete(b);
+            }
+    }
+};
+
+// The thread's blocks are freed when it ends: made the first time it keeps one.
+void releaseAtTheEnd() {
+    static thread_local BlockRelease release;
+    (void)release;
+}
+
+std::size_t sizeClass(std::size_t size) {
+    return (size + kGrain - 1) / kGrain;
+}
+
+}  // namespace
+
+void* Action::operator new(std::size_t size) {
+    const std::size_t c = sizeClass(size);
+    if (!kKeepBlocks || c == 0 || c > kSizes) return ::operator new(size);
+    if (!blocks.closed) {
+        if (FreeBlock* b = blocks.free[c - 1]) {
+            blocks.free[c - 1] = b->next;
+            return b;
+        }
+        releaseAtTheEnd();
+    }
+    // Always the whole size of its list: it may serve a larger action of it later.
+    return ::operator new(c* kGrain);
+}
+
+void Action::operator delete(void* p, std::size_t size) {
+    if (!p) return;
+    const std::size_t c = sizeClass(size);
+    if (!kKeepBlocks || c == 0 || c > kSizes || blocks.closed) {
+        ::operator delete(p);
+        return;
+    }
+    releaseAtTheEnd();
+    auto* b = static_cast<FreeBlock*>(p);
+    b->next = blocks.free[c - 1];
+    blocks.free[c - 1] = b;
+}
+
 void Action::start(Node* target) {
     target_ = target;
     done_ = false;
@@ -90,41 +165,58 @@ RefPtr<Action> CallFunc::clone() const {
 }
 
 RefPtr<Sequence> Sequence::create(std::vector<RefPtr<Action>> steps) {
-    return RefPtr<Sequence>(new Sequence(std::move(steps)));
+    RefPtr<Sequence> s(new Sequence());
+    s->count_ = steps.size();
+    if (s->count_ <= kShortSteps)
+        std::move(steps.begin(), steps.end(), s->short_.begin());
+    else
+        s->long_ = std::move(steps);
+    return s;
+}
+
+RefPtr<Sequence> Sequence::create(std::initializer_list<RefPtr<Action>> steps) {
+    RefPtr<Sequence> s(new Sequence());
+    s->count_ = steps.size();
+    if (s->count_ <= kShortSteps)
+        std::copy(steps.begin(), steps.end(), s->short_.begin());
+    else
+        s->long_.assign(steps.begin(), steps.end());
+    return s;
 }
 
 void Sequence::start(Node* target) {
     Action::start(target);
     current_ = 0;
-    if (!steps_.empty()) steps_[0]->start(target);
+    if (count_ > 0) step(0)->start(target);
 }
 
 void Sequence::stop() {
     Action::stop();
-    if (current_ < steps_.size()) steps_[current_]->stop();
+    if (current_ < count_) step(current_)->stop();
 }
 
 float Sequence::advance(float dt) {
     if (done_) return dt;
     float left = dt;
-    while (current_ < steps_.size()) {
+    while (current_ < count_) {
         // Keep the step alive even if its own call stops this sequence.
-        RefPtr<Action> step = steps_[current_];
-        left = step->advance(left);
+        RefPtr<Action> now = step(current_);
+        left = now->advance(left);
         if (done_) return left;  // stopped from inside a call
-        if (!step->isDone()) return 0;
-        if (++current_ < steps_.size()) steps_[current_]->start(target_);
+        if (!now->isDone()) return 0;
+        if (++current_ < count_) step(current_)->start(target_);
     }
     done_ = true;
     return left;
 }
 
 RefPtr<Action> Sequence::clone() const {
-    std::vector<RefPtr<Action>> copies;
-    copies.reserve(steps_.size());
-    for (const auto& s : steps_)
-        copies.push_back(s->clone());
-    return create(std::move(copies));
+    RefPtr<Sequence> copy(new Sequence());
+    copy->count_ = count_;
+    if (count_ > kShortSteps) copy->long_.resize(count_);
+    for (std::size_t i = 0; i < count_; ++i)
+        (count_ <= kShortSteps ? copy->short_[i] : copy->long_[i]) = step(i)->clone();
+    return copy;
 }
 
 RefPtr<RepeatForever> RepeatForever::create(RefPtr<Action> inner) {

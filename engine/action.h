@@ -5,7 +5,10 @@
 // not need (once it is done), so a sequence hands the rest of a frame on to its
 // next step and a 0.5 s move followed by a 1.3 s delay ends after exactly 1.8 s
 // of frame time, however the frames fall.
+#include <array>
+#include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -17,11 +20,17 @@ class Node;
 
 class Action : public Ref {
   public:
+    // Actions come and go with every card move (a hand laid out again is a
+    // move for each of its cards): their memory is kept for the next ones,
+    // in lists by size, so a table in play allocates none for them.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
+
     // Binds the action to the node that runs it and resets its progress.
     virtual void start(Node* target);
     // Advances by dt; returns the unused time once done (0 while running).
     virtual float advance(float dt) = 0;
-    virtual bool isDone() const { return done_; }
+    bool isDone() const { return done_; }
     // Ends the action where it stands; a stopped action is never advanced again.
     virtual void stop() { done_ = true; }
     // A fresh, unstarted copy: template actions are cloned for every node.
@@ -97,14 +106,23 @@ class CallFunc final : public Action {
 class Sequence final : public Action {
   public:
     static RefPtr<Sequence> create(std::vector<RefPtr<Action>> steps);
+    static RefPtr<Sequence> create(std::initializer_list<RefPtr<Action>> steps);
     void start(Node* target) override;
     void stop() override;
     float advance(float dt) override;
     RefPtr<Action> clone() const override;
 
   private:
-    explicit Sequence(std::vector<RefPtr<Action>> steps) : steps_(std::move(steps)) {}
-    std::vector<RefPtr<Action>> steps_;
+    Sequence() = default;
+    // The game's sequences have a few steps: those are kept in the action
+    // itself, longer ones beside it.
+    static constexpr std::size_t kShortSteps = 6;
+    const RefPtr<Action>& step(std::size_t i) const {
+        return count_ <= kShortSteps ? short_[i] : long_[i];
+    }
+    std::array<RefPtr<Action>, kShortSteps> short_;
+    std::vector<RefPtr<Action>> long_;
+    std::size_t count_ = 0;
     std::size_t current_ = 0;
 };
 

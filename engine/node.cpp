@@ -187,8 +187,9 @@ void Node::stopAction(Action* action) {
     }
 }
 
+// The action manager's walk holds a reference to the node, so a call that
+// removes it from the scene cannot pull it away mid-step.
 void Node::stepActions(float dt) {
-    RefPtr<Node> keepAlive(this);
     steppingActions_ = true;
     // Actions started by a call during this walk are appended and wait for the next frame.
     const std::size_t count = actions_.size();

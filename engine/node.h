@@ -94,7 +94,13 @@ class Node : public Ref {
             if (a && !a->isDone()) ++n;
         return n;
     }
-    // Advances this node's actions by dt; called by the action manager.
+    bool hasRunningActions() const {
+        for (const auto& a : actions_)
+            if (a && !a->isDone()) return true;
+        return false;
+    }
+    // Advances this node's actions by dt; called by the action manager, which
+    // holds the node meanwhile.
     void stepActions(float dt);
 
     // --- per-frame update ----------------------------------------------------

@@ -32,7 +32,7 @@ void NodeRegistry::remove(Node* node) {
 
 void ActionManager::update(float dt) {
     walk([dt](Node* node) { node->stepActions(dt); });
-    std::erase_if(targets_, [](Node* n) { return n->getNumberOfRunningActions() == 0; });
+    std::erase_if(targets_, [](Node* n) { return !n->hasRunningActions(); });
 }
 
 void Scheduler::update(float dt) {

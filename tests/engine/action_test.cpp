@@ -1,6 +1,8 @@
 // Timed actions advanced by an explicit clock.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/action.h"
 #include "engine/node.h"
 #include "engine/runtime.h"
@@ -46,6 +48,48 @@ TEST(Actions, SequenceCarriesLeftoverTimeSoItsLengthIsTheSumOfItsSteps) {
     frames(1, 0.3f);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+}
+
+// Longer than the steps a sequence keeps in itself: the same sum of its steps,
+// in order, and a clone that runs the same way on its own.
+TEST(Actions, ALongSequenceAndItsCloneRunEveryStepInTurn) {
+    auto node = Node::create();
+    std::vector<int> order;
+    std::vector<RefPtr<Action>> steps;
+    for (int i = 0; i < 9; ++i) {
+        steps.push_back(DelayTime::create(0.25f));
+        steps.push_back(CallFunc::create([&order, i] { order.push_back(i); }));
+    }
+    steps.push_back(MoveTo::create(0.25f, {8, 4}));
+    auto sequence = Sequence::create(steps);
+    auto copy = sequence->clone();
+    node->runAction(sequence);
+    frames(9 * 4 - 1, 1.0f / 16);  // each delay is four frames
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    frames(1, 1.0f / 16);
+    EXPECT_EQ(order.size(), 9u);
+    frames(4, 1.0f / 16);
+    EXPECT_EQ(node->getPosition(), Vec2(8, 4));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+    order.clear();
+    auto other = Node::create();
+    other->runAction(copy);
+    frames(9 * 4 + 4, 1.0f / 16);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(other->getPosition(), Vec2(8, 4));
+}
+
+// An action's memory serves the next action of its size (a sanitizer build
+// frees every one, to see each action's life).
+TEST(Actions, AnActionLetGoLeavesItsMemoryToTheNextOne) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer build keeps no action memory";
+#endif
+    const void* first = MoveTo::create(1.0f, {1, 1}).get();
+    auto again = MoveTo::create(2.0f, {2, 2});
+    EXPECT_EQ(again.get(), first);
+    const void* sequence = Sequence::create({DelayTime::create(1.0f)}).get();
+    EXPECT_EQ(Sequence::create({again}).get(), sequence);
 }
 
 TEST(Actions, TintToReachesTheColourAndRepeatForeverNeverEnds) {
