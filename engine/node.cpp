@@ -58,8 +58,7 @@ void Node::removeAllChildren() {
     markChanged();
 }
 
-void Node::setLocalZOrder(int z) {
-    if (z == localZOrder_) return;
+void Node::changeLocalZOrder(int z) {
     localZOrder_ = z;
     if (parent_) parent_->childrenDirty_ = true;
     markChanged();

@@ -30,7 +30,11 @@ class Node : public Ref {
     void removeAllChildren();
     Node* getParent() const { return parent_; }
     const std::vector<RefPtr<Node>>& getChildren() const { return children_; }
-    void setLocalZOrder(int z);
+    // Inline: the table sets every card's order every frame, nearly always to
+    // the order it has.
+    void setLocalZOrder(int z) {
+        if (z != localZOrder_) changeLocalZOrder(z);
+    }
     int getLocalZOrder() const { return localZOrder_; }
     // Children in drawing order (sorts lazily, allocates nothing).
     const std::vector<RefPtr<Node>>& childrenInDrawOrder();
@@ -139,6 +143,7 @@ class Node : public Ref {
     }
 
   private:
+    void changeLocalZOrder(int z);
     void sortChildren();
 
     Node* parent_ = nullptr;

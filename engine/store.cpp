@@ -214,9 +214,12 @@ std::string Store::getStringForKey(std::string_view key, std::string_view defaul
 
 bool Store::IsStorableText(std::string_view text) {
     if (text.empty()) return false;
+    // '!' to '~' only; one test a byte and no branch, for the deal's record
+    // checked at every move.
+    bool outside = false;
     for (char c : text)
-        if (c <= ' ' || c > '~') return false;
-    return true;
+        outside |= static_cast<unsigned char>(static_cast<unsigned char>(c) - '!') > '~' - '!';
+    return !outside;
 }
 
 bool Store::setStringForKey(std::string_view key, std::string_view value) {
@@ -297,6 +300,11 @@ void Store::setBoolForKey(std::string_view key, bool value, KeyPlace& place) {
 // reading stays good for the store's life.
 void Store::setThrough(std::string_view key, Entry entry, KeyPlace& place) {
     load();
+    if (place.store_ == serial_) {
+        // The same number again, the usual case at a move: nothing to build or compare.
+        const Entry& held = place.at_->second;
+        if (held.type == entry.type && held.value == entry.value && held.text.empty()) return;
+    }
     if (place.store_ != serial_) {
         set(key, entry);
         const auto at = index_.find(key);

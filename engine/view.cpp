@@ -28,6 +28,8 @@ Vec2 View::getVisibleOrigin() const {
 }
 
 ScreenArea View::getScreenArea() const {
+    if (areaKnown_ && areaFrame_ == frame_ && areaDesign_ == design_ && areaInsets_ == insets_)
+        return area_;
     ScreenArea area;
     area.visible = getVisibleRect();
     const float scale = getScale();
@@ -41,6 +43,11 @@ ScreenArea View::getScreenArea() const {
     const float h = std::max(v.size.height - top - bottom, std::min(v.size.height, design_.height));
     area.safe = {v.minX() + std::min(left, v.size.width - w),
                  v.minY() + std::min(bottom, v.size.height - h), w, h};
+    areaKnown_ = true;
+    areaFrame_ = frame_;
+    areaDesign_ = design_;
+    areaInsets_ = insets_;
+    area_ = area;
     return area;
 }
 

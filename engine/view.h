@@ -66,6 +66,12 @@ class View {
     Size frame_{1136, 640};
     Insets insets_;
     Size design_{1136, 640};
+    // The area last worked out and what it was worked out from: the director
+    // asks for it every frame, and it changes only with the frame's shape.
+    mutable bool areaKnown_ = false;
+    mutable Size areaFrame_, areaDesign_;
+    mutable Insets areaInsets_;
+    mutable ScreenArea area_;
     static inline SurfaceAttributes surface_{};
 };
 

@@ -1,5 +1,8 @@
 // Shuffling and dealing, clearing a deal or a match, and laying the hands out.
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "engine/action.h"
 #include "engine/audio.h"
@@ -167,10 +170,18 @@ void HelloWorld::ResetRound() {
 // so the text is decided here alone and the label keeps it when nothing changed.
 void HelloWorld::ShowHumanDeadwood() {
     if (!deadwoodLabelPlayer) return;
-    std::string text = std::to_string(player.GetDeadwood());
-    if (guidance && gameState == table_state::kTurns && player.playerHand.size() == 11)
-        text += " -> " + std::to_string(player.DeadwoodAfterLayDown());
-    deadwoodLabelPlayer->setString(text);
+    // Asked every frame of the turns, and nearly always the text the label
+    // shows: it is written into a buffer of its own and compared first.
+    char text[32];
+    char* end = std::to_chars(text, text + 12, player.GetDeadwood()).ptr;
+    if (guidance && gameState == table_state::kTurns && player.playerHand.size() == 11) {
+        constexpr std::string_view arrow = " -> ";
+        end = std::copy(arrow.begin(), arrow.end(), end);
+        end = std::to_chars(end, text + sizeof text, player.DeadwoodAfterLayDown()).ptr;
+    }
+    const std::string_view shown(text, static_cast<std::size_t>(end - text));
+    if (deadwoodLabelPlayer->getString() != shown)
+        deadwoodLabelPlayer->setString(std::string(shown));
 }
 
 void HelloWorld::ResetGameOver() {

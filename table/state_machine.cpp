@@ -96,14 +96,15 @@ bool HelloWorld::CardsMove() {
     return StatusTextActive();
 }
 
+// A card that is not turning over has nothing to update: most frames, most cards.
 void HelloWorld::UpdateCards(float dt) {
     for (Card* card : player.playerHand)
-        card->Update(dt, sound);
+        if (card->isFlipping) card->Update(dt, sound);
     for (Card* card : cpu.playerHand)
-        card->Update(dt, sound);
+        if (card->isFlipping) card->Update(dt, sound);
     for (Card* card : discardPile)
-        card->Update(dt, sound);
-    if (closingCard) closingCard->Update(dt, sound);
+        if (card->isFlipping) card->Update(dt, sound);
+    if (closingCard && closingCard->isFlipping) closingCard->Update(dt, sound);
 }
 
 // Each button and highlight is set once a frame, to what the state asks: a
