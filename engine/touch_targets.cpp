@@ -204,7 +204,18 @@ bool hits(const Node* node, const Vec2& point) {
     if (!e) return worldBox(node).containsPoint(point);
     if (!activeEntry(*e)) return false;
     // What is drawn is the control's own, whatever its neighbours' areas say.
-    return drawnOf(*e).containsPoint(point) || touchRect(node).containsPoint(point);
+    const Rect mine = drawnOf(*e);
+    if (mine.containsPoint(point)) return true;
+    // The touch area is the drawn one grown, then cut back by the neighbours':
+    // a tap clear of the grown one (by more than rounding can move an edge)
+    // misses without the neighbours being asked. Every tap asks each control.
+    const Rect g = grown(mine);
+    const float slack = 1 + 1e-4f * (std::fabs(g.minX()) + std::fabs(g.maxX()) +
+                                     std::fabs(g.minY()) + std::fabs(g.maxY()));
+    if (point.x < g.minX() - slack || point.x > g.maxX() + slack || point.y < g.minY() - slack ||
+        point.y > g.maxY() + slack)
+        return false;
+    return touchRect(node).containsPoint(point);
 }
 
 std::vector<const Node*> activeIn(const Node* root) {

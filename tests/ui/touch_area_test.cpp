@@ -66,6 +66,28 @@ TEST_F(TouchAreaTest, NeighboursSplitTheGapAndTheNearerTakesTheTouch) {
     EXPECT_EQ(lower, 1);
 }
 
+// A hit is what the areas say, near a control and far from it: a row of
+// neighbours at several gaps, two drawn over each other, one alone.
+TEST_F(TouchAreaTest, AHitIsWhatTheDrawnAndTouchAreasSayEverywhere) {
+    int taps = 0;
+    const RefPtr<Button> buttons[] = {button({200, 300}, taps), button({310, 300}, taps),
+                                      button({340, 350}, taps), button({600, 120}, taps),
+                                      button({640, 150}, taps), button({900, 500}, taps)};
+    int inside = 0;
+    for (const RefPtr<Button>& b : buttons) {
+        const Rect drawn = touch_targets::drawnRect(b.get());
+        const Rect area = touch_targets::touchRect(b.get());
+        for (float y = 0; y <= 640; y += 5)
+            for (float x = 0; x <= 1136; x += 5) {
+                const bool expected = drawn.containsPoint({x, y}) || area.containsPoint({x, y});
+                ASSERT_EQ(touch_targets::hits(b.get(), {x, y}), expected) << x << "," << y;
+                inside += expected;
+            }
+    }
+    // Each holds at least what it draws: 21 x 9 points of the grid.
+    EXPECT_GE(inside, 6 * 21 * 9);
+}
+
 TEST_F(TouchAreaTest, ATapOnACheckBoxsCaptionWorksTheBox) {
     RefPtr<CheckBox> box = CheckBox::create("box.png", "", "tick.png");  // 40 x 40
     box->setPosition(500, 300);
