@@ -214,12 +214,23 @@ std::string Store::getStringForKey(std::string_view key, std::string_view defaul
 
 bool Store::IsStorableText(std::string_view text) {
     if (text.empty()) return false;
-    // '!' to '~' only; one test a byte and no branch, for the deal's record
-    // checked at every move.
-    bool outside = false;
-    for (char c : text)
-        outside |= static_cast<unsigned char>(static_cast<unsigned char>(c) - '!') > '~' - '!';
-    return !outside;
+    // '!' to '~' only. The deal's record is checked at every move, eight bytes
+    // at a time: a word holds a byte below '!' when subtracting '!' from every
+    // byte borrows into the top bit of one that had it clear, and a byte above
+    // '~' when adding 127 - '~' to every byte sets the top bit of one.
+    constexpr uint64_t kOnes = ~uint64_t{0} / 255, kTops = kOnes * 128;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        const uint64_t below = (w - kOnes * '!') & ~w & kTops;
+        const uint64_t above = ((w + kOnes * (127 - '~')) | w) & kTops;
+        if (below | above) return false;
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) <= ' ' || static_cast<unsigned char>(text[i]) > '~')
+            return false;
+    return true;
 }
 
 bool Store::setStringForKey(std::string_view key, std::string_view value) {

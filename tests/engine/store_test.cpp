@@ -496,6 +496,22 @@ TEST(Store, ATextValueIsWrittenInPlaceAndReadBack) {
     EXPECT_EQ(again.getIntegerForKey("deal", -7), -7);
 }
 
+// Every byte at every place of a text as long as the deal's record's words
+// and their tail: only '!' to '~' may be stored.
+TEST(Store, OnlyPrintableTextsWithoutBlanksMayBeStored) {
+    for (std::size_t length : {1u, 7u, 8u, 9u, 16u, 23u}) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (int byte = 0; byte < 256; ++byte) {
+                std::string text(length, 'k');
+                text[at] = static_cast<char>(byte);
+                EXPECT_EQ(Store::IsStorableText(text), byte >= '!' && byte <= '~')
+                    << length << " bytes, " << byte << " at " << at;
+            }
+        }
+    }
+    EXPECT_FALSE(Store::IsStorableText(""));
+}
+
 TEST(Store, ParseAndSerializeRoundTrip) {
     Store::Entries in{{"a", {'b', 1}}, {"b", {'i', -2147483647 - 1}}, {"c", {'i', 2147483647}}};
     Store::Entries out;
