@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -78,6 +79,37 @@ TEST_F(FontTest, RenderMatchesMeasureForTypicalLabels) {
         EXPECT_EQ(img.height, h);
         EXPECT_GT(inkOf(img).count, 0);
     }
+}
+
+// A font keeps what it looked up for the texts before (glyphs, kerning by
+// size): texts at sizes taken in turn measure and draw as a fresh font draws
+// them, kerned pairs among them.
+TEST_F(FontTest, TextsAtSizesInTurnMeasureAsWithAFreshFont) {
+    const char* const texts[] = {"AVAWATo Ty", "Wave, Yoke: LT", "12 -> 4", "Señor ♠ AV"};
+    for (int round = 0; round < 2; ++round) {
+        for (const char* text : texts) {
+            for (int size : {18, 40, 24}) {
+                SCOPED_TRACE(std::string(text) + " at " + std::to_string(size));
+                raster::Font fresh;
+                std::string error;
+                ASSERT_TRUE(fresh.load(VELANTRA_TEST_FONT, &error)) << error;
+                int w = 0, h = 0, freshW = 0, freshH = 0;
+                font_.measure(text, size, 0, w, h);
+                fresh.measure(text, size, 0, freshW, freshH);
+                EXPECT_EQ(w, freshW);
+                EXPECT_EQ(h, freshH);
+                const raster::Image img = font_.render(text, size, {255, 255, 255, 255});
+                const raster::Image freshImg = fresh.render(text, size, {255, 255, 255, 255});
+                EXPECT_EQ(img.pixels, freshImg.pixels);
+            }
+        }
+    }
+    // Kerning at work: the pair is narrower than its letters apart.
+    int pair = 0, a = 0, v = 0, h = 0;
+    font_.measure("AV", 40, 0, pair, h);
+    font_.measure("A", 40, 0, a, h);
+    font_.measure("V", 40, 0, v, h);
+    EXPECT_LT(pair, a + v);
 }
 
 TEST_F(FontTest, InkHasTheRequestedColourWithAntialiasedEdges) {

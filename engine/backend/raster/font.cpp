@@ -1,6 +1,7 @@
 #include "engine/backend/raster/font.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <unordered_map>
 #include <vector>
@@ -110,6 +111,17 @@ struct Font::Impl {
     mutable std::unordered_map<uint64_t, CachedGlyph> glyphs;
     // Advances in 26.6 units, by (pixel size, glyph index); -1 when the glyph cannot load.
     mutable std::unordered_map<uint64_t, FT_Pos> advances;
+    // The glyphs of the first 128 code points (0 until asked: FreeType's own
+    // answer is kept, 0 included), and the kerning of the pairs met, by (pixel
+    // size, left glyph, right glyph): a text measured for the first time asks
+    // for each of its characters and pairs, and the same few come back.
+    std::array<FT_UInt, 128> asciiGlyphs{};
+    std::array<bool, 128> asciiKnown{};
+    struct Kerning {
+        bool found;
+        FT_Pos x;
+    };
+    std::unordered_map<uint64_t, Kerning> kernings;
     int currentSize = 0;
 
     ~Impl() {
@@ -128,6 +140,35 @@ struct Font::Impl {
 
     static uint64_t key(int size, int pad, FT_UInt index) {
         return static_cast<uint64_t>(size) << 44 | static_cast<uint64_t>(pad) << 32 | index;
+    }
+
+    FT_UInt glyphOf(char32_t cp) {
+        if (cp >= asciiGlyphs.size()) return FT_Get_Char_Index(face, cp);
+        if (!asciiKnown[cp]) {
+            asciiGlyphs[cp] = FT_Get_Char_Index(face, cp);
+            asciiKnown[cp] = true;
+        }
+        return asciiGlyphs[cp];
+    }
+
+    // The pair's kerning at the current size; false when FreeType has none to give.
+    bool kerning(FT_UInt left, FT_UInt right, FT_Pos& x) {
+        const uint64_t k = static_cast<uint64_t>(currentSize) << 40 |
+                           static_cast<uint64_t>(left & 0xFFFFF) << 20 | (right & 0xFFFFF);
+        if (left > 0xFFFFF || right > 0xFFFFF) {
+            FT_Vector delta;
+            if (FT_Get_Kerning(face, left, right, FT_KERNING_DEFAULT, &delta) != 0) return false;
+            x = delta.x;
+            return true;
+        }
+        auto [it, fresh] = kernings.try_emplace(k, Kerning{false, 0});
+        if (fresh) {
+            FT_Vector delta;
+            if (FT_Get_Kerning(face, left, right, FT_KERNING_DEFAULT, &delta) == 0)
+                it->second = {true, delta.x};
+        }
+        x = it->second.x;
+        return it->second.found;
     }
 
     FT_Pos advance(FT_UInt index) {
@@ -196,17 +237,14 @@ struct Font::Impl {
         out.lineHeight = static_cast<int>((m.height + 63) >> 6);
         const auto lines = splitLines(text);
         out.lines = static_cast<int>(lines.size());
-        const bool kerning = FT_HAS_KERNING(face);
+        const bool kerns = FT_HAS_KERNING(face);
         for (int li = 0; li < out.lines; ++li) {
             FT_Pos pen = 0;
             FT_UInt previous = 0;
             for (char32_t cp : lines[li]) {
-                const FT_UInt index = FT_Get_Char_Index(face, cp);
-                if (kerning && previous && index) {
-                    FT_Vector delta;
-                    if (FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &delta) == 0)
-                        pen += delta.x;
-                }
+                const FT_UInt index = glyphOf(cp);
+                FT_Pos kern = 0;
+                if (kerns && previous && index && kerning(previous, index, kern)) pen += kern;
                 const FT_Pos step = advance(index);
                 if (step < 0) continue;
                 out.glyphs.push_back({index, static_cast<int>((pen + 32) >> 6), li});
