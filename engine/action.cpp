@@ -199,8 +199,10 @@ float Sequence::advance(float dt) {
     if (done_) return dt;
     float left = dt;
     while (current_ < count_) {
-        // Keep the step alive even if its own call stops this sequence.
-        RefPtr<Action> now = step(current_);
+        // The steps live as long as the sequence (none is ever taken out of
+        // it), and the node that runs it holds it while it steps: a call that
+        // stops this sequence leaves the step there.
+        Action* now = step(current_).get();
         left = now->advance(left);
         if (done_) return left;  // stopped from inside a call
         if (!now->isDone()) return 0;

@@ -197,6 +197,11 @@ void Node::stepActions(float dt) {
         if (a && !a->isDone()) a->advance(dt);
     }
     steppingActions_ = false;
+    // Most nodes run one action: it stays or goes.
+    if (actions_.size() == 1) {
+        if (!actions_[0] || actions_[0]->isDone()) actions_.clear();
+        return;
+    }
     std::erase_if(actions_, [](const RefPtr<Action>& a) { return !a || a->isDone(); });
 }
 

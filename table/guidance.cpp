@@ -297,7 +297,18 @@ int64_t HelloWorld::GuidanceKey() const {
     key = key * 100 + static_cast<int64_t>(cpu.playerHand.size());
     key = key * 1000 + answerSerial % 1000;
     // The top discard is named: a take and a throw in one step keep the pile's size.
-    key = key * 64 + (discardPile.empty() ? 63 : deck.cards.indexOf(discardPile.back()) % 63);
+    // Asked every frame: a card still at the place it was found last is there still
+    // (the deck holds each card once).
+    long top = 63;
+    if (!discardPile.empty()) {
+        const Card* card = discardPile.back();
+        const long size = static_cast<long>(deck.cards.size());
+        if (topCardPlace < 0 || topCardPlace >= size ||
+            deck.cards[static_cast<std::size_t>(topCardPlace)] != card)
+            topCardPlace = deck.cards.indexOf(card);
+        top = topCardPlace % 63;
+    }
+    key = key * 64 + top;
     const bool flags[] = {
         humanUpcardDecided,  cpuPassedUpcard,       discardPending,
         answerTime > 0,      shown(knockButton),    shown(ginButton),

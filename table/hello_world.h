@@ -521,6 +521,7 @@ class HelloWorld : public engine::Scene {
     std::string answerText;
     std::string promptText;
     int64_t guidanceKey = -1;
+    mutable long topCardPlace = -1;  // where GuidanceKey last found the top discard in the deck
     int answerSerial = 0;
     std::array<Card*, 11> fittingCards{};  // the human's cards that fit, at lay-offs
     std::size_t fittingCount = 0;
