@@ -3,83 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/block_pool.h"
 #include "engine/node.h"
 
 namespace engine {
 
-namespace {
-
-// Blocks of 16 to 256 bytes, one free list per size, per thread (an action
-// made on one thread and let go on another joins the other's list). A
-// sanitizer build keeps no blocks, so that it still sees every action's life.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kKeepBlocks = false;
-#else
-constexpr bool kKeepBlocks = true;
-#endif
-constexpr std::size_t kGrain = 16;
-constexpr std::size_t kSizes = 16;
-
-struct FreeBlock {
-    FreeBlock* next;
-};
-
-// Trivially destructible, so that it can still be read after the thread's
-// end has released its blocks (closed: an action let go then is freed).
-struct BlockLists {
-    std::array<FreeBlock*, kSizes> free;
-    bool closed;
-};
-thread_local BlockLists blocks{};
-
-struct BlockRelease {
-    ~BlockRelease() {
-        blocks.closed = true;
-        for (FreeBlock*& head : blocks.free)
-            while (FreeBlock* b = head) {
-                head = b->next;
-                ::operator delete(b);
-            }
-    }
-};
-
-// The thread's blocks are freed when it ends: made the first time it keeps one.
-void releaseAtTheEnd() {
-    static thread_local BlockRelease release;
-    (void)release;
-}
-
-std::size_t sizeClass(std::size_t size) {
-    return (size + kGrain - 1) / kGrain;
-}
-
-}  // namespace
-
 void* Action::operator new(std::size_t size) {
-    const std::size_t c = sizeClass(size);
-    if (!kKeepBlocks || c == 0 || c > kSizes) return ::operator new(size);
-    if (!blocks.closed) {
-        if (FreeBlock* b = blocks.free[c - 1]) {
-            blocks.free[c - 1] = b->next;
-            return b;
-        }
-        releaseAtTheEnd();
-    }
-    // Always the whole size of its list: it may serve a larger action of it later.
-    return ::operator new(c* kGrain);
+    return block_pool::take(size);
 }
 
 void Action::operator delete(void* p, std::size_t size) {
-    if (!p) return;
-    const std::size_t c = sizeClass(size);
-    if (!kKeepBlocks || c == 0 || c > kSizes || blocks.closed) {
-        ::operator delete(p);
-        return;
-    }
-    releaseAtTheEnd();
-    auto* b = static_cast<FreeBlock*>(p);
-    b->next = blocks.free[c - 1];
-    blocks.free[c - 1] = b;
+    block_pool::give(p, size);
 }
 
 void Action::start(Node* target) {

@@ -21,8 +21,8 @@ class Node;
 class Action : public Ref {
   public:
     // Actions come and go with every card move (a hand laid out again is a
-    // move for each of its cards): their memory is kept for the next ones,
-    // in lists by size, so a table in play allocates none for them.
+    // move for each of its cards): their memory is kept for the next ones
+    // (engine/block_pool.h), so a table in play allocates none for them.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size);
 

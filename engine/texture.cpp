@@ -1,6 +1,7 @@
 #include "engine/texture.h"
 
 #include "engine/backend/backend.h"
+#include "engine/block_pool.h"
 #include "engine/engine.h"
 
 namespace engine {
@@ -11,6 +12,14 @@ Texture::Texture(TextureId id, int width, int height, std::string path)
       height_(height),
       path_(std::move(path)),
       engineGeneration_(Engine::generation()) {}
+
+void* Texture::operator new(std::size_t size) {
+    return block_pool::take(size);
+}
+
+void Texture::operator delete(void* p, std::size_t size) {
+    block_pool::give(p, size);
+}
 
 Texture::~Texture() {
     // A picture that outlives its engine has nothing left to free.

@@ -2,8 +2,9 @@
 // A picture on the backend. The texture cache owns the pictures loaded by name;
 // sprites that show one hold a reference of their own, so a picture stays alive
 // as long as any sprite uses it.
-#include <map>
+#include <cstddef>
 #include <string>
+#include <unordered_map>
 
 #include "engine/drawing.h"
 #include "engine/geometry.h"
@@ -15,6 +16,10 @@ class Texture : public Ref {
   public:
     Texture(TextureId id, int width, int height, std::string path);
     ~Texture() override;
+    // A label makes one for each text it shows: their memory is kept for the
+    // next ones (engine/block_pool.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
     TextureId id() const { return id_; }
     Size getContentSize() const {
         return {static_cast<float>(width_), static_cast<float>(height_)};
@@ -54,7 +59,8 @@ class TextureCache {
     std::size_t size() const { return textures_.size(); }
 
   private:
-    std::map<std::string, RefPtr<Texture>> textures_;
+    // By name: a table built for every match looks up some three hundred.
+    std::unordered_map<std::string, RefPtr<Texture>> textures_;
     std::string lastError_;
 };
 

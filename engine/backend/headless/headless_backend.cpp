@@ -82,8 +82,26 @@ TextureId HeadlessBackend::renderText(const TextStyle& style, const std::string&
     const raster::TextLook look = lookOf(style);
     if (!text_.measure(style.fontPath, text, look, width, height, error)) return 0;
     const TextureId id = nextId_++;
-    pendingTexts_.emplace(id, PendingText{style.fontPath, text, look});
+    uint32_t slot;
+    if (!freePendingSlots_.empty()) {
+        slot = freePendingSlots_.back();
+        freePendingSlots_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(pendingSlots_.size());
+        pendingSlots_.emplace_back();
+    }
+    PendingText& p = pendingSlots_[slot];
+    p.fontPath.assign(style.fontPath);
+    p.text.assign(text);
+    p.look = look;
+    pendingTexts_.emplace(id, slot);
     return id;
+}
+
+void HeadlessBackend::forgetPending(
+    std::pmr::unordered_map<TextureId, uint32_t>::iterator pending) {
+    freePendingSlots_.push_back(pending->second);
+    pendingTexts_.erase(pending);
 }
 
 const raster::Image* HeadlessBackend::texture(TextureId id) {
@@ -91,17 +109,18 @@ const raster::Image* HeadlessBackend::texture(TextureId id) {
     if (it != textures_.end()) return &it->second;
     auto pending = pendingTexts_.find(id);
     if (pending == pendingTexts_.end()) return nullptr;
-    const PendingText& p = pending->second;
+    const PendingText& p = pendingSlots_[pending->second];
     std::string error;
     raster::Image img = text_.render(p.fontPath, p.text, p.look, error);
-    pendingTexts_.erase(pending);
+    forgetPending(pending);
     return &textures_.emplace(id, std::move(img)).first->second;
 }
 
 void HeadlessBackend::destroyTexture(TextureId texture) {
     textures_.erase(texture);
     picturePaths_.erase(texture);
-    pendingTexts_.erase(texture);
+    if (auto pending = pendingTexts_.find(texture); pending != pendingTexts_.end())
+        forgetPending(pending);
 }
 
 void HeadlessBackend::beginFrame(Color4B clear) {

@@ -5,9 +5,11 @@
 // from a queue that tests fill. The store is kept in memory unless the desktop
 // store file is asked for, so a tool or a test never touches the player's own
 // settings by accident.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -138,12 +140,19 @@ class HeadlessBackend final : public Backend {
     bool waiting_ = false;
     int waits_ = 0;
     // Texts measured but not drawn yet: drawn the first time a frame shows them.
+    // A label makes one at each change of its text, so they are kept in slots
+    // that keep their strings for the next one, found by id through a map whose
+    // entries come from a pool: a table in play allocates nothing for them.
     struct PendingText {
         std::string fontPath, text;
         raster::TextLook look;
     };
-    std::unordered_map<TextureId, PendingText> pendingTexts_;
+    std::vector<PendingText> pendingSlots_;
+    std::vector<uint32_t> freePendingSlots_;
+    std::pmr::unsynchronized_pool_resource pendingPool_;
+    std::pmr::unordered_map<TextureId, uint32_t> pendingTexts_{&pendingPool_};
     const raster::Image* texture(TextureId id);
+    void forgetPending(std::pmr::unordered_map<TextureId, uint32_t>::iterator pending);
     TextureId nextId_ = 1;
     long textsRendered_ = 0;
     raster::TextRenderer text_;
