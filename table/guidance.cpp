@@ -43,8 +43,11 @@ bool faceUp(const Card* c) {
 
 // "the 10 of hearts", "the queen of spades": a card's name goes inside a
 // sentence, so a face card is written as the words around it are.
-std::string CardInWords(const Card* card) {
-    if (!card) return "";
+namespace {
+
+// CardInWords, added to the end of `text`.
+void AddCardInWords(std::string& text, const Card* card) {
+    if (!card) return;
     static const char* const ranks[] = {"",  "ace", "2", "3",  "4",    "5",     "6",
                                         "7", "8",   "9", "10", "jack", "queen", "king"};
     const char* rank = card->rank >= 1 && card->rank <= 13 ? ranks[card->rank] : "";
@@ -54,8 +57,22 @@ std::string CardInWords(const Card* card) {
                        : s == "H" ? "hearts"
                        : s == "S" ? "spades"
                                   : nullptr;
-    if (!suit || !*rank) return "the joker";
-    return std::string("the ") + rank + " of " + suit;
+    if (!suit || !*rank) {
+        text += "the joker";
+        return;
+    }
+    text += "the ";
+    text += rank;
+    text += " of ";
+    text += suit;
+}
+
+}  // namespace
+
+std::string CardInWords(const Card* card) {
+    std::string text;
+    AddCardInWords(text, card);
+    return text;
 }
 
 void HelloWorld::BuildGuidanceNodes() {
@@ -102,47 +119,67 @@ void HelloWorld::BuildGuidanceNodes() {
     }
 }
 
-std::string HelloWorld::PromptText() const {
+// Into `text`, whose storage is kept from one prompt to the next.
+void HelloWorld::PromptText(std::string& text) const {
+    text.clear();
     const bool mine = turn == table_side::kHuman && !discardPending;
     switch (gameState) {
         case table_state::kUpCardOffer:
-            if (turn == table_side::kHuman && !humanUpcardDecided && !discardPile.empty())
-                return "Take the up-card, " + CardInWords(discardPile.back()) + ", or Pass";
-            return "The computer decides on the up-card";
+            if (turn == table_side::kHuman && !humanUpcardDecided && !discardPile.empty()) {
+                text += "Take the up-card, ";
+                AddCardInWords(text, discardPile.back());
+                text += ", or Pass";
+                return;
+            }
+            text += "The computer decides on the up-card";
+            return;
         case table_state::kTurns: {
-            if (!mine) return "The computer is playing";
+            if (!mine) {
+                text += "The computer is playing";
+                return;
+            }
             const bool mayClose = HumanMayClose();
             const rules::CloseType type = model.CloseTypeOf(rules::kHuman);
             const char* close = type == rules::CloseType::kBigGin ? "Big Gin"
                                 : type == rules::CloseType::kGin  ? "Gin"
                                                                   : "Knock";
             if (player.playerHand.size() == 11) {
-                std::string text = "Tap a card to discard it";
-                if (mayClose) text += std::string(", or ") + close + " now";
-                return text;
+                text += "Tap a card to discard it";
+            } else if (HumanMayTakePile()) {
+                text += "Draw from the stock or take ";
+                AddCardInWords(text, discardPile.back());
+                text += " from the pile";
+            } else {
+                text += "Draw a card from the stock";
             }
-            const bool pile = HumanMayTakePile();
-            std::string text = pile ? "Draw from the stock or take " +
-                                          CardInWords(discardPile.back()) + " from the pile"
-                                    : "Draw a card from the stock";
-            if (mayClose) text += std::string(", or ") + close + " now";
-            return text;
+            if (mayClose) {
+                text += ", or ";
+                text += close;
+                text += " now";
+            }
+            return;
         }
         case table_state::kHumanCloses:
-            return "";
+            return;
         case table_state::kLayingOff:
-            if (closer == table_side::kHuman)
-                return shown(continueButton)
-                           ? "The computer lays off its cards on your melds: press Continue"
-                           : "The computer lays off its cards on your melds";
+            if (closer == table_side::kHuman) {
+                text += shown(continueButton)
+                            ? "The computer lays off its cards on your melds: press Continue"
+                            : "The computer lays off its cards on your melds";
+                return;
+            }
             for (int index : player.GetListIndexOfDeadwoodCards())
                 if (cpu.CardCanCombineWithClosePlay(
-                        player.playerHandAux.at(static_cast<std::size_t>(index))))
-                    return "Tap your marked cards to lay them off on the computer's melds, "
-                           "then Continue";
-            return "No card of yours fits the computer's melds: press Continue";
+                        player.playerHandAux.at(static_cast<std::size_t>(index)))) {
+                    text +=
+                        "Tap your marked cards to lay them off on the computer's melds, then "
+                        "Continue";
+                    return;
+                }
+            text += "No card of yours fits the computer's melds: press Continue";
+            return;
         default:
-            return "";
+            return;
     }
 }
 
@@ -357,7 +394,10 @@ void HelloWorld::UpdateGuidance(float dt) {
     const int64_t key = GuidanceKey();
     if (key != guidanceKey) {
         guidanceKey = key;
-        promptText = answerTime > 0 ? answerText : PromptText();
+        if (answerTime > 0)
+            promptText = answerText;
+        else
+            PromptText(promptText);
         FindFittingCards();
     }
     // The prompt line: the answer to an ignored tap for a moment, else what may be done.

@@ -419,7 +419,7 @@ class HelloWorld : public engine::Scene {
     int64_t GuidanceKey() const;
     void FindFittingCards();
     void HideGuidance();
-    std::string PromptText() const;
+    void PromptText(std::string& text) const;
     void NoteTapStart();
     void AnswerIgnoredTap(const engine::Vec2& point);
     // The answer to a tap on this hand card, the stock or the pile that did

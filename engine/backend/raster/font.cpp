@@ -30,9 +30,14 @@ std::string freetypeError(FT_Error code) {
     return "FreeType error " + std::to_string(code);
 }
 
-// Decodes UTF-8; malformed bytes become U+FFFD so that bad input still draws something.
-std::vector<std::vector<char32_t>> splitLines(const std::string& text) {
-    std::vector<std::vector<char32_t>> lines(1);
+// Decodes UTF-8 into `lines`, one vector of code points a line, and returns how
+// many lines the text has (the vectors past them are kept, like the others'
+// storage, for the next text); malformed bytes become U+FFFD so that bad input
+// still draws something.
+std::size_t splitLines(const std::string& text, std::vector<std::vector<char32_t>>& lines) {
+    if (lines.empty()) lines.emplace_back();
+    lines[0].clear();
+    std::size_t count = 1;
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
     size_t i = 0;
@@ -64,31 +69,33 @@ std::vector<std::vector<char32_t>> splitLines(const std::string& text) {
         }
         if (!ok) cp = 0xFFFD;
         if (cp == '\n') {
-            lines.emplace_back();
+            if (count == lines.size()) lines.emplace_back();
+            lines[count++].clear();
         } else if (cp != '\r') {
-            lines.back().push_back(cp);
+            lines[count - 1].push_back(cp);
         }
     }
-    return lines;
+    return count;
 }
 
+constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_LIGHT;
+
+}  // namespace
+
+// Where a text's glyphs go (the font keeps the last one it laid out).
 struct PlacedGlyph {
     FT_UInt index;
     int x;     // pen position in whole pixels from the left of the text box
     int line;  // 0-based line number
 };
 
-struct Layout {
+struct TextLayout {
     std::vector<PlacedGlyph> glyphs;
     int width = 0;       // widest line advance
     int lineHeight = 0;  // distance between baselines
     int ascent = 0;      // baseline offset from the top of a line
     int lines = 0;
 };
-
-constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_LIGHT;
-
-}  // namespace
 
 // A glyph's coverage as rendered once: labels are made of few distinct
 // glyphs, so each is rasterised (and stroked, for an outline) only the first
@@ -123,6 +130,8 @@ struct Font::Impl {
     };
     std::unordered_map<uint64_t, Kerning> kernings;
     int currentSize = 0;
+    std::vector<std::vector<char32_t>> lines;  // the last text laid out, and its layout
+    TextLayout laidOut;
 
     ~Impl() {
         if (stroker) FT_Stroker_Done(stroker);
@@ -230,13 +239,16 @@ struct Font::Impl {
         }
     }
 
-    Layout layout(const std::string& text) {
-        Layout out;
+    // The layout of `text`, in storage kept from one text to the next: valid
+    // until the next call.
+    const TextLayout& layout(const std::string& text) {
+        TextLayout& out = laidOut;
+        out.glyphs.clear();
+        out.width = 0;
         const FT_Size_Metrics& m = face->size->metrics;
         out.ascent = static_cast<int>((m.ascender + 63) >> 6);
         out.lineHeight = static_cast<int>((m.height + 63) >> 6);
-        const auto lines = splitLines(text);
-        out.lines = static_cast<int>(lines.size());
+        out.lines = static_cast<int>(splitLines(text, lines));
         const bool kerns = FT_HAS_KERNING(face);
         for (int li = 0; li < out.lines; ++li) {
             FT_Pos pen = 0;
@@ -296,7 +308,7 @@ void Font::measure(const std::string& text, int pixelSize, int outlineWidth, int
                    int& height) const {
     width = height = 0;
     if (!impl_ || text.empty() || !impl_->setSize(pixelSize)) return;
-    const Layout lay = impl_->layout(text);
+    const TextLayout& lay = impl_->layout(text);
     if (lay.width <= 0) return;  // nothing but line breaks: render() draws nothing either
     const int pad = std::max(outlineWidth, 0);
     width = lay.width + 2 * pad;
@@ -327,7 +339,7 @@ void stamp(std::vector<uint8_t>& mask, int w, int h, const GlyphMask& g, int ori
 Image Font::render(const std::string& text, int pixelSize, Rgba color, int outlineWidth,
                    Rgba outlineColor) const {
     if (!impl_ || text.empty() || !impl_->setSize(pixelSize)) return {};
-    const Layout lay = impl_->layout(text);
+    const TextLayout& lay = impl_->layout(text);
     const int pad = std::max(outlineWidth, 0);
     const int w = lay.width + 2 * pad;
     const int h = lay.lines * lay.lineHeight + 2 * pad;
