@@ -146,26 +146,28 @@ class Node : public Ref {
     void changeLocalZOrder(int z);
     void sortChildren();
 
-    Node* parent_ = nullptr;
-    std::vector<RefPtr<Node>> children_;
-    bool childrenDirty_ = false;
-    int localZOrder_ = 0;
-    unsigned orderOfArrival_ = 0;
-    unsigned nextArrival_ = 0;
-
-    Vec2 position_;
-    Vec2 anchor_{0, 0};
-    float scaleX_ = 1, scaleY_ = 1;
-    Size contentSize_;
-    bool visible_ = true;
-    Color3B color_;
-    uint8_t opacity_ = 255;
-    bool flippedX_ = false, flippedY_ = false;
-
+    // What the frame step asks of every card several times a frame comes
+    // first, in the object's first cache line: its actions, place, order,
+    // size and visibility.
     std::vector<RefPtr<Action>> actions_;
+    Vec2 position_;
+    int localZOrder_ = 0;
+    bool visible_ = true;
     bool steppingActions_ = false;
     bool updateScheduled_ = false;
     bool touchTarget_ = false;
+    Size contentSize_;
+    Vec2 anchor_{0, 0};
+    float scaleX_ = 1, scaleY_ = 1;
+
+    Node* parent_ = nullptr;
+    std::vector<RefPtr<Node>> children_;
+    bool childrenDirty_ = false;
+    unsigned orderOfArrival_ = 0;
+    unsigned nextArrival_ = 0;
+    Color3B color_;
+    uint8_t opacity_ = 255;
+    bool flippedX_ = false, flippedY_ = false;
     static inline unsigned long drawVersion_ = 0;
 };
 
