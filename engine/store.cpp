@@ -163,6 +163,7 @@ void Store::load() {
                      " damaged line(s) skipped; the other values are kept");
     // Every get, set and flush reads the file first, so nothing is held yet.
     entries_ = std::move(parsed);
+    shiftBy_ = 0;
     index_.clear();
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
         index_.emplace(it->first, it);
@@ -333,26 +334,48 @@ void Store::setThrough(std::string_view key, Entry entry, KeyPlace& place) {
 void Store::patchLine(Entries::iterator at) {
     if (textStale_) return;
     Entry& held = at->second;
-    text_[held.textOffset - at->first.size() - 3] = held.type;
+    const std::size_t offset = offsetOf(at);
+    text_[offset - at->first.size() - 3] = held.type;
     char number[16];
     const std::string_view value = valueText(held, number);
     const std::size_t width = value.size();
-    text_.replace(held.textOffset, held.textWidth, value.data(), width);
+    text_.replace(offset, held.textWidth, value.data(), width);
     if (width != held.textWidth) shiftFollowing(at, width - held.textWidth);
     held.textWidth = width;
 }
 
+// Where the value of `it` stands in the text: its noted offset, and the shift
+// not yet added to it when it lies in the shifted part.
+std::size_t Store::offsetOf(Entries::iterator it) const {
+    const bool shifted = shiftBy_ != 0 && !entries_.key_comp()(it->first, shiftFrom_->first);
+    return it->second.textOffset + (shifted ? shiftBy_ : 0);
+}
+
 // Moves where the values after `at` stand by `by` bytes (a difference of
-// sizes, wrapping round like them when negative).
+// sizes, wrapping round like them when negative). The deal's record changes
+// its length at nearly every move and the lines after it move with it: the
+// shift is kept for all of them at once and added to each only when another
+// part of the text moves.
 void Store::shiftFollowing(Entries::iterator at, std::size_t by) {
-    for (auto it = std::next(at); it != entries_.end(); ++it)
-        it->second.textOffset += by;
+    const auto next = std::next(at);
+    if (next == entries_.end()) return;
+    if (shiftBy_ != 0 && next != shiftFrom_) settleShift();
+    if (shiftBy_ == 0) shiftFrom_ = next;
+    shiftBy_ += by;
+}
+
+void Store::settleShift() {
+    if (shiftBy_ == 0) return;
+    for (auto it = shiftFrom_; it != entries_.end(); ++it)
+        it->second.textOffset += shiftBy_;
+    shiftBy_ = 0;
 }
 
 // A new key's line goes into the stored text where its key order puts it,
 // before the line of the key that follows it.
 void Store::insertLine(Entries::iterator at) {
     if (textStale_) return;
+    settleShift();
     const auto next = std::next(at);
     const std::string& key = at->first;
     Entry& e = at->second;
@@ -402,6 +425,7 @@ void Store::rebuildText() {
         text_.append(value);
         text_ += '\n';
     }
+    shiftBy_ = 0;
     textStale_ = false;
 }
 

@@ -88,6 +88,8 @@ class Store {
     void add(std::string_view key, Entry entry);
     void patchLine(Entries::iterator at);
     void shiftFollowing(Entries::iterator at, std::size_t by);
+    std::size_t offsetOf(Entries::iterator it) const;
+    void settleShift();
     void insertLine(Entries::iterator at);
     void rebuildText();
 
@@ -108,6 +110,9 @@ class Store {
     std::string saveProblem_;     // why, in the player's words
     std::string text_;            // the stored text, kept up to date value by value
     bool textStale_ = true;       // text_ must be built again before it is written
+    // The values from shiftFrom_ on stand shiftBy_ bytes later than noted (0: none).
+    Entries::iterator shiftFrom_;
+    std::size_t shiftBy_ = 0;
 };
 
 }  // namespace engine
