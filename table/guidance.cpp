@@ -252,7 +252,7 @@ void HelloWorld::ShowCpuMelds() {
     const bool revealed =
         (gameState == table_state::kLayingOff || gameState == table_state::kDealScored) &&
         !cpu.playerHand.empty() && faceUp(cpu.playerHand[0]) && sortByMelds;
-    PlaceMeldMarkers(cpu, cpuMeldMarkers, revealed);
+    PlaceMeldMarkers(cpu, cpuMeldMarkers, cpuMeldMarkersPlaced, revealed);
 }
 
 void HelloWorld::NoteTapStart() {
@@ -420,8 +420,10 @@ void HelloWorld::UpdateGuidance(float dt) {
     if (gameState == table_state::kLayingOff && closer == table_side::kComputer && !CardsMove())
         for (; k < fittingCount; ++k)
             MarkHandCard(fitMarks[k], fittingCards[k]);
-    for (std::size_t i = k; i < fitMarks.size(); ++i)
+    // Only this shows a fit mark: those past the ones it showed last time are hidden already.
+    for (std::size_t i = k; i < fitMarksShown && i < fitMarks.size(); ++i)
         show(fitMarks[i], false);
+    fitMarksShown = k;
     // With eleven cards: the deadwood now, and what the best discard would leave.
     if (deadwoodLabelPlayer) {
         const bool both = gameState == table_state::kTurns && player.playerHand.size() == 11;

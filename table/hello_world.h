@@ -284,7 +284,10 @@ class HelloWorld : public engine::Scene {
     // --- messages and meld markers (messages.cpp) ----------------------------
     void InitTextMsg(const std::string& text);
     void ShowCircleMeldCards();
-    void PlaceMeldMarkers(const Player& hand, std::array<engine::Sprite*, 11>& markers, bool shown);
+    // `placed`: how many of `markers` it showed the last time (all of them at first).
+    void PlaceMeldMarkers(const Player& hand, std::array<engine::Sprite*, 11>& markers,
+                          std::size_t& placed, bool shown);
+    std::size_t meldMarkersPlaced = 11, cpuMeldMarkersPlaced = 11;
     bool StatusTextActive() const;
 
     // --- the deal as the rules see it (model.cpp) ------------------------------
@@ -508,6 +511,7 @@ class HelloWorld : public engine::Scene {
     engine::Sprite* drawnMark = nullptr;
     engine::Sprite* upcardGlow = nullptr;
     std::array<engine::Sprite*, 11> fitMarks{};
+    std::size_t fitMarksShown = 11;  // how many of them UpdateGuidance showed last (all at first)
     std::array<engine::Sprite*, 11> cpuMeldMarkers{};
     Card* drawnCard = nullptr;
     std::size_t trackedHandSize = 0;

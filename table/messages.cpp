@@ -39,15 +39,16 @@ void HelloWorld::ShowCircleMeldCards() {
         sortByMelds &&
         (gameState == table_state::kUpCardOffer || gameState == table_state::kTurns ||
          gameState == table_state::kLayingOff || gameState == table_state::kOptionsOpen);
-    PlaceMeldMarkers(player, meldMarkers, shown);
+    PlaceMeldMarkers(player, meldMarkers, meldMarkersPlaced, shown);
 }
 
 // One marker on each melded card of `hand`, coloured by its meld; every marker
 // not used this frame is hidden, also those at or above the hand size: after a
 // fully melded eleven-card hand discards, marker 10 would otherwise stay behind
-// where the eleventh card was.
+// where the eleventh card was. Only this shows a marker, and it asks every
+// frame: the markers past the ones it showed last time are hidden already.
 void HelloWorld::PlaceMeldMarkers(const Player& hand, std::array<engine::Sprite*, 11>& markers,
-                                  bool shown) {
+                                  std::size_t& placed, bool shown) {
     static const engine::Color3B colours[] = {{0, 204, 0}, {204, 102, 0}, {204, 204, 51}};
     std::size_t k = 0;
     const auto& melds = hand.bestPlay->meldIndices;
@@ -65,6 +66,7 @@ void HelloWorld::PlaceMeldMarkers(const Player& hand, std::array<engine::Sprite*
             marker->setVisible(true);
         }
     }
-    for (std::size_t i = k; i < markers.size(); ++i)
+    for (std::size_t i = k; i < placed && i < markers.size(); ++i)
         if (markers[i]) markers[i]->setVisible(false);
+    placed = k;
 }
