@@ -1,9 +1,11 @@
 // Whole matches as velantra-sim plays them, on one core: on the deal model
 // alone (--rules) and on the table scene headless, the human side by the plain
 // strategy against the computer's top level, one match per iteration, each
-// with the seed of the next match of a run: matches per second both ways.
+// with the seed of the next match of a run: matches per second and heap
+// allocations per match both ways.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/alloc_counter.h"
 #include "tools/sim/match_runner.h"
 #include "tools/sim/rules_match.h"
 
@@ -24,9 +26,11 @@ sim::MatchSetup setupOfMatch(long index) {
 
 template <class Runner>
 void playMatches(benchmark::State& state, Runner& runner) {
-    long index = 0, deals = 0;
+    long index = 0, deals = 0, allocations = 0;
     for (auto _ : state) {
+        const long before = AllocationsSoFar();
         const sim::MatchResult r = runner.PlayMatch(setupOfMatch(index++));
+        allocations += AllocationsSoFar() - before;
         if (!r.fault.empty()) {
             state.SkipWithError(r.fault.c_str());
             return;
@@ -37,6 +41,8 @@ void playMatches(benchmark::State& state, Runner& runner) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["deals/match"] =
         benchmark::Counter(static_cast<double>(deals) / static_cast<double>(state.iterations()));
+    state.counters["allocs/match"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                        static_cast<double>(state.iterations()));
 }
 
 void BM_MatchOnTheDealModel(benchmark::State& state) {
