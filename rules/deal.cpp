@@ -193,6 +193,11 @@ bool Deal::Restore(const DealParts& p, std::string* why) {
         (d.starter_ != kHuman && d.starter_ != kComputer) || d.deck_.size < 0 ||
         d.deck_.size > kCardsWithJokers)
         return Refuse(why, "the deal names a side that does not play");
+    return Adopt(std::move(d), why);
+}
+
+// A deal read back, checked card by card, then analysed and scored as it stands.
+bool Deal::Adopt(Deal&& d, std::string* why) {
     if (!d.Consistent(why)) return false;
     d.HandChanged(kHuman);
     d.HandChanged(kComputer);
@@ -562,18 +567,21 @@ bool Deal::Deserialise(std::string_view text, std::string* why) {
         marks |= slot;
         long long n = 0;
         bool ok = true;
+        // A number in [low, high] into a field of whatever integer or enum type.
+        auto number = [&](long long low, long long high, auto& into) {
+            if (!ReadNumber(value, low, high, n)) return false;
+            into = static_cast<std::remove_reference_t<decltype(into)>>(n);
+            return true;
+        };
         switch (name) {
             case 'p':
-                ok = ReadNumber(value, 0, static_cast<int>(Phase::kDrawn), n);
-                d.phase_ = static_cast<Phase>(n);
+                ok = number(0, static_cast<int>(Phase::kDrawn), d.phase_);
                 break;
             case 't':
-                ok = ReadNumber(value, 0, 1, n);
-                d.turn_ = static_cast<int>(n);
+                ok = number(0, 1, d.turn_);
                 break;
             case 's':
-                ok = ReadNumber(value, 0, 1, n);
-                d.starter_ = static_cast<int>(n);
+                ok = number(0, 1, d.starter_);
                 break;
             case 'f':
                 ok = ReadNumber(value, 0, 7, n);
@@ -582,48 +590,37 @@ bool Deal::Deserialise(std::string_view text, std::string* why) {
                 d.closingOnPile_ = (n & 4) != 0;
                 break;
             case 'n':
-                ok = ReadNumber(value, 0, 1000, n);
-                d.pileTurns_ = static_cast<int>(n);
+                ok = number(0, 1000, d.pileTurns_);
                 break;
             case 'u':
-                ok = ReadNumber(value, -1, kCardsWithJokers - 1, n);
-                d.upCard_ = static_cast<int>(n);
+                ok = number(-1, kCardsWithJokers - 1, d.upCard_);
                 break;
             case 'c':
-                ok = ReadNumber(value, -1, 1, n);
-                d.closer_ = static_cast<int>(n);
+                ok = number(-1, 1, d.closer_);
                 break;
             case 'k':
-                ok = ReadNumber(value, 0, 2, n);
-                d.closeType_ = static_cast<CloseType>(n);
+                ok = number(0, 2, d.closeType_);
                 break;
             case 'x':
-                ok = ReadNumber(value, -1, kCardsWithJokers - 1, n);
-                d.closingCard_ = static_cast<int>(n);
+                ok = number(-1, kCardsWithJokers - 1, d.closingCard_);
                 break;
             case 'd':
-                ok = ReadNumber(value, 0, 200, n);
-                d.closerDeadwood_ = static_cast<int>(n);
+                ok = number(0, 200, d.closerDeadwood_);
                 break;
             case 'a':
-                ok = ReadNumber(value, 0, 100000, n);
-                d.match_.points[0] = static_cast<int>(n);
+                ok = number(0, 100000, d.match_.points[0]);
                 break;
             case 'b':
-                ok = ReadNumber(value, 0, 100000, n);
-                d.match_.points[1] = static_cast<int>(n);
+                ok = number(0, 100000, d.match_.points[1]);
                 break;
             case 'w':
-                ok = ReadNumber(value, 0, 100000, n);
-                d.match_.dealsWon[0] = static_cast<int>(n);
+                ok = number(0, 100000, d.match_.dealsWon[0]);
                 break;
             case 'v':
-                ok = ReadNumber(value, 0, 100000, n);
-                d.match_.dealsWon[1] = static_cast<int>(n);
+                ok = number(0, 100000, d.match_.dealsWon[1]);
                 break;
             case 'm':
-                ok = ReadNumber(value, 0, (1ll << 54) - 1, n);
-                d.looseDuringLayOffs_ = static_cast<CardSet>(n);
+                ok = number(0, (1ll << 54) - 1, d.looseDuringLayOffs_);
                 break;
             case 'D':
                 ok = ReadCards(value, cards, kCardsWithJokers) &&
@@ -663,15 +660,7 @@ bool Deal::Deserialise(std::string_view text, std::string* why) {
     for (const char* c = kNumbers; *c; ++c)
         if (!(seen & (1u << (*c - 'a')))) return Refuse(why, "the stored deal lacks a field");
     if (!(seenLists & (1u << ('D' - 'A')))) return Refuse(why, "the stored deal lacks its deck");
-    if (!d.Consistent(why)) return false;
-    d.HandChanged(kHuman);
-    d.HandChanged(kComputer);
-    if (d.phase_ == Phase::kScored) {
-        d.score_ = ScoreDeal(d.closeType_, d.closerDeadwood_, d.Analysed(1 - d.closer_).Deadwood());
-        d.scorer_ = d.score_.closerScores ? d.closer_ : 1 - d.closer_;
-    }
-    *this = std::move(d);
-    return true;
+    return Adopt(std::move(d), why);
 }
 
 // Every card of the deck's dealt places is in exactly one place, and the hands
