@@ -193,11 +193,6 @@ bool Deal::Restore(const DealParts& p, std::string* why) {
         (d.starter_ != kHuman && d.starter_ != kComputer) || d.deck_.size < 0 ||
         d.deck_.size > kCardsWithJokers)
         return Refuse(why, "the deal names a side that does not play");
-    return Adopt(std::move(d), why);
-}
-
-// A deal read back, checked card by card, then analysed and scored as it stands.
-bool Deal::Adopt(Deal&& d, std::string* why) {
     if (!d.Consistent(why)) return false;
     d.HandChanged(kHuman);
     d.HandChanged(kComputer);
@@ -567,21 +562,18 @@ bool Deal::Deserialise(std::string_view text, std::string* why) {
         marks |= slot;
         long long n = 0;
         bool ok = true;
-        // A number in [low, high] into a field of whatever integer or enum type.
-        auto number = [&](long long low, long long high, auto& into) {
-            if (!ReadNumber(value, low, high, n)) return false;
-            into = static_cast<std::remove_reference_t<decltype(into)>>(n);
-            return true;
-        };
         switch (name) {
             case 'p':
-                ok = number(0, static_cast<int>(Phase::kDrawn), d.phase_);
+                ok = ReadNumber(value, 0, static_cast<int>(Phase::kDrawn), n);
+                d.phase_ = static_cast<Phase>(n);
                 break;
             case 't':
-                ok = number(0, 1, d.turn_);
+                ok = ReadNumber(value, 0, 1, n);
+                d.turn_ = static_cast<int>(n);
                 break;
             case 's':
-                ok = number(0, 1, d.starter_);
+                ok = ReadNumber(value, 0, 1, n);
+                d.starter_ = static_cast<int>(n);
                 break;
             case 'f':
                 ok = ReadNumber(value, 0, 7, n);
@@ -590,37 +582,48 @@ bool Deal::Deserialise(std::string_view text, std::string* why) {
                 d.closingOnPile_ = (n & 4) != 0;
                 break;
             case 'n':
-                ok = number(0, 1000, d.pileTurns_);
+                ok = ReadNumber(value, 0, 1000, n);
+                d.pileTurns_ = static_cast<int>(n);
                 break;
             case 'u':
-                ok = number(-1, kCardsWithJokers - 1, d.upCard_);
+                ok = ReadNumber(value, -1, kCardsWithJokers - 1, n);
+                d.upCard_ = static_cast<int>(n);
                 break;
             case 'c':
-                ok = number(-1, 1, d.closer_);
+                ok = ReadNumber(value, -1, 1, n);
+                d.closer_ = static_cast<int>(n);
                 break;
             case 'k':
-                ok = number(0, 2, d.closeType_);
+                ok = ReadNumber(value, 0, 2, n);
+                d.closeType_ = static_cast<CloseType>(n);
                 break;
             case 'x':
-                ok = number(-1, kCardsWithJokers - 1, d.closingCard_);
+                ok = ReadNumber(value, -1, kCardsWithJokers - 1, n);
+                d.closingCard_ = static_cast<int>(n);
                 break;
             case 'd':
-                ok = number(0, 200, d.closerDeadwood_);
+                ok = ReadNumber(value, 0, 200, n);
+                d.closerDeadwood_ = static_cast<int>(n);
                 break;
             case 'a':
-                ok = number(0, 100000, d.match_.points[0]);
+                ok = ReadNumber(value, 0, 100000, n);
+                d.match_.points[0] = static_cast<int>(n);
                 break;
             case 'b':
-                ok = number(0, 100000, d.match_.points[1]);
+                ok = ReadNumber(value, 0, 100000, n);
+                d.match_.points[1] = static_cast<int>(n);
                 break;
             case 'w':
-                ok = number(0, 100000, d.match_.dealsWon[0]);
+                ok = ReadNumber(value, 0, 100000, n);
+                d.match_.dealsWon[0] = static_cast<int>(n);
                 break;
             case 'v':
-                ok = number(0, 100000, d.match_.dealsWon[1]);
+                ok = ReadNumber(value, 0, 100000, n);
+                d.match_.dealsWon[1] = static_cast<int>(n);
                 break;
             case 'm':
-                ok = number(0, (1ll << 54) - 1, d.looseDuringLayOffs_);
+                ok = ReadNumber(value, 0, (1ll << 54) - 1, n);
+                d.looseDuringLayOffs_ = static_cast<CardSet>(n);
                 break;
             case 'D':
                 ok = ReadCards(value, cards, kCardsWithJokers) &&
@@ -660,7 +663,15 @@ bool Deal::Deserialise(std::string_view text, std::string* why) {
     for (const char* c = kNumbers; *c; ++c)
         if (!(seen & (1u << (*c - 'a')))) return Refuse(why, "the stored deal lacks a field");
     if (!(seenLists & (1u << ('D' - 'A')))) return Refuse(why, "the stored deal lacks its deck");
-    return Adopt(std::move(d), why);
+    if (!d.Consistent(why)) return false;
+    d.HandChanged(kHuman);
+    d.HandChanged(kComputer);
+    if (d.phase_ == Phase::kScored) {
+        d.score_ = ScoreDeal(d.closeType_, d.closerDeadwood_, d.Analysed(1 - d.closer_).Deadwood());
+        d.scorer_ = d.score_.closerScores ? d.closer_ : 1 - d.closer_;
+    }
+    *this = std::move(d);
+    return true;
 }
 
 // Every card of the deck's dealt places is in exactly one place, and the hands

@@ -227,7 +227,6 @@ class Deal {
     // may throw, and may close as the hand stands.
     bool OnlyJokersLoose(int side) const;
     bool Consistent(std::string* why) const;
-    bool Adopt(Deal&& d, std::string* why);
 
     DeckOrder deck_;
     std::array<std::vector<CardId>, 2> hands_;

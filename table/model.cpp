@@ -48,7 +48,29 @@ void HelloWorld::StartModelDeal() {
 // loose kings is laid down at a close, go by that order. A hand whose
 // analysis is older than its cards gives its order as shown.
 void HelloWorld::SyncModelHands() {
-    ai::SyncHands(model, player, cpu, syncOrder);
+    for (int side = 0; side < 2; ++side) {
+        const Player& p = side == rules::kHuman ? player : static_cast<const Player&>(cpu);
+        const std::span<const rules::CardId> analysed = p.analysis().workingCopy();
+        rules::CardSet shown = 0, read = 0;
+        for (const Card* c : p.playerHand)
+            shown |= rules::Bit(c->id);
+        for (rules::CardId id : analysed)
+            read |= rules::Bit(id);
+        const bool fresh = analysed.size() == p.playerHand.size() && shown == read;
+        const std::vector<rules::CardId>& held = model.hand(side);
+        if (fresh ? std::equal(analysed.begin(), analysed.end(), held.begin(), held.end())
+                  : sameIds(p.playerHand, held))
+            continue;
+        // Into the kept list: no allocation at a move.
+        if (fresh) {
+            syncOrder.assign(analysed.begin(), analysed.end());
+        } else {
+            syncOrder.clear();
+            for (const Card* card : p.playerHand)
+                syncOrder.push_back(card->id);
+        }
+        model.Reorder(side, syncOrder);
+    }
 }
 
 Card* HelloWorld::CardOfId(rules::CardId id) const {
