@@ -75,6 +75,13 @@ std::string CardInWords(const Card* card) {
     return text;
 }
 
+// "your 7 of hearts": a card of the player's, named inside a sentence.
+std::string YourCardInWords(const Card* card) {
+    std::string text = CardInWords(card);
+    if (text.rfind("the ", 0) == 0) text.replace(0, 4, "your ");
+    return text;
+}
+
 void HelloWorld::BuildGuidanceNodes() {
     const float x = static_cast<float>(constants.screenWidth) / 2;
     promptPlate = addHidden(this, "PromptPlate.png", layer::kGuidance);

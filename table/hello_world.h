@@ -56,6 +56,8 @@ struct Touch;
 // A card as a prompt names it inside a sentence: "the 10 of hearts", "the
 // queen of spades", "the joker" (guidance.cpp).
 std::string CardInWords(const Card* card);
+// ... and one of the player's own: "your 7 of hearts".
+std::string YourCardInWords(const Card* card);
 
 class HelloWorld : public engine::Scene {
   public:
