@@ -137,7 +137,8 @@ turned down cannot be taken as your first draw.</li>
 </ol></td></tr>
 <tr><td>The computer</td><td>
 <ol>
-<li>The computer takes the up-card and discards &mdash; or it passes (&ldquo;Cpu pass&rdquo;).</li>
+<li>The computer takes the up-card and discards &mdash; or it passes (its bubble says
+&ldquo;Pass&rdquo;, and the line over the piles &ldquo;The computer passed&rdquo;).</li>
 <li>If it passed, you may take the up-card and discard, or press <b>Pass</b>.</li>
 <li>If both of you passed, the computer makes the first draw, from the stock or the discard
 pile.</li>

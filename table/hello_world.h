@@ -34,6 +34,7 @@
 #include "engine/store.h"
 #include "hand/player.h"
 #include "rules/deal.h"
+#include "table/computer_news.h"
 #include "table/hint.h"
 #include "table/layout_names.h"
 #include "table/msg_game.h"
@@ -441,6 +442,22 @@ class HelloWorld : public engine::Scene {
     void RequestHint();
     void ShowHint();
     long HintMoment() const;
+
+    // --- what the computer did (computer_news.cpp) ---------------------------
+    // Its moves since the player last acted: noted as the table shows them,
+    // forgotten at the player's next move and at a new deal.
+    ComputerNews cpuNews;
+    int newsSerial = 0;  // changes with the news, for GuidanceKey
+    void NoteComputerNews();
+    void ForgetComputerNews();
+    // The line over the prompt; empty for none.
+    void NewsText(std::string& text) const;
+    void ShowLaidOffMarks();
+    // The computer's lay-offs on the player's melds have been made (its one round).
+    bool cpuLayOffsDone = false;
+    engine::Label* newsLabel = nullptr;
+    std::string newsText;
+    std::array<engine::Sprite*, 10> laidOffMarks{};
 
     // --- the match history and the player's statistics (deal_history.cpp) ---
     void RecordScoredDeal(int scorer, bool undercut, int points);
