@@ -40,11 +40,12 @@ std::string ComputerNewsText(const ComputerNews& news) {
                           : engine::tr(pattern);
     }
     if (news.passed) return engine::tr("The computer passed");
+    // The up-card was on the table for both to see, and its name would make
+    // the line too long for the plate.
     if (news.taken && news.thrown)
         return news.tookUpCard
-                   ? engine::Substitute(
-                         engine::tr("The computer took the up-card, {0}, and threw {1}"),
-                         {CardInWords(news.taken), CardInWords(news.thrown)})
+                   ? engine::Substitute(engine::tr("The computer took the up-card and threw {0}"),
+                                        {CardInWords(news.thrown)})
                    : engine::Substitute(engine::tr("The computer took {0} and threw {1}"),
                                         {TakenInWords(news), CardInWords(news.thrown)});
     if (news.taken)

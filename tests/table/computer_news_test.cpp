@@ -60,7 +60,7 @@ TEST(ComputerNews, EachMoveHasItsSentence) {
         {news(false, seven, true, false, nullptr, none),
          "The computer took the up-card, the 7 of hearts"},
         {news(false, seven, true, false, king, none),
-         "The computer took the up-card, the 7 of hearts, and threw the king of spades"},
+         "The computer took the up-card and threw the king of spades"},
         {news(false, seven, false, false, nullptr, none), "The computer took your 7 of hearts"},
         {news(false, seven, false, false, king, none),
          "The computer took your 7 of hearts and threw the king of spades"},
@@ -120,7 +120,7 @@ TEST(ComputerNews, TheLineTellsTheComputersMoveUntilThePlayerMoves) {
         {"a pass", true, kHuman, kCpu, "10H", kStock, pass, "The computer passed",
          "Draw a card from the stock"},
         {"the up-card taken and a throw", true, kHuman, kCpu, "2S", kStock, pass,
-         "The computer took the up-card, the 2 of spades, and threw the king of spades",
+         "The computer took the up-card and threw the king of spades",
          "Draw from the stock or take the king of spades from the pile"},
         {"a draw and a throw", true, kHuman, kCpu, "10H", kStock, passDrawThrow("13D"),
          "The computer drew from the stock and threw the king of spades",
@@ -205,6 +205,36 @@ TEST(ComputerNews, TheBubbleLeavesThePromptInSight) {
     EXPECT_TRUE(Shown(h.promptLabel)) << "the prompt shows while the computer speaks";
     EXPECT_EQ(News(g), "The computer passed");
     EXPECT_FALSE(Overlap(h.message.bubble->getBoundingBox(), h.promptPlate->getBoundingBox()));
+}
+
+// The longest of the sentences, with the longest card name in each place,
+// stays inside the plate.
+TEST(ComputerNews, TheLongestSentencesFitThePlate) {
+    Guided g;
+    HelloWorld& h = g.h();
+    ASSERT_TRUE(g.deal(kHuman, kCpu, "10H", kStock));
+    g.t.tap(h.passButton);
+    ASSERT_TRUE(g.humanToPlay());
+    g.t.frame();
+    ASSERT_TRUE(Shown(h.newsLabel));
+    Card* queen = g.t.card("12D");
+    ComputerNews upAndThrow;
+    upAndThrow.taken = queen;
+    upAndThrow.tookUpCard = true;
+    upAndThrow.thrown = queen;
+    ComputerNews takeAndThrow = upAndThrow;
+    takeAndThrow.tookUpCard = false;
+    ComputerNews upAndBigGin = upAndThrow;
+    upAndBigGin.thrown = nullptr;
+    upAndBigGin.close = close_type::kBigGin;
+    const float plate = h.promptPlate->getBoundingBox().size.width;
+    for (const std::string& text :
+         {ComputerNewsText(upAndThrow), ComputerNewsText(takeAndThrow),
+          ComputerNewsText(upAndBigGin), ComputerLayOffText(true, 1, queen),
+          ComputerLayOffText(true, 10, queen), KnockCardText(queen)}) {
+        h.newsLabel->setString(text);
+        EXPECT_LT(h.newsLabel->getBoundingBox().size.width, plate - 20) << text;
+    }
 }
 
 // The player knocks with eleven cards: the table lays down the best card and
