@@ -17,7 +17,8 @@
 // result panel), store.cpp (the options and the match), deal_store.cpp (the
 // deal in progress), layout.cpp (the build step and the options panel),
 // options_more.cpp (the options' second page), card_looks.cpp (four colours,
-// large cards), guidance.cpp, hint.cpp, feel.cpp (vibration) and messages.cpp.
+// large cards), guidance.cpp, hint.cpp, computer_news.cpp (what the computer
+// just did), feel.cpp (vibration) and messages.cpp.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -453,7 +454,7 @@ class HelloWorld : public engine::Scene {
     // The line over the prompt; empty for none.
     void NewsText(std::string& text) const;
     void ShowLaidOffMarks();
-    // The computer's lay-offs on the player's melds have been made (its one round).
+    // The computer's lay-offs on the player's melds are over: its last round laid off nothing.
     bool cpuLayOffsDone = false;
     engine::Label* newsLabel = nullptr;
     std::string newsText;
