@@ -389,6 +389,7 @@ void HelloWorld::UpdateGuidance(float dt) {
     AnnounceClose();
     ShowResultPanels();
     PlaceContinueButton();
+    ShowDayNote();
     ShowFocus();
     const bool panelOpen = gameState == table_state::kOptionsOpen;
     answerTime = std::max(0.0f, answerTime - dt);
