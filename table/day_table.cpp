@@ -15,8 +15,9 @@ namespace {
 
 // Beside Continue in the result panel: the note on its left, Share on its right.
 constexpr float kDayBesideContinue = 215;
-// During the deal the note stands in the felt right of the piles, clear of both hands.
-const engine::Vec2 kDayNoteDuringDeal{790, 330};
+// During the deal the note stands in the felt right of the piles, below the
+// buttons there (Pass, Knock) and clear of both hands; its right edge is kept.
+const engine::Vec2 kDayNoteDuringDeal{995, 250};
 constexpr int kDayTextSize = 22;
 
 void SetText(engine::Label* label, const std::string& text) {
@@ -64,7 +65,7 @@ void HelloWorld::BuildDayNodes() {
     if (!DayDeal()) return;
     dayLabel = AddLabel("", kDayTextSize, kDayNoteDuringDeal, layer::kIcons, true, false);
     if (dayLabel) {
-        dayLabel->setAnchorPoint({0.5f, 0.5f});
+        dayLabel->setAnchorPoint({1, 0.5f});
         dayLabel->enableOutline({0, 0, 0, 255}, 2);
     }
     dayNoteLabel = AddLabel("", 21, {0, 0}, layer::kButtons, true, false);
