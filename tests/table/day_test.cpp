@@ -8,6 +8,7 @@
 #include "engine/backend/headless/headless_backend.h"
 #include "rules/deal.h"
 #include "table/day_deal.h"
+#include "table/keys.h"
 
 namespace day_test {
 
@@ -322,9 +323,10 @@ TEST(DayTable, TheDaysDealLeavesTheMatchInPlayForResumeAndCountsOnce) {
     EXPECT_EQ(t.t.backend().sharedTexts()[0], day_deal::ShareText(*counted));
     t.frame();
     EXPECT_EQ(day.dayNoteLabel->getString(), "Ready to paste\nor send");
-    // The review's accuracy, once known, is kept and shared.
+    // The review's accuracy, once known, is kept and shared (S shares too).
     day.NoteDayAccuracy(86);
-    t.tap(day.shareButton);
+    day.HandleKey(keys::Letter('s'));
+    ASSERT_EQ(t.t.backend().sharedTexts().size(), 2u);
     EXPECT_NE(t.t.backend().sharedTexts().back().find(", accuracy 86 %"), std::string::npos);
 
     EXPECT_EQ(WithoutDayKeys(StoreText(t)), WithoutDayKeys(before))
