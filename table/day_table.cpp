@@ -57,8 +57,8 @@ void HelloWorld::StartDayDeal() {
     // shuffle from the date's seed deals the date's cards.
     humanStarts = true;
     gameState = table_state::kShuffle;
-    engine::log("day's deal " + std::to_string(dayDate) +
-                (dayTryCounts ? ": the try that counts" : ": a try for fun"));
+    engine::debugLog("day's deal " + std::to_string(dayDate) +
+                     (dayTryCounts ? ": the try that counts" : ": a try for fun"));
 }
 
 void HelloWorld::BuildDayNodes() {

@@ -359,4 +359,24 @@ TEST(DayTable, TheDaysDealLeavesTheMatchInPlayForResumeAndCountsOnce) {
     EXPECT_EQ(Sorted(Dealt(*t.table)), handInPlay);
 }
 
+// A drawn deal of the day has its result too: nobody scores, and Share says so.
+TEST(DayTable, ADrawnDealOfTheDayIsKeptAndSharedAsDrawn) {
+    Table t;
+    ASSERT_TRUE(BuildDay(t, 20270101));
+    RunToOffer(t);
+    HelloWorld& h = *t.table;
+    h.NoteDayDrawn();
+    h.gameState = table_state::kDealScored;
+    ASSERT_TRUE(t.runUntil([&] { return h.shareButton && h.shareButton->isVisible(); }, 5));
+    EXPECT_EQ(h.scoreLabel->getString(), "A drawn deal: nobody scores");
+    EXPECT_EQ(h.player.totalPoints + h.cpu.totalPoints, 0);
+    const Record record = Record::Load(t.t.engine().store());
+    const Result* kept = record.ResultOf(20270101);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->end, Result::End::kDrawn);
+    t.tap(h.shareButton);
+    ASSERT_EQ(t.t.backend().sharedTexts().size(), 1u);
+    EXPECT_EQ(t.t.backend().sharedTexts()[0], "Velantra, 1 Jan 2027: a drawn deal, 0 against Easy");
+}
+
 }  // namespace day_test
