@@ -117,34 +117,40 @@ void HelloWorld::ShareDayResult() {
     }
 }
 
+// The words are made again only when what they say changes: a still frame makes no text.
 void HelloWorld::ShowDayNote() {
     if (!DayDeal()) return;
-    const int state = gameState == table_state::kOptionsOpen ? previousGameState : gameState;
-    const bool atResult = state == table_state::kDealScored && continueButton &&
-                          continueButton->isVisible() && gameState != table_state::kOptionsOpen;
-    const std::string date = day_deal::DateInWords(dayDate);
-    SetText(
-        dayLabel,
-        dayTryCounts
-            ? engine::Substitute(engine::tr("The deal of the day, {0}\nThis try counts"), {date})
-            : engine::Substitute(
-                  engine::tr("The deal of the day, {0}\nFor fun: the first try counted"), {date}));
-    show(dayLabel,
-         !atResult && state != table_state::kOptionsOpen && gameState != table_state::kOptionsOpen);
-    if (atResult) {
-        const engine::Vec2 at = continueButton->getPosition();
-        if (dayNoteLabel) {
-            std::string note =
+    const bool panelOpen = gameState == table_state::kOptionsOpen;
+    const bool atResult = !panelOpen && gameState == table_state::kDealScored && continueButton &&
+                          continueButton->isVisible();
+    const int key = (dayResult.accuracy ? *dayResult.accuracy + 1 : 0) * 4 +
+                    (shareAnswer.empty() ? 0 : 2) + (dayTryCounts ? 1 : 0);
+    if (key != dayNoteKey) {
+        dayNoteKey = key;
+        const std::string date = day_deal::DateInWords(dayDate);
+        SetText(dayLabel,
                 dayTryCounts
-                    ? engine::Substitute(engine::tr("Deal of the day\n{0}\nThis try counts"),
+                    ? engine::Substitute(engine::tr("The deal of the day, {0}\nThis try counts"),
                                          {date})
                     : engine::Substitute(
-                          engine::tr("Deal of the day\n{0}\nFor fun: only the\nfirst try counts"),
-                          {date});
-            if (!shareAnswer.empty()) note = shareAnswer;
-            SetText(dayNoteLabel, note);
-            dayNoteLabel->setPosition(at.x - kDayBesideContinue, at.y);
-        }
+                          engine::tr("The deal of the day, {0}\nFor fun: the first try counted"),
+                          {date}));
+        std::string note =
+            dayTryCounts && dayResult.accuracy
+                ? engine::Substitute(
+                      engine::tr("Deal of the day\n{0}\nThis try counts\nAccuracy {1} %"),
+                      {date, std::to_string(*dayResult.accuracy)})
+            : dayTryCounts
+                ? engine::Substitute(engine::tr("Deal of the day\n{0}\nThis try counts"), {date})
+                : engine::Substitute(
+                      engine::tr("Deal of the day\n{0}\nFor fun: only the\nfirst try counts"),
+                      {date});
+        SetText(dayNoteLabel, shareAnswer.empty() ? note : shareAnswer);
+    }
+    show(dayLabel, !atResult && !panelOpen);
+    if (atResult) {
+        const engine::Vec2 at = continueButton->getPosition();
+        if (dayNoteLabel) dayNoteLabel->setPosition(at.x - kDayBesideContinue, at.y);
         if (shareButton) shareButton->setPosition({at.x + kDayBesideContinue, at.y});
     }
     show(dayNoteLabel, atResult);

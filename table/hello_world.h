@@ -115,6 +115,7 @@ class HelloWorld : public engine::Scene {
     engine::Label* dayNoteLabel = nullptr;  // beside Continue at the result
     engine::Button* shareButton = nullptr;
     std::string shareAnswer;  // what the last Share did, shown in the note
+    int dayNoteKey = -1;      // what the day's words last said (ShowDayNote)
 
     // --- the round state machine (state_machine.cpp) -------------------------
     void update(float dt) override;

@@ -323,8 +323,13 @@ TEST(DayTable, TheDaysDealLeavesTheMatchInPlayForResumeAndCountsOnce) {
     EXPECT_EQ(t.t.backend().sharedTexts()[0], day_deal::ShareText(*counted));
     t.frame();
     EXPECT_EQ(day.dayNoteLabel->getString(), "Ready to paste\nor send");
-    // The review's accuracy, once known, is kept and shared (S shares too).
+    // The review's accuracy, once known, is kept, shown and shared (S shares too).
+    day.shareAnswer.clear();
+    t.frame();
+    EXPECT_EQ(day.dayNoteLabel->getString().find("Accuracy"), std::string::npos);
     day.NoteDayAccuracy(86);
+    t.frame();
+    EXPECT_NE(day.dayNoteLabel->getString().find("Accuracy 86 %"), std::string::npos);
     day.HandleKey(keys::Letter('s'));
     ASSERT_EQ(t.t.backend().sharedTexts().size(), 2u);
     EXPECT_NE(t.t.backend().sharedTexts().back().find(", accuracy 86 %"), std::string::npos);
