@@ -150,7 +150,8 @@ void HelloWorld::ShowDayNote() {
     show(dayLabel, !atResult && !panelOpen);
     if (atResult) {
         const engine::Vec2 at = continueButton->getPosition();
-        if (dayNoteLabel) dayNoteLabel->setPosition(at.x - kDayBesideContinue, at.y);
+        // A little above Continue's middle: four lines keep inside the panel.
+        if (dayNoteLabel) dayNoteLabel->setPosition(at.x - kDayBesideContinue, at.y + 8);
         if (shareButton) shareButton->setPosition({at.x + kDayBesideContinue, at.y});
     }
     show(dayNoteLabel, atResult);
