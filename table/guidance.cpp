@@ -407,6 +407,7 @@ void HelloWorld::UpdateGuidance(float dt) {
     AnnounceClose();
     ShowResultPanels();
     PlaceContinueButton();
+    ShowDayNote();
     ShowFocus();
     ShowLaidOffMarks();
     const bool panelOpen = gameState == table_state::kOptionsOpen;

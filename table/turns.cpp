@@ -91,6 +91,12 @@ bool HelloWorld::DealIsDrawn() const {
 bool HelloWorld::EndDealIfDrawn() {
     if (!DealIsDrawn()) return false;
     InitTextMsg("DRAW GAME");
+    if (DayDeal()) {
+        // The day has one deal: its result shows that it was drawn.
+        NoteDayDrawn();
+        gameState = table_state::kDealScored;
+        return true;
+    }
     WriteNextDeal();
     ResetRound();
     gameState = table_state::kShuffle;

@@ -163,9 +163,9 @@ bool PlayByHint(Shooter& s, HelloWorld& h, const std::function<bool()>& stop) {
 constexpr const char* kUsage =
     "usage: velantra-screens OUT_FOLDER [--seed N] [--size WIDTHxHEIGHT]\n"
     "Writes menu.png, menu-install.png, rules.png, rules-scrolled.png, rules-keyboard.png,\n"
-    "statistics.png, statistics-reset.png and the table's guidance frames (among them\n"
-    "computer-passes.png and knock-layoffs.png) into\n"
-    "OUT_FOLDER.\n";
+    "statistics.png, statistics-reset.png, the table's guidance frames (among them\n"
+    "computer-passes.png and knock-layoffs.png) and the deal of the day (day-deal.png,\n"
+    "day-result.png, day-shared.png) into OUT_FOLDER.\n";
 
 }  // namespace
 
@@ -203,6 +203,11 @@ int main(int argc, char** argv) {
     store.setIntegerForKey("statScoredMatches", 10);
     store.setIntegerForKey("statHintsUsed", 17);
     store.setIntegerForKey("percentSliderGameSpeed", 10);
+    // Noon on 31 Dec 2026, UTC, after four days of the deal of the day in a row.
+    headless->setUtcSeconds(1798718400);
+    store.setIntegerForKey("dayLastPlayed", 20261230);
+    store.setIntegerForKey("dayStreak", 4);
+    store.setIntegerForKey("dayBestStreak", 6);
 
     eng.director().runWithScene(MainMenu::createScene().get());
     s.step(2);
@@ -363,6 +368,25 @@ int main(int argc, char** argv) {
             s.step(2);
             s.shot("knock-layoffs.png");
         }
+    }
+    // The day's deal, by the hint to its result, and Share pressed there.
+    engine::RefPtr<HelloWorld> dayTable = HelloWorld::createDayScene(20261231);
+    if (!dayTable) return 1;
+    HelloWorld& d = *dayTable;
+    eng.director().replaceScene(dayTable.get());
+    s.runUntil([&] { return d.gameState == table_state::kUpCardOffer && !d.CheckAnimations(); });
+    s.step(8);
+    s.shot("day-deal.png");
+    if (PlayByHint(s, d, [&] {
+            return d.gameState == table_state::kDealScored && Visible(d.continueButton);
+        })) {
+        s.step(2);
+        s.shot("day-result.png");
+        s.tap(d.shareButton);
+        s.step(2);
+        s.shot("day-shared.png");
+        for (const std::string& text : headless->sharedTexts())
+            std::printf("shared: %s\n", text.c_str());
     }
     return 0;
 }

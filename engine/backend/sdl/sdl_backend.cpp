@@ -314,6 +314,13 @@ void SdlBackend::openUrl(const std::string& url) {
     urlFailures_.push_back(error);
 }
 
+// The desktop's clipboard; the window must be open for it (SDL's video is up).
+bool SdlBackend::shareText(const std::string& text, std::string& error) {
+    if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+    error = std::string("the clipboard cannot be reached (") + SDL_GetError() + ")";
+    return false;
+}
+
 // A failure found at the start is reported first; one the opener ended with, when it has ended.
 bool SdlBackend::takeUrlFailure(std::string& error) {
     if (urlFailures_.empty()) {
