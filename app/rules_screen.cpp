@@ -9,6 +9,7 @@
 #include "engine/label.h"
 #include "engine/runtime.h"
 #include "engine/sprite.h"
+#include "engine/translate.h"
 #include "engine/ui/button.h"
 #include "table/keys.h"
 
@@ -161,7 +162,7 @@ bool RulesScreen::init() {
 
     // The title band over the felt: it stays when the text scrolls.
     if (RefPtr<engine::Label> title =
-            engine::Label::createWithTTF("Rules of the game", kFont, 30)) {
+            engine::Label::createWithTTF(engine::tr("Rules of the game"), kFont, 30)) {
         title->setTextColor({246, 236, 210, 255});
         title->enableOutline({10, 54, 34, 255}, 2);
         title->setPosition(visible.width / 2, 602);

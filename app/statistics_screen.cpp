@@ -11,6 +11,7 @@
 #include "engine/runtime.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
+#include "engine/translate.h"
 #include "engine/ui/button.h"
 #include "table/keys.h"
 
@@ -59,7 +60,8 @@ bool StatisticsScreen::init() {
         paper->setScaleY(500 / paper->getContentSize().height);
         addChild(paper.get(), 1);
     }
-    if (RefPtr<engine::Label> title = engine::Label::createWithTTF("Statistics", kFont, 30)) {
+    if (RefPtr<engine::Label> title =
+            engine::Label::createWithTTF(engine::tr("Statistics"), kFont, 30)) {
         title->setTextColor({246, 236, 210, 255});
         title->enableOutline({10, 54, 34, 255}, 2);
         title->setPosition(visible.width / 2, 602);
@@ -81,7 +83,9 @@ bool StatisticsScreen::init() {
     if (question) {
         question->setAnchorPoint({0.5f, 0.5f});
         question->setPosition(visible.width / 2, 360);
-        question->setString("Reset every statistic to zero?\nThis cannot be undone.");
+        // TRANSLATORS: asked before the statistics are cleared; the buttons
+        // under it read "Yes, reset" and "Keep them".
+        question->setString(engine::tr("Reset every statistic to zero?\nThis cannot be undone."));
         question->setTextColor(kFelt);
     }
     auto button = [this, e](const char* file, engine::Vec2 at, auto action) -> engine::Button* {
@@ -119,23 +123,30 @@ bool StatisticsScreen::init() {
 }
 
 void StatisticsScreen::ShowNumbers() {
-    static const char* const levels[] = {"Very Easy", "Easy", "Normal", "Hard", "Very Hard"};
+    static const char* const levels[] = {N_("Very Easy"), N_("Easy"), N_("Normal"), N_("Hard"),
+                                         N_("Very Hard")};
     const std::size_t levelCount = PlayerStatistics::kLevels;
-    std::vector<std::array<std::string, 3>> left = {{"Opponent", "Won", "Lost"}};
+    // TRANSLATORS: the statistics table's heads: the opponent's level, the
+    // matches won and lost against it (narrow columns of about 100 px).
+    std::vector<std::array<std::string, 3>> left = {
+        {engine::tr("Opponent"), engine::tr("Won"), engine::tr("Lost")}};
     for (std::size_t k = 0; k < levelCount; ++k)
-        left.push_back(
-            {levels[k], std::to_string(shown.matchesWon[k]), std::to_string(shown.matchesLost[k])});
-    left.push_back({"Master", std::to_string(shown.masterWon), std::to_string(shown.masterLost)});
-    left.push_back({"All matches", std::to_string(shown.MatchesPlayed()), ""});
+        left.push_back({engine::tr(levels[k]), engine::FormatNumber(shown.matchesWon[k]),
+                        engine::FormatNumber(shown.matchesLost[k])});
+    left.push_back({engine::tr("Master"), engine::FormatNumber(shown.masterWon),
+                    engine::FormatNumber(shown.masterLost)});
+    left.push_back({engine::tr("All matches"), engine::FormatNumber(shown.MatchesPlayed()), ""});
     const std::pair<const char*, int32_t> right[] = {
-        {"Deals won", shown.dealsWon},
-        {"Gins", shown.gins},
-        {"Big gins", shown.bigGins},
-        {"Knocks", shown.knocks},
-        {"Undercuts", shown.undercuts},
-        {"Best match score", shown.bestScore},
-        {"Average match score", shown.AverageScore()},
-        {"Hints used", shown.hintsUsed},
+        // TRANSLATORS: the statistics' right column, each beside its count
+        // (about 340 px at 24 px).
+        {N_("Deals won"), shown.dealsWon},
+        {N_("Gins"), shown.gins},
+        {N_("Big gins"), shown.bigGins},
+        {N_("Knocks"), shown.knocks},
+        {N_("Undercuts"), shown.undercuts},
+        {N_("Best match score"), shown.bestScore},
+        {N_("Average match score"), shown.AverageScore()},
+        {N_("Hints used"), shown.hintsUsed},
     };
     std::size_t n = 0;
     auto cell = [this, &n](const std::string& text, float x, float y, bool alignRight, bool head) {
@@ -158,8 +169,8 @@ void StatisticsScreen::ShowNumbers() {
     }
     for (std::size_t r = 0; r < std::size(right); ++r) {
         const float y = top - step * static_cast<float>(r);
-        cell(right[r].first, 620, y, false, false);
-        cell(std::to_string(right[r].second), 1000, y, true, false);
+        cell(engine::tr(right[r].first), 620, y, false, false);
+        cell(engine::FormatNumber(right[r].second), 1000, y, true, false);
     }
     for (; n < cells.size(); ++n)
         if (cells[n]) cells[n]->setVisible(false);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/translate.h"
+
 namespace art {
 
 namespace {
@@ -449,7 +451,8 @@ constexpr int kOptionsW = 740, kOptionsH = 540, kOptionsTitle = 75;
 
 Image optionsPanel(const Fonts& fonts) {
     Image img = panel(kOptionsW, kOptionsH, 24, kOptionsTitle, true);
-    title(img, fonts, "Options", kOptionsTitle, 34);
+    // TRANSLATORS: the title of the options panel.
+    title(img, fonts, N_("Options"), kOptionsTitle, 34);
     return img;
 }
 
@@ -496,19 +499,25 @@ PointF fromCentre(const Image& img, float x, float y) {
 
 Image statsPanel(const Fonts& fonts) {
     Image img = panel(600, 450, 24, 54);
-    title(img, fonts, "Match over", 54, 30);
+    // TRANSLATORS: the title of the panel at the end of a match.
+    title(img, fonts, N_("Match over"), 54, 30);
     const float columns[2] = {40, 164};
     // Light columns behind the numbers.
     for (float cx : columns) {
         const PointF top = fromCentre(img, cx, 168);
         raster::fillRoundedRect(img, top.x - 56, top.y, 112, 293, 12, hex(0xFFFFFF, 18));
     }
-    const char* headers[2] = {"You", "CPU"};
+    // TRANSLATORS: column heads over narrow columns (about 110 px): the
+    // player and the computer, short.
+    const char* headers[2] = {NC_("column", "You"), NC_("column", "CPU")};
     for (int i = 0; i < 2; ++i) {
         const PointF p = fromCentre(img, columns[i], 150);
         drawText(img, fonts.bold, headers[i], 28, p.x, p.y, kGold);
     }
-    const char* rows[5] = {"Deals won", "Match points", "Game bonus", "Deal bonus", "Final score"};
+    // TRANSLATORS: rows of the end-of-match table, right-aligned in about
+    // 250 px at 26 px.
+    const char* rows[5] = {N_("Deals won"), N_("Match points"), N_("Game bonus"), N_("Deal bonus"),
+                           N_("Final score")};
     for (int i = 0; i < 5; ++i) {
         const PointF p = fromCentre(img, -30, 100.0f - 50.0f * i);
         const bool total = i == 4;
@@ -526,7 +535,8 @@ Image statsPanel(const Fonts& fonts) {
 
 Image scorePanel(const Fonts& fonts) {
     Image img = panel(640, 220, 22, 52);
-    title(img, fonts, "Deal result", 52, 28);
+    // TRANSLATORS: the title of the panel after each deal.
+    title(img, fonts, N_("Deal result"), 52, 28);
     // A faint well for the formula the game writes at y = -10; nothing is drawn in it.
     const PointF c = fromCentre(img, 0, -10);
     raster::fillRoundedRect(img, 24, c.y - 32, img.width - 48.0f, 64, 14, hex(0x000000, 70));
@@ -537,10 +547,11 @@ Image scorePanel(const Fonts& fonts) {
 
 Image winsPanel(const Fonts& fonts, const Image& player, const Image& cpu) {
     Image img = panel(520, 330, 22, 54);
-    title(img, fonts, "Matches won", 54, 30);
+    // TRANSLATORS: the title of the panel that counts the matches each side won.
+    title(img, fonts, N_("Matches won"), 54, 30);
     const float xs[2] = {-120, 120};
     const Image* icons[2] = {&player, &cpu};
-    const char* names[2] = {"You", "CPU"};
+    const char* names[2] = {NC_("column", "You"), NC_("column", "CPU")};
     for (int i = 0; i < 2; ++i) {
         const PointF icon = fromCentre(img, xs[i], 25);
         const Image small = raster::resized(*icons[i], 62, 62);
@@ -668,7 +679,8 @@ Image titleScreen(const Fonts& fonts, const CardSet& cards, const Image& underFe
         0.26f, 0.10f);
 
     drawTitle(img, fonts, "Velantra", 150, 568, 150);
-    drawCaption(img, fonts.bold, "G I N   R U M M Y", 30, 568, 262, hex(0xEAF3EC),
+    // TRANSLATORS: under the game's name on the title screen, letter-spaced.
+    drawCaption(img, fonts.bold, N_("G I N   R U M M Y"), 30, 568, 262, hex(0xEAF3EC),
                 hex(0x000000, 190), 2.5f);
     raster::fillRect(img, 568 - 250, 262, 120, 2, withAlpha(kGold, 170));
     raster::fillRect(img, 568 + 130, 262, 120, 2, withAlpha(kGold, 170));
@@ -692,26 +704,31 @@ void generateUi(const Fonts& fonts, const CardSet& cards, const std::string& out
         Rgba colour;
         const char* pressedFile;
     };
+    // TRANSLATORS: a button's caption, in bold on a button of the width
+    // given (in pixels, the caption at about 30 px); keep it short.
     const Caption captions[] = {
-        {"Knock.png", "Knock", 200, 68, blue, nullptr},
-        {"Gin.png", "Gin", 200, 68, green, nullptr},
-        {"BigGin.png", "Big Gin", 200, 68, amber, nullptr},
-        {"Continue.png", "Continue", 200, 68, teal, nullptr},
-        {"Pass.png", "Pass", 200, 68, slate, nullptr},
-        {"Back.png", "Back", 180, 62, slate, nullptr},
-        {"NewGame.png", "New Game", 240, 74, green, "NewGameSelected.png"},
-        {"Resume.png", "Resume", 240, 74, blue, "ResumeSelected.png"},
-        {"PlayButton.png", "Play", 240, 80, green, "PlayButtonSelected.png"},
-        {"RulesButton.png", "Rules", 240, 80, blue, "RulesButtonSelected.png"},
-        {"Hint.png", "Hint", 110, 54, amber, "HintSelected.png"},
-        {"More.png", "More", 150, 56, slate, nullptr},
-        {"FirstPage.png", "Page 1", 150, 56, slate, nullptr},
-        {"ReadRulesButton.png", "Read Rules", 240, 80, teal, "ReadRulesButtonSelected.png"},
-        {"StatisticsButton.png", "Statistics", 240, 80, amber, "StatisticsButtonSelected.png"},
-        {"InstallButton.png", "Install", 240, 70, hex(0x6C4AB6), "InstallButtonSelected.png"},
-        {"ResetButton.png", "Reset", 180, 62, hex(0xC0392B), nullptr},
-        {"YesButton.png", "Yes, reset", 200, 62, hex(0xC0392B), nullptr},
-        {"NoButton.png", "Keep them", 200, 62, green, nullptr},
+        {"Knock.png", NC_("button", "Knock"), 200, 68, blue, nullptr},
+        {"Gin.png", NC_("button", "Gin"), 200, 68, green, nullptr},
+        {"BigGin.png", NC_("button", "Big Gin"), 200, 68, amber, nullptr},
+        {"Continue.png", NC_("button", "Continue"), 200, 68, teal, nullptr},
+        {"Pass.png", NC_("button", "Pass"), 200, 68, slate, nullptr},
+        {"Back.png", NC_("button", "Back"), 180, 62, slate, nullptr},
+        {"NewGame.png", NC_("button", "New Game"), 240, 74, green, "NewGameSelected.png"},
+        {"Resume.png", NC_("button", "Resume"), 240, 74, blue, "ResumeSelected.png"},
+        {"PlayButton.png", NC_("button", "Play"), 240, 80, green, "PlayButtonSelected.png"},
+        {"RulesButton.png", NC_("button", "Rules"), 240, 80, blue, "RulesButtonSelected.png"},
+        {"Hint.png", NC_("button", "Hint"), 110, 54, amber, "HintSelected.png"},
+        {"More.png", NC_("button", "More"), 150, 56, slate, nullptr},
+        {"FirstPage.png", NC_("button", "Page 1"), 150, 56, slate, nullptr},
+        {"ReadRulesButton.png", NC_("button", "Read Rules"), 240, 80, teal,
+         "ReadRulesButtonSelected.png"},
+        {"StatisticsButton.png", NC_("button", "Statistics"), 240, 80, amber,
+         "StatisticsButtonSelected.png"},
+        {"InstallButton.png", NC_("button", "Install"), 240, 70, hex(0x6C4AB6),
+         "InstallButtonSelected.png"},
+        {"ResetButton.png", NC_("button", "Reset"), 180, 62, hex(0xC0392B), nullptr},
+        {"YesButton.png", NC_("button", "Yes, reset"), 200, 62, hex(0xC0392B), nullptr},
+        {"NoButton.png", NC_("button", "Keep them"), 200, 62, green, nullptr},
     };
     for (const Caption& c : captions) {
         save(outDir, c.file, captionButton(fonts, c.w, c.h, c.text, c.colour, false));

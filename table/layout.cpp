@@ -8,6 +8,7 @@
 #include "engine/runtime.h"
 #include "engine/sprite.h"
 #include "engine/touch_targets.h"
+#include "engine/translate.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/menu.h"
@@ -52,8 +53,10 @@ std::function<engine::RefPtr<engine::Scene>()> HelloWorld::homeScene;
 std::function<uint32_t()> HelloWorld::seedSource;
 
 HelloWorld::HelloWorld()
-    : optionCaptionTexts{"Sort By",    "Separate melds", "Sound", "Game speed",
-                         "Difficulty", "Cards",          "Rank",  "Suit"} {}
+    // TRANSLATORS: the first page of Options: captions of its rows, and Rank
+    // and Suit the two ways to sort the hand.
+    : optionCaptionTexts{N_("Sort By"),    N_("Separate melds"), N_("Sound"), N_("Game speed"),
+                         N_("Difficulty"), N_("Cards"),          N_("Rank"),  N_("Suit")} {}
 
 HelloWorld::~HelloWorld() = default;
 
@@ -307,7 +310,9 @@ void HelloWorld::BuildTableNodes() {
     // Written by the game rather than drawn in the picture: large enough to read on a phone.
     for (engine::Label** caption : {&deadwoodCaptionPlayer, &deadwoodCaptionCpu}) {
         *caption =
-            AddLabel("Deadwood", kDeadwoodCaptionTextSize, centre, layer::kIcons, false, true);
+            // TRANSLATORS: the caption above the deadwood counts, small.
+            AddLabel(engine::tr("Deadwood"), kDeadwoodCaptionTextSize, centre, layer::kIcons, false,
+                     true);
         if (*caption) (*caption)->setTextColor({243, 196, 75, 255});
     }
     stockSprite = AddSprite("CoverBlue.png", {static_cast<float>(constants.stockPositionX), pileY},
@@ -433,8 +438,8 @@ void HelloWorld::BuildOptionsPanel() {
     for (int i = 0; i < 8; ++i) {
         const Vec2 p = captionAt[i];
         optionCaptions[static_cast<std::size_t>(i)] =
-            AddLabel(optionCaptionTexts[static_cast<std::size_t>(i)], kOptionsTextSize, p,
-                     layer::kOptionsPanel, false, false);
+            AddLabel(engine::tr(optionCaptionTexts[static_cast<std::size_t>(i)].c_str()),
+                     kOptionsTextSize, p, layer::kOptionsPanel, false, false);
     }
     gameSpeedLabel = AddLabel(std::to_string(percentSliderGameSpeed), kOptionsTextSize,
                               at(kOptionsCaptionX, kGameSpeedSliderRow + kCaptionOverValue),
@@ -442,7 +447,8 @@ void HelloWorld::BuildOptionsPanel() {
     difficultyLabel = AddLabel(DifficultyText(), kOptionsTextSize,
                                at(kOptionsCaptionX, kDifficultySliderRow + kCaptionOverValue),
                                layer::kOptionsPanel, false, false);
-    masterCaption = AddLabel("Master opponent", kOptionsNoteTextSize,
+    // TRANSLATORS: beside a check box under the Difficulty slider.
+    masterCaption = AddLabel(engine::tr("Master opponent"), kOptionsNoteTextSize,
                              at(kMasterX, kMasterCaptionRow), layer::kOptionsPanel, false, false);
 
     if (RefPtr<engine::Button> b = engine::Button::create("Options.png")) {

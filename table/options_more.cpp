@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
+#include "engine/translate.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/radio_button.h"
@@ -36,15 +37,19 @@ void HelloWorld::BuildMoreOptions() {
         firstPageButton->addTouchEventListener([this](engine::Ref*, engine::TouchEventType type) {
             if (type == engine::TouchEventType::Ended) ShowMoreOptions(false);
         });
-    static const char* const captions[] = {"Guidance", "Prompt line, marks and the Hint button",
-                                           "Four-colour deck", "Large cards"};
+    // TRANSLATORS: the second page of Options: captions beside check boxes
+    // (about 300 px at 26 px), and a note under Guidance (smaller).
+    static const char* const captions[] = {N_("Guidance"),
+                                           N_("Prompt line, marks and the Hint button"),
+                                           N_("Four-colour deck"), N_("Large cards")};
     static const int rows[] = {layout::kGuidanceRow, layout::kGuidanceNoteRow,
                                layout::kFourColourRow, layout::kLargeCardsRow};
     for (std::size_t i = 0; i < moreCaptions.size(); ++i) {
         const bool note = i == 1;
         const int size = note ? layout::kOptionsNoteTextSize : layout::kOptionsTextSize;
         engine::RefPtr<engine::Label> l = engine::Label::createWithTTF(
-            captions[i], layout::kFont, static_cast<float>(size), {}, engine::TextHAlignment::Left);
+            engine::tr(captions[i]), layout::kFont, static_cast<float>(size), {},
+            engine::TextHAlignment::Left);
         if (!l) continue;
         l->setPosition(at(note ? layout::kGuidanceNoteX : layout::kOptionsCaptionX, rows[i]));
         if (note) l->setTextColor({200, 210, 225, 255});

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "engine/translate.h"
 #include "table/hello_world.h"
 #include "table/node_helpers.h"
 
@@ -125,12 +126,16 @@ void HelloWorld::SaveMatches() {
 }
 
 std::string HelloWorld::SetDifficultyLabel(int level) const {
-    static const char* const names[] = {"Very Easy", "Easy", "Normal", "Hard", "Very Hard"};
-    return level >= 0 && level <= 4 ? names[level] : "";
+    // TRANSLATORS: the computer's levels, shown beside the Difficulty slider
+    // and in the statistics table.
+    static const char* const names[] = {N_("Very Easy"), N_("Easy"), N_("Normal"), N_("Hard"),
+                                        N_("Very Hard")};
+    return level >= 0 && level <= 4 ? engine::tr(names[level]) : "";
 }
 
 std::string HelloWorld::DifficultyText() const {
-    return masterOpponent ? "Master" : SetDifficultyLabel(percentAI);
+    // TRANSLATORS: the strongest computer opponent, a level above Very Hard.
+    return masterOpponent ? engine::tr("Master") : SetDifficultyLabel(percentAI);
 }
 
 void HelloWorld::SetAlternativeCards(bool flag) {

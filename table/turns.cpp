@@ -3,6 +3,7 @@
 
 #include "engine/action.h"
 #include "engine/label.h"
+#include "engine/translate.h"
 #include "table/hello_world.h"
 
 engine::Vec2 HelloWorld::DiscardPoint() const {
@@ -88,7 +89,8 @@ bool HelloWorld::DealIsDrawn() const {
 
 bool HelloWorld::EndDealIfDrawn() {
     if (!DealIsDrawn()) return false;
-    InitTextMsg("DRAW GAME");
+    // TRANSLATORS: the big text when the stock runs out and nobody scores.
+    InitTextMsg(engine::tr("DRAW GAME"));
     WriteNextDeal();
     ResetRound();
     gameState = table_state::kShuffle;
@@ -129,7 +131,8 @@ void HelloWorld::AIPassCard() {
         if (take) {
             gameState = table_state::kTurns;  // the computer discards in its next step
         } else {
-            message.Start("Cpu pass", MessagePoint());
+            // TRANSLATORS: the computer's speech bubble as it passes the up-card.
+            message.Start(engine::tr("Cpu pass"), MessagePoint());
             turn = table_side::kHuman;  // the human decides next, still on the offer
         }
         SaveDeal();
@@ -139,7 +142,7 @@ void HelloWorld::AIPassCard() {
         gameState = table_state::kTurns;
         if (!take) {
             turn = table_side::kHuman;  // the human must now draw from the stock
-            message.Start("Cpu pass", MessagePoint());
+            message.Start(engine::tr("Cpu pass"), MessagePoint());
         }
         SaveDeal();
     }
@@ -191,9 +194,12 @@ void HelloWorld::ShowComputerClose() {
     closeType = static_cast<int>(model.closeType());
     if (closeType == close_type::kBigGin) {
         if (!discardPile.empty()) discardPile.back()->StartFlipUpToDown();
-        message.Start("Big Gin", MessagePoint());
+        // TRANSLATORS: the computer's speech bubble as it closes.
+        message.Start(engine::trc("bubble", "Big Gin"), MessagePoint());
     } else {
-        message.Start(closeType == close_type::kGin ? "Gin" : "Knock", MessagePoint());
+        message.Start(closeType == close_type::kGin ? engine::trc("bubble", "Gin")
+                                                    : engine::trc("bubble", "Knock"),
+                      MessagePoint());
         if (!model.closingCardOnPile() && model.closingCard() != rules::kNoCard) {
             Card* k = CardOfId(model.closingCard());
             k->StartFlipUpToDown();
@@ -218,7 +224,7 @@ void HelloWorld::ShowComputerClose() {
         SaveDeal();
         return;
     }
-    InitTextMsg("Lay off");
+    InitTextMsg(engine::tr("Lay off"));
     gameState = table_state::kLayingOff;
     SaveDeal();
 }
