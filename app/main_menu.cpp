@@ -7,6 +7,7 @@
 #include "engine/ui/menu.h"
 #include "engine/url.h"
 #include "table/hello_world.h"
+#include "table/node_helpers.h"
 
 using engine::RefPtr;
 
@@ -57,6 +58,8 @@ bool MainMenu::init() {
                                               [this](engine::Ref* s) { menuItemPlayCallback(s); });
     auto rules = engine::MenuItemImage::create("RulesButton.png", "RulesButtonSelected.png",
                                                [this](engine::Ref* s) { menuItemRules(s); });
+    table_nodes::AddCaption(play.get(), "Play");
+    table_nodes::AddCaption(rules.get(), "Rules");
     std::vector<RefPtr<engine::MenuItemImage>> items;
     if (play) items.push_back(play);
     if (rules) items.push_back(rules);

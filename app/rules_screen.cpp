@@ -12,6 +12,7 @@
 #include "engine/translate.h"
 #include "engine/ui/button.h"
 #include "table/keys.h"
+#include "table/node_helpers.h"
 
 using engine::RefPtr;
 using paper_look::kFelt;
@@ -161,8 +162,8 @@ bool RulesScreen::init() {
     maxOffset_ = std::max(0.0f, y - (kTextTop - kTextBottom));
 
     // The title band over the felt: it stays when the text scrolls.
-    if (RefPtr<engine::Label> title =
-            engine::Label::createWithTTF(engine::tr("Rules of the game"), kFont, 30)) {
+    if (RefPtr<engine::Label> title = engine::Label::createWithTTF("", kFont, 30)) {
+        title->setTranslated("Rules of the game");
         title->setTextColor({246, 236, 210, 255});
         title->enableOutline({10, 54, 34, 255}, 2);
         title->setPosition(visible.width / 2, 602);
@@ -171,6 +172,7 @@ bool RulesScreen::init() {
     if (RefPtr<engine::Button> back = engine::Button::create("Back.png")) {
         back->setScale(0.8f);
         back->setPosition(100, 602);
+        table_nodes::AddCaption(back.get(), "Back");
         back->addTouchEventListener([this](engine::Ref*, engine::TouchEventType type) {
             if (type == engine::TouchEventType::Ended) GoBack();
         });

@@ -14,6 +14,7 @@
 #include "engine/translate.h"
 #include "engine/ui/button.h"
 #include "table/keys.h"
+#include "table/node_helpers.h"
 
 using engine::RefPtr;
 using paper_look::kFelt;
@@ -60,8 +61,8 @@ bool StatisticsScreen::init() {
         paper->setScaleY(500 / paper->getContentSize().height);
         addChild(paper.get(), 1);
     }
-    if (RefPtr<engine::Label> title =
-            engine::Label::createWithTTF(engine::tr("Statistics"), kFont, 30)) {
+    if (RefPtr<engine::Label> title = engine::Label::createWithTTF("", kFont, 30)) {
+        title->setTranslated("Statistics");
         title->setTextColor({246, 236, 210, 255});
         title->enableOutline({10, 54, 34, 255}, 2);
         title->setPosition(visible.width / 2, 602);
@@ -85,7 +86,7 @@ bool StatisticsScreen::init() {
         question->setPosition(visible.width / 2, 360);
         // TRANSLATORS: asked before the statistics are cleared; the buttons
         // under it read "Yes, reset" and "Keep them".
-        question->setString(engine::tr("Reset every statistic to zero?\nThis cannot be undone."));
+        question->setTranslated("Reset every statistic to zero?\nThis cannot be undone.");
         question->setTextColor(kFelt);
     }
     auto button = [this, e](const char* file, engine::Vec2 at, auto action) -> engine::Button* {
@@ -101,11 +102,16 @@ bool StatisticsScreen::init() {
         addChild(b.get(), 5);
         return b.get();
     };
-    if (engine::Button* back = button("Back.png", {100, 602}, [this] { GoBack(); }))
+    if (engine::Button* back = button("Back.png", {100, 602}, [this] { GoBack(); })) {
         back->setScale(0.8f);
+        table_nodes::AddCaption(back, "Back");
+    }
     resetButton = button("ResetButton.png", {visible.width / 2, 92}, [this] { AskReset(); });
     yesButton = button("YesButton.png", {visible.width / 2 - 130, 250}, [this] { ConfirmReset(); });
     noButton = button("NoButton.png", {visible.width / 2 + 130, 250}, [this] { CancelReset(); });
+    table_nodes::AddCaption(resetButton, "Reset");
+    table_nodes::AddCaption(yesButton, "Yes, reset");
+    table_nodes::AddCaption(noButton, "Keep them");
 
     auto keys = engine::KeyListener::create();
     keys->onKeyReleased = [this](int key) { HandleKey(key); };
@@ -119,7 +125,16 @@ bool StatisticsScreen::init() {
     shown = PlayerStatistics::Load(e->store());
     ShowNumbers();
     ShowQuestion(false);
+    language_ = engine::LanguageGeneration();
+    scheduleUpdate();
     return true;
+}
+
+void StatisticsScreen::update(float) {
+    if (language_ == engine::LanguageGeneration()) return;
+    language_ = engine::LanguageGeneration();
+    ShowNumbers();
+    ShowQuestion(asking_);
 }
 
 void StatisticsScreen::ShowNumbers() {

@@ -719,7 +719,8 @@ void generateUi(const Fonts& fonts, const CardSet& cards, const std::string& out
         {"RulesButton.png", NC_("button", "Rules"), 240, 80, blue, "RulesButtonSelected.png"},
         {"Hint.png", NC_("button", "Hint"), 110, 54, amber, "HintSelected.png"},
         {"More.png", NC_("button", "More"), 150, 56, slate, nullptr},
-        {"FirstPage.png", NC_("button", "Page 1"), 150, 56, slate, nullptr},
+        // A little wider than More: without words the two pictures would be one.
+        {"FirstPage.png", NC_("button", "Page 1"), 156, 56, slate, nullptr},
         {"ReadRulesButton.png", NC_("button", "Read Rules"), 240, 80, teal,
          "ReadRulesButtonSelected.png"},
         {"StatisticsButton.png", NC_("button", "Statistics"), 240, 80, amber,
@@ -729,11 +730,16 @@ void generateUi(const Fonts& fonts, const CardSet& cards, const std::string& out
         {"ResetButton.png", NC_("button", "Reset"), 180, 62, hex(0xC0392B), nullptr},
         {"YesButton.png", NC_("button", "Yes, reset"), 200, 62, hex(0xC0392B), nullptr},
         {"NoButton.png", NC_("button", "Keep them"), 200, 62, green, nullptr},
+        // The language choice in Options: the game writes the language's name.
+        {"LanguageButton.png", "", 300, 56, slate, nullptr},
     };
     for (const Caption& c : captions) {
-        save(outDir, c.file, captionButton(fonts, c.w, c.h, c.text, c.colour, false));
+        // The words are the game's to write, in the player's language
+        // (table_nodes::AddCaption): the picture is the plain button.
+        (void)c.text;
+        save(outDir, c.file, captionButton(fonts, c.w, c.h, "", c.colour, false));
         if (c.pressedFile)
-            save(outDir, c.pressedFile, captionButton(fonts, c.w, c.h, c.text, c.colour, true));
+            save(outDir, c.pressedFile, captionButton(fonts, c.w, c.h, "", c.colour, true));
     }
     save(outDir, "Options.png", gearButton());
     save(outDir, "home_button.png", homeButton(false));

@@ -71,7 +71,11 @@ void HelloWorld::RecordScoredDeal(int scorer, bool undercut, int points) {
     if (closer == table_side::kHuman && closeType == close_type::kKnock) ++statistics.knocks;
     SaveMatchHistory();
     SaveStatistics();
-    if (resultDetailLabel) resultDetailLabel->setString(DealResultText(scorer, undercut, points));
+    // Worded again in a new language from the deal as it closed: the panel
+    // shows while the deal stands still.
+    if (resultDetailLabel)
+        resultDetailLabel->setTextSource(
+            [this, scorer, undercut, points] { return DealResultText(scorer, undercut, points); });
 }
 
 int HelloWorld::HumanMatchScore(int winner) const {
@@ -94,7 +98,7 @@ void HelloWorld::RecordMatchEnd(int winner) {
         std::min<int64_t>(static_cast<int64_t>(statistics.scoreSum) + score, INT32_MAX));
     ++statistics.scoredMatches;
     SaveStatistics();
-    if (historyLabel) historyLabel->setString(MatchHistoryText());
+    if (historyLabel) historyLabel->setTextSource([this] { return MatchHistoryText(); });
 }
 
 std::string HelloWorld::DealResultText(int scorer, bool undercut, int points) {
@@ -255,7 +259,7 @@ void HelloWorld::ShowResultPanels() {
     const bool stats = statsPanel && statsPanel->isVisible();
     if (historyPanel) historyPanel->setVisible(stats);
     if (historyLabel) {
-        if (stats) historyLabel->setString(MatchHistoryText());
+        if (stats) historyLabel->setTextSource([this] { return MatchHistoryText(); });
         historyLabel->setVisible(stats);
     }
 }

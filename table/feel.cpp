@@ -38,8 +38,9 @@ void HelloWorld::BuildVibrationOption() {
     const engine::Vec2 captionAt =
         constants.ChangeCoord(layout::kOptionsCaptionX, layout::kVibrationRow);
     if (engine::RefPtr<engine::Label> l = engine::Label::createWithTTF(
-            engine::tr("Vibration"), layout::kFont, static_cast<float>(layout::kOptionsTextSize),
-            {}, engine::TextHAlignment::Left)) {
+            "", layout::kFont, static_cast<float>(layout::kOptionsTextSize), {},
+            engine::TextHAlignment::Left)) {
+        l->setTranslated("Vibration");
         l->setPosition(captionAt);
         l->setVisible(false);
         addChild(l.get(), layer::kOptionsPanel);

@@ -165,6 +165,7 @@ void HelloWorld::BuildGuidanceNodes() {
         b->setVisible(false);
         addChild(b.get(), layer::kHintButton);
         hintButton = b.get();
+        table_nodes::AddCaption(hintButton, "Hint");
         hintButton->addTouchEventListener([this](engine::Ref*, engine::TouchEventType type) {
             if (type == engine::TouchEventType::Ended) RequestHint();
         });
@@ -459,8 +460,9 @@ void HelloWorld::UpdateGuidance(float dt) {
     // The words and the cards that fit are worked out again only when the
     // table has changed, so that a still frame allocates nothing.
     const int64_t key = GuidanceKey();
-    if (key != guidanceKey) {
+    if (key != guidanceKey || guidanceLanguage != engine::LanguageGeneration()) {
         guidanceKey = key;
+        guidanceLanguage = engine::LanguageGeneration();
         if (answerTime > 0)
             promptText = answerText;
         else

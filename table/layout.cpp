@@ -313,11 +313,19 @@ void HelloWorld::BuildTableNodes() {
             // TRANSLATORS: the caption above the deadwood counts, small.
             AddLabel(engine::tr("Deadwood"), kDeadwoodCaptionTextSize, centre, layer::kIcons, false,
                      true);
+        if (*caption) (*caption)->setTranslated("Deadwood");
         if (*caption) (*caption)->setTextColor({243, 196, 75, 255});
     }
     stockSprite = AddSprite("CoverBlue.png", {static_cast<float>(constants.stockPositionX), pileY},
                             layer::kCards, false);
     passButton = AddSprite("Pass.png", centre, layer::kCards, false);
+    for (const auto& [button, caption] :
+         {std::pair<engine::Node*, const char*>{knockButton, "Knock"},
+          {ginButton, "Gin"},
+          {bigGinButton, "Big Gin"},
+          {continueButton, "Continue"},
+          {passButton, "Pass"}})
+        table_nodes::AddCaption(button, caption);
     // The picture buttons the table's own touches press: listed with the
     // controls, so that each has a finger's room and none takes another's.
     const std::pair<engine::Sprite*, const char*> pictureButtons[] = {{passButton, "Pass"},
@@ -334,7 +342,8 @@ void HelloWorld::BuildTableNodes() {
 
     // The start screen's two buttons, one above and one below the middle of
     // the table; shown in the start screen only.
-    auto startButton = [this](const std::string& picture, const std::string& pressed, float side,
+    auto startButton = [this](const std::string& picture, const std::string& pressed,
+                              const char* caption, float side,
                               std::function<void()> action) -> engine::Button* {
         RefPtr<engine::Button> b = engine::Button::create(picture, pressed);
         if (!b) {
@@ -345,10 +354,11 @@ void HelloWorld::BuildTableNodes() {
                        layout::kTableCentre.y + side * b->getContentSize().height);
         b->setVisible(false);
         addChild(b.get(), layer::kPanels);
+        table_nodes::AddCaption(b.get(), caption);
         onTap(b.get(), std::move(action));
         return b.get();
     };
-    newGameButton = startButton("NewGame.png", "NewGameSelected.png", +1, [this] {
+    newGameButton = startButton("NewGame.png", "NewGameSelected.png", "New Game", +1, [this] {
         if (gameState != table_state::kStartScreen) return;
         gameState = table_state::kShuffle;
         ResetGameOver();
@@ -356,7 +366,7 @@ void HelloWorld::BuildTableNodes() {
         show(resumeButton, false);
         show(matchInPlayLabel, false);
     });
-    resumeButton = startButton("Resume.png", "ResumeSelected.png", -1, [this] {
+    resumeButton = startButton("Resume.png", "ResumeSelected.png", "Resume", -1, [this] {
         if (gameState != table_state::kStartScreen) return;
         if (pointsLabelPlayer) pointsLabelPlayer->setString(std::to_string(player.totalPoints));
         if (pointsLabelCpu) pointsLabelCpu->setString(std::to_string(cpu.totalPoints));
@@ -440,6 +450,8 @@ void HelloWorld::BuildOptionsPanel() {
         optionCaptions[static_cast<std::size_t>(i)] =
             AddLabel(engine::tr(optionCaptionTexts[static_cast<std::size_t>(i)].c_str()),
                      kOptionsTextSize, p, layer::kOptionsPanel, false, false);
+        if (engine::Label* l = optionCaptions[static_cast<std::size_t>(i)])
+            l->setTranslated(optionCaptionTexts[static_cast<std::size_t>(i)].c_str());
     }
     gameSpeedLabel = AddLabel(std::to_string(percentSliderGameSpeed), kOptionsTextSize,
                               at(kOptionsCaptionX, kGameSpeedSliderRow + kCaptionOverValue),
@@ -450,6 +462,7 @@ void HelloWorld::BuildOptionsPanel() {
     // TRANSLATORS: beside a check box under the Difficulty slider.
     masterCaption = AddLabel(engine::tr("Master opponent"), kOptionsNoteTextSize,
                              at(kMasterX, kMasterCaptionRow), layer::kOptionsPanel, false, false);
+    if (masterCaption) masterCaption->setTranslated("Master opponent");
 
     if (RefPtr<engine::Button> b = engine::Button::create("Options.png")) {
         // In the screen's top right corner: PlaceEdgeNodes.
@@ -466,6 +479,7 @@ void HelloWorld::BuildOptionsPanel() {
         b->setVisible(false);
         addChild(b.get(), layer::kOptionsPanel);
         backButton = b.get();
+        table_nodes::AddCaption(backButton, "Back");
         onTap(backButton, [this] { CloseOptions(); });
     } else {
         reportMissing("'Back.png'");
@@ -566,7 +580,8 @@ void HelloWorld::ConnectOptionControls() {
     if (difficultySlider) {
         difficultySlider->addEventListener([this](engine::Ref*, engine::SliderEventType) {
             percentAI = difficultySlider->getPercent();
-            if (difficultyLabel) difficultyLabel->setString(DifficultyText());
+            if (difficultyLabel)
+                difficultyLabel->setTextSource([this] { return DifficultyText(); });
             cpu.SetAILevel(percentAI);  // at once, also in the middle of a deal
         });
     }
@@ -621,7 +636,7 @@ void HelloWorld::ShowOptionsControls(bool on) {
 void HelloWorld::SetMasterOpponent(bool on) {
     masterOpponent = on;
     cpu.SetMasterOpponent(on);  // at once, also in the middle of a deal
-    if (difficultyLabel) difficultyLabel->setString(DifficultyText());
+    if (difficultyLabel) difficultyLabel->setTextSource([this] { return DifficultyText(); });
     enable(difficultySlider, optionsPanel && optionsPanel->isVisible() && !on);
 }
 

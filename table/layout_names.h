@@ -197,4 +197,5 @@ inline constexpr int kGuidanceNoteX = 568;
 inline constexpr int kFourColourRow = 262;
 inline constexpr int kLargeCardsRow = 342;
 inline constexpr int kVibrationRow = 422;
+inline constexpr int kLanguageRow = 502;
 }  // namespace layout

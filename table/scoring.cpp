@@ -82,10 +82,12 @@ void HelloWorld::CalculateRoundPoints() {
                       : closeType == close_type::kGin    ? N_("{0} - {1} + Gin(20) = {2}")
                       : closeType == close_type::kBigGin ? N_("{0} - {1} + Big Gin(31) = {2}")
                                                          : N_("{0} - {1} = {2}");
-    const std::string text = engine::Substitute(
-        engine::tr(sum), {engine::FormatNumber(loserDeadwood), engine::FormatNumber(winnerDeadwood),
-                          engine::FormatNumber(points)});
-    if (scoreLabel) scoreLabel->setString(text);
+    if (scoreLabel)
+        scoreLabel->setTextSource([sum, loserDeadwood, winnerDeadwood, points] {
+            return engine::Substitute(engine::tr(sum), {engine::FormatNumber(loserDeadwood),
+                                                        engine::FormatNumber(winnerDeadwood),
+                                                        engine::FormatNumber(points)});
+        });
     scorer.totalPoints += scorer.roundPoints;
     RecordScoredDeal(humanScores ? 0 : 1, undercut, points);
     if (pointsLabelPlayer) pointsLabelPlayer->setString(std::to_string(player.totalPoints));

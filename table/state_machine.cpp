@@ -74,9 +74,11 @@ void HelloWorld::StepStartScreen() {
         if (matchInPlayLabel && !matchInPlayLabel->isVisible()) {
             // TRANSLATORS: under the Resume button; {0} the player's match
             // points, {1} the computer's.
-            matchInPlayLabel->setString(engine::Substitute(
-                engine::tr("Resume carries on the match in play: you {0}, the computer {1}"),
-                {engine::FormatNumber(player.totalPoints), engine::FormatNumber(cpu.totalPoints)}));
+            matchInPlayLabel->setTextSource([you = player.totalPoints, it = cpu.totalPoints] {
+                return engine::Substitute(
+                    engine::tr("Resume carries on the match in play: you {0}, the computer {1}"),
+                    {engine::FormatNumber(you), engine::FormatNumber(it)});
+            });
             matchInPlayLabel->setVisible(true);
         }
     }

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/translate.h"
 #include "table/hello_world.h"
+#include "table/language.h"
 #include "table/node_helpers.h"
 
 using table_nodes::store;
@@ -51,6 +52,8 @@ void HelloWorld::SaveOptions() {
     s.setBoolForKey("fourColourCards", fourColourCards);
     s.setBoolForKey("largeCards", largeCards);
     s.setBoolForKey("vibration", vibration);
+    // Only a choice made: a player who never chose keeps the system's language.
+    if (!languageChoice.empty()) s.setStringForKey(table_language::kKey, languageChoice);
     s.flush();
 }
 

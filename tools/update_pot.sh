@@ -6,10 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The files that mark a text, found the way xgettext's keywords are.
+# The files that mark a text: a keyword of xgettext's with a string in it.
 marked() {
-    grep -rlE '\b(tr|trc|trn|N_|NC_)\(' --include='*.cpp' --include='*.h' \
-        engine table app assets | grep -v '^engine/translate\.h$' | sort
+    grep -rlE '\b(tr|trn|N_|setTranslated)\("|\b(trc|NC_)\("[^"]*", *"' \
+        --include='*.cpp' --include='*.h' engine table app assets tools | grep -v '^engine/translate\.h$' | sort
 }
 if [ "${1:-}" = "--list" ]; then
     comm -23 <(marked) <(grep -v '^#' po/POTFILES | sort)
@@ -23,7 +23,7 @@ if [ -n "$missing" ]; then
 fi
 
 xgettext --from-code=UTF-8 --language=C++ --add-comments=TRANSLATORS: \
-    --keyword=tr --keyword=N_ --keyword=trc:1c,2 --keyword=NC_:1c,2 --keyword=trn:1,2 \
+    --keyword=tr --keyword=N_ --keyword=trc:1c,2 --keyword=NC_:1c,2 --keyword=trn:1,2 --keyword=setTranslated \
     --package-name=velantra --copyright-holder="Velantra's authors" --no-wrap --sort-by-file \
     --files-from=<(grep -v '^#' po/POTFILES) -o po/velantra.pot.new 2> >(grep -v -e 'msgid-bugs-address' -e 'MSGID_BUGS_ADDRESS' -e 'command line option' >&2)
 # Every catalogue is UTF-8 (the texts carry accents and the suit signs).
