@@ -438,11 +438,6 @@ Image panel(int w, int h, float radius, int titleHeight, bool opaque = false) {
     return img;
 }
 
-void title(Image& img, const Fonts& fonts, const std::string& text, int titleHeight, int size) {
-    drawCaption(img, fonts.bold, text, size, img.width / 2.0f, titleHeight / 2.0f + 1, kWhite,
-                hex(0x000000, 170));
-}
-
 // The game draws the options panel at 1.15 times its size on the middle of the table, with its
 // rows from 200 points above the table's middle down to the Back button 272 below it: in the
 // picture's own pixels the first captions stand 174 above its centre, so the title strip ends
@@ -451,8 +446,8 @@ constexpr int kOptionsW = 740, kOptionsH = 540, kOptionsTitle = 75;
 
 Image optionsPanel(const Fonts& fonts) {
     Image img = panel(kOptionsW, kOptionsH, 24, kOptionsTitle, true);
-    // TRANSLATORS: the title of the options panel.
-    title(img, fonts, N_("Options"), kOptionsTitle, 34);
+    // Its title is the game's to write (table_nodes::AddPanelText).
+    (void)fonts;
     return img;
 }
 
@@ -499,30 +494,14 @@ PointF fromCentre(const Image& img, float x, float y) {
 
 Image statsPanel(const Fonts& fonts) {
     Image img = panel(600, 450, 24, 54);
-    // TRANSLATORS: the title of the panel at the end of a match.
-    title(img, fonts, N_("Match over"), 54, 30);
+    // The words (title, heads, rows) are the game's to write, in the player's
+    // language (table_nodes::AddPanelText); the picture keeps their places.
+    (void)fonts;
     const float columns[2] = {40, 164};
     // Light columns behind the numbers.
     for (float cx : columns) {
         const PointF top = fromCentre(img, cx, 168);
         raster::fillRoundedRect(img, top.x - 56, top.y, 112, 293, 12, hex(0xFFFFFF, 18));
-    }
-    // TRANSLATORS: column heads over narrow columns (about 110 px): the
-    // player and the computer, short.
-    const char* headers[2] = {NC_("column", "You"), NC_("column", "CPU")};
-    for (int i = 0; i < 2; ++i) {
-        const PointF p = fromCentre(img, columns[i], 150);
-        drawText(img, fonts.bold, headers[i], 28, p.x, p.y, kGold);
-    }
-    // TRANSLATORS: rows of the end-of-match table, right-aligned in about
-    // 250 px at 26 px.
-    const char* rows[5] = {N_("Deals won"), N_("Match points"), N_("Game bonus"), N_("Deal bonus"),
-                           N_("Final score")};
-    for (int i = 0; i < 5; ++i) {
-        const PointF p = fromCentre(img, -30, 100.0f - 50.0f * i);
-        const bool total = i == 4;
-        drawText(img, fonts.bold, rows[i], 26, p.x, p.y, total ? kGold : hex(0xE8EEF6),
-                 Align::Right);
     }
     const PointF rule = fromCentre(img, 0, -75);
     raster::fillRect(img, 40, rule.y - 1, img.width - 80.0f, 2, withAlpha(kGold, 170));
@@ -535,8 +514,7 @@ Image statsPanel(const Fonts& fonts) {
 
 Image scorePanel(const Fonts& fonts) {
     Image img = panel(640, 220, 22, 52);
-    // TRANSLATORS: the title of the panel after each deal.
-    title(img, fonts, N_("Deal result"), 52, 28);
+    (void)fonts;  // its title is the game's to write
     // A faint well for the formula the game writes at y = -10; nothing is drawn in it.
     const PointF c = fromCentre(img, 0, -10);
     raster::fillRoundedRect(img, 24, c.y - 32, img.width - 48.0f, 64, 14, hex(0x000000, 70));
@@ -547,17 +525,13 @@ Image scorePanel(const Fonts& fonts) {
 
 Image winsPanel(const Fonts& fonts, const Image& player, const Image& cpu) {
     Image img = panel(520, 330, 22, 54);
-    // TRANSLATORS: the title of the panel that counts the matches each side won.
-    title(img, fonts, N_("Matches won"), 54, 30);
+    (void)fonts;  // its words are the game's to write
     const float xs[2] = {-120, 120};
     const Image* icons[2] = {&player, &cpu};
-    const char* names[2] = {NC_("column", "You"), NC_("column", "CPU")};
     for (int i = 0; i < 2; ++i) {
         const PointF icon = fromCentre(img, xs[i], 25);
         const Image small = raster::resized(*icons[i], 62, 62);
         raster::blend(img, small, static_cast<int>(icon.x - 31), static_cast<int>(icon.y - 31));
-        const PointF label = fromCentre(img, xs[i], -50);
-        drawText(img, fonts.bold, names[i], 26, label.x, label.y, kGold);
         // A plate for the count the game writes at y = -106.
         const PointF count = fromCentre(img, xs[i], -106);
         raster::fillRoundedRect(img, count.x - 60, count.y - 26, 120, 52, 14, hex(0x000000, 80));

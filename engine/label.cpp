@@ -153,8 +153,8 @@ void Label::showTexture() {
     }
 }
 
-void Label::draw(Renderer& renderer, const Affine& world) {
-    if (!texture_) return;
+Rect Label::getTextRect() const {
+    if (!texture_) return {};
     const Size content = getContentSize();
     const Size text = texture_->getContentSize();
     // Inside a fixed box the alignment places the text; otherwise the box is the text.
@@ -163,7 +163,14 @@ void Label::draw(Renderer& renderer, const Affine& world) {
     if (hAlign_ == TextHAlignment::Right) x = content.width - text.width;
     if (vAlign_ == TextVAlignment::Top) y = content.height - text.height;
     if (vAlign_ == TextVAlignment::Center) y = (content.height - text.height) / 2;
-    const Affine at = world * Affine{1, 1, x, y};
+    return {x, y, text.width, text.height};
+}
+
+void Label::draw(Renderer& renderer, const Affine& world) {
+    if (!texture_) return;
+    const Rect place = getTextRect();
+    const Size text = place.size;
+    const Affine at = world * Affine{1, 1, place.minX(), place.minY()};
     const Color3B c = getColor();
     renderer.drawTexture(*texture_, {0, 0, text.width, text.height}, text, at, isFlippedX(),
                          isFlippedY(), {c.r, c.g, c.b, getOpacity()});

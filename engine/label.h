@@ -48,6 +48,10 @@ class Label : public Node {
     void setSmoothGlyphs(bool smooth);
     bool hasSmoothGlyphs() const { return smooth_; }
 
+    // Where the text's picture stands in the label's own points: its box is the
+    // label's content size, or a fixed box that the text may overrun.
+    Rect getTextRect() const;
+
     void draw(Renderer& renderer, const Affine& world) override;
 
     ~Label() override;

@@ -256,6 +256,7 @@ void HelloWorld::ShowResultPanels() {
         resultPanel->setVisible(false);
         if (resultDetailLabel) resultDetailLabel->setVisible(false);
     }
+    if (scorePanelTitle) scorePanelTitle->setVisible(!result);
     const bool stats = statsPanel && statsPanel->isVisible();
     if (historyPanel) historyPanel->setVisible(stats);
     if (historyLabel) {
@@ -312,4 +313,12 @@ void HelloWorld::BuildResultNodes() {
                               : layout::kHistoryTopWithoutPanel;
     historyLabel = label({layout::kHistoryX, listTop}, layout::kHistoryTextSize);
     if (historyLabel) historyLabel->setAnchorPoint({0.5f, 1});
+    // A language's longer lines are made smaller, not wider than the panel.
+    if (historyLabel && historyPanel)
+        historyLabel->setMaxWidth(historyPanel->getContentSize().width - 16);
+    // TRANSLATORS: the title of the result panel shown after each deal.
+    table_nodes::AddPanelText(resultPanel, {nullptr, N_("Deal result"), 320, 26, 28});
+    // TRANSLATORS: the title of the narrow panel (250 px) that lists the
+    // deals of the match.
+    table_nodes::AddPanelText(historyPanel, {nullptr, N_("Deals"), 125, 26, 28});
 }

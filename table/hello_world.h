@@ -558,6 +558,9 @@ class HelloWorld : public engine::Scene {
     // options when it closes; empty while none was made.
     std::string languageChoice;
     void ChooseNextLanguage();
+    void AddPanelWords();
+    // The short score panel's title, hidden under the result panel drawn over it.
+    engine::Label* scorePanelTitle = nullptr;
     engine::CheckBox* guidanceCheckBox = nullptr;
     std::array<engine::Label*, 4> moreCaptions{};
     bool morePageShown = false;

@@ -172,6 +172,9 @@ void HelloWorld::PlaceEdgeNodes(const engine::ScreenArea& area) {
         if (caption && count)
             caption->setPosition(count->getPositionX(),
                                  count->getPositionY() + kDeadwoodCaptionRise);
+        // A language's longer word for it is made smaller, not wider than its plate.
+        if (caption && deadwoodIconCpu)
+            caption->setMaxWidth(deadwoodIconCpu->getContentSize().width - kDeadwoodCaptionMargin);
     }
     if (hintButton) hintButton->setPosition(right, kHintButtonY);
     // On a 16:9 screen the prompt's plate would reach under the computer's
@@ -180,7 +183,37 @@ void HelloWorld::PlaceEdgeNodes(const engine::ScreenArea& area) {
         const float room =
             2 * (deadwoodIconCpu->getBoundingBox().minX() - kPromptPlateGap - kTableCentre.x);
         promptPlate->setScaleX(std::min(1.0f, room / promptPlate->getContentSize().width));
+        // And a sentence longer than the plate in some language is made smaller to fit it.
+        if (promptLabel)
+            promptLabel->setMaxWidth(
+                promptPlate->getContentSize().width * promptPlate->getScaleX() - kPromptTextMargin);
     }
+}
+
+// The words of the result panels, where their pictures leave room: the
+// picture of each is one for every language.
+void HelloWorld::AddPanelWords() {
+    using table_nodes::AddPanelText;
+    const engine::Color4B gold{243, 196, 75, 255}, light{232, 238, 246, 255};
+    // TRANSLATORS: the title of the panel at the end of a match.
+    AddPanelText(statsPanel, {nullptr, N_("Match over"), 300, 28, 30});
+    // TRANSLATORS: column heads over the narrow columns of numbers (at most
+    // about 110 px): the player and the computer, short.
+    AddPanelText(statsPanel, {"column", NC_("column", "You"), 340, 75, 28, gold, 0.5f, 108});
+    AddPanelText(statsPanel, {"column", NC_("column", "CPU"), 464, 75, 28, gold, 0.5f, 108});
+    // TRANSLATORS: rows of the end-of-match table, right-aligned in about
+    // 250 px at 26 px, beside their numbers.
+    static const char* const rows[5] = {N_("Deals won"), N_("Match points"), N_("Game bonus"),
+                                        N_("Deal bonus"), N_("Final score")};
+    for (int i = 0; i < 5; ++i)
+        AddPanelText(statsPanel, {nullptr, rows[i], 270, 125.0f + 50.0f * static_cast<float>(i), 26,
+                                  i == 4 ? gold : light, 1.0f, 250});
+    // TRANSLATORS: the title of the panel after each deal.
+    scorePanelTitle = AddPanelText(scorePanel, {nullptr, N_("Deal result"), 320, 27, 28});
+    // TRANSLATORS: the title of the panel that counts the matches each side won.
+    AddPanelText(totalWinsPanel, {nullptr, N_("Matches won"), 260, 28, 30});
+    AddPanelText(totalWinsPanel, {"column", NC_("column", "You"), 140, 215, 26, gold, 0.5f, 200});
+    AddPanelText(totalWinsPanel, {"column", NC_("column", "CPU"), 380, 215, 26, gold, 0.5f, 200});
 }
 
 // A highlight that appears pulses from a light blue to white, back and to
@@ -278,6 +311,7 @@ void HelloWorld::BuildTableNodes() {
     // The score panel lies under the deal's result (deal_history.cpp), as high.
     scorePanel = AddSprite("Score.png", {centre.x, kResultPanelY}, layer::kPanels, false);
     totalWinsPanel = AddSprite("TotalWinsPlayers.png", centre, layer::kPanels, false);
+    AddPanelWords();
     scoreLabel = AddLabel("", kPanelTextSize, {centre.x, kResultPanelY - kScoreLabelDrop},
                           layer::kPanels, true, false);
     const Vec2 wins = totalWinsPanel ? totalWinsPanel->getPosition() : centre;
@@ -437,6 +471,8 @@ void HelloWorld::BuildOptionsPanel() {
     const auto at = [this](int x, int y) { return constants.ChangeCoord(x, y); };
     optionsPanel = AddSprite("Panel.png", kTableCentre, layer::kOptionsPanel, false);
     if (optionsPanel) optionsPanel->setScale(kOptionsPanelScale);
+    // TRANSLATORS: the title of the options panel.
+    table_nodes::AddPanelText(optionsPanel, {nullptr, N_("Options"), 370, 38.5f, 34});
     const Vec2 captionAt[8] = {at(kOptionsCaptionX, kSortRow),
                                at(kOptionsCaptionX, kSeparateMeldsRow),
                                at(kSoundCaptionX, kSoundRow),
@@ -462,7 +498,10 @@ void HelloWorld::BuildOptionsPanel() {
     // TRANSLATORS: beside a check box under the Difficulty slider.
     masterCaption = AddLabel(engine::tr("Master opponent"), kOptionsNoteTextSize,
                              at(kMasterX, kMasterCaptionRow), layer::kOptionsPanel, false, false);
-    if (masterCaption) masterCaption->setTranslated("Master opponent");
+    if (masterCaption) {
+        masterCaption->setTranslated("Master opponent");
+        masterCaption->setMaxWidth(kMasterCaptionWidth);
+    }
 
     if (RefPtr<engine::Button> b = engine::Button::create("Options.png")) {
         // In the screen's top right corner: PlaceEdgeNodes.

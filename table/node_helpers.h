@@ -51,4 +51,38 @@ inline engine::Label* AddCaption(engine::Node* button, const char* msgid) {
     return l.get();
 }
 
+// A word of a panel, written by the game where the generator leaves room for
+// it: `x` and `fromTop` in the picture's pixels (from its left and top edge),
+// `anchorX` 0 for a left end there, 0.5 a middle, 1 a right end. In the
+// player's language (`context` null for none), made smaller rather than
+// wider than `maxWidth` (0: the panel's width less a margin).
+struct PanelText {
+    const char* context;
+    const char* msgid;
+    float x, fromTop;
+    int size;
+    engine::Color4B colour{255, 255, 255, 255};
+    float anchorX = 0.5f;
+    float maxWidth = 0;
+};
+inline engine::Label* AddPanelText(engine::Node* panel, const PanelText& t) {
+    if (!panel) return nullptr;
+    engine::RefPtr<engine::Label> l =
+        engine::Label::createWithTTF("", "fonts/arial.ttf", static_cast<float>(t.size));
+    if (!l) return nullptr;
+    const char* context = t.context;
+    const char* msgid = t.msgid;
+    l->setTextSource([context, msgid] {
+        return std::string(context ? engine::trc(context, msgid) : engine::tr(msgid));
+    });
+    l->setTextColor(t.colour);
+    l->enableOutline({0, 0, 0, 150}, 1);
+    l->setAnchorPoint({t.anchorX, 0.5f});
+    const engine::Size size = panel->getContentSize();
+    l->setPosition(t.x, size.height - t.fromTop);
+    l->setMaxWidth(t.maxWidth > 0 ? t.maxWidth : size.width - 32);
+    panel->addChild(l.get(), 1);
+    return l.get();
+}
+
 }  // namespace table_nodes
