@@ -36,6 +36,13 @@ xgettext --from-code=UTF-8 --language=C++ --add-comments=TRANSLATORS: \
 # Every catalogue is UTF-8 (the texts carry accents and the suit signs).
 sed -i -e 's/^"Content-Type: text\/plain; charset=CHARSET\\n"$/"Content-Type: text\/plain; charset=UTF-8\\n"/' \
     -e '1s/.*/# The texts of Velantra a player reads./' "$new"
+# The desktop entry's and the software centre's texts (gettext knows both kinds
+# of file), after the game's.
+desk="$(mktemp)"
+trap 'rm -f "$new" "$desk"' EXIT
+xgettext --from-code=UTF-8 --add-comments --no-wrap --sort-by-file --omit-header \
+    -o "$desk" app/desktop/velantra.desktop.in app/desktop/io.velantra.Velantra.metainfo.xml
+msgcat --use-first --no-wrap --sort-by-file -o "$new" "$new" "$desk"
 # The template changes only when its texts do: not for a new creation date.
 if [ -f po/velantra.pot ] &&
     diff -q <(grep -v '^"POT-Creation-Date:' po/velantra.pot) \
