@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/runtime.h"
 #include "engine/sprite.h"
+#include "engine/translate.h"
 #include "engine/ui/menu.h"
 #include "engine/url.h"
 #include "table/hello_world.h"
@@ -119,7 +120,13 @@ void MainMenu::menuItemPlayCallback(engine::Ref*) {
 }
 
 std::string MainMenu::RulesAddress() {
-    return engine::fileUrl(engine::Engine::current()->resolvePath("rules.html"));
+    // The page in the player's language where the build wrote one.
+    engine::Engine* e = engine::Engine::current();
+    const std::string language = engine::Language();
+    std::string text, problem;
+    if (language != "en" && e->readText("rules." + language + ".html", text, problem))
+        return engine::fileUrl(e->resolvePath("rules." + language + ".html"));
+    return engine::fileUrl(e->resolvePath("rules.html"));
 }
 
 void MainMenu::menuItemRules(engine::Ref*) {

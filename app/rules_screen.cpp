@@ -63,6 +63,12 @@ std::string RulesScreen::ReadRulesText() {
     if (!e) return "";
     // Through the backend: the browser has no file system, its page fetched the text.
     std::string text, problem;
+    // The rules in the player's language, else the English ones (a language
+    // whose rules were not written yet, or a download still on its way).
+    const std::string language = engine::Language();
+    if (language != "en" && e->readText("rules." + language + ".txt", text, problem) &&
+        !text.empty())
+        return text;
     if (!e->readText("rules.txt", text, problem) || text.empty()) {
         e->log("Error while loading: '" + e->resolvePath("rules.txt") + "' (the rules text" +
                (problem.empty() ? "" : ": " + problem) + "); the rules screen is empty");

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -240,6 +241,31 @@ TEST_F(Fit, TheTableWithElevenCardsInEveryLanguage) {
     const auto problems = Check(g.t.t.director(), "eleven cards", {h.optionsPanel, h.scorePanel},
                                 [&g] { g.t.frame(); });
     EXPECT_TRUE(problems.empty()) << Lines(problems);
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(Fit, TheRulesAreWrittenAndReadInEveryLanguage) {
+    testing_support::TestEngine t;
+    const std::string assets = VELANTRA_TEST_ASSET_DIR;
+    for (const std::string& language : engine::Languages()) {
+        if (language == "en") continue;
+        SCOPED_TRACE(language);
+        std::string tag = language;
+        std::replace(tag.begin(), tag.end(), '_', '-');
+        const std::string page = FileText(assets + "/rules." + language + ".html");
+        EXPECT_NE(page.find("<html lang=\"" + tag + "\">"), std::string::npos);
+        EXPECT_NE(page.find("<section id=\"scoring\">"), std::string::npos);
+        engine::SetLanguage(language);
+        const std::string text = RulesScreen::ReadRulesText();
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(text, FileText(assets + "/rules." + language + ".txt"));
+    }
+    engine::SetLanguage("en");
+    EXPECT_EQ(RulesScreen::ReadRulesText(), FileText(assets + "/rules.txt"));
 }
 
 // The code points of a UTF-8 text.
