@@ -268,6 +268,49 @@ TEST_F(Fit, TheRulesAreWrittenAndReadInEveryLanguage) {
     EXPECT_EQ(RulesScreen::ReadRulesText(), FileText(assets + "/rules.txt"));
 }
 
+// The big texts in the middle of the table and the computer's bubbles stay on
+// their panel and their bubble (they show for a moment over a table that
+// moves: what lies under them is the layout's, not the language's).
+TEST_F(Fit, TheBigTextsAndTheComputersBubblesInEveryLanguage) {
+    Guided g(false);
+    HelloWorld& h = g.h();
+    ASSERT_TRUE(g.deal(table_testing::kKnockHuman, table_testing::kKnockCpu, "9D", {"12H"}));
+    ASSERT_TRUE(g.still());
+    ASSERT_TRUE(h.statusLabel && h.statusPanel && h.message.label && h.message.bubble);
+    std::vector<std::string> problems;
+    auto onIt = [&](const engine::Label* l, const engine::Node* under, const std::string& what) {
+        g.t.frame();
+        const Text t{l, WorldRect(*l, l->getTextRect())};
+        const engine::Rect box = WorldRect(
+            *under, {0, 0, under->getContentSize().width, under->getContentSize().height});
+        if (!VisibleOnScreen(l) || l->getString().empty())
+            problems.push_back(what + ": not shown");
+        else if (!Inside(t.rect, box) || !Inside(t.rect, kScreen))
+            problems.push_back(what + ": " + Describe(t) + " leaves its panel");
+    };
+    for (const std::string& language : AllLanguages()) {
+        engine::SetLanguage(language);
+        for (const char* big :
+             {"Shuffling", "Playing", "DRAW GAME", "Lay off", "GIN!", "BIG GIN!"}) {
+            h.InitTextMsg(engine::tr(big));
+            onIt(h.statusLabel, h.statusPanel, std::string(big) + " [" + language + "]");
+            g.t.run(1.5f);
+        }
+        for (const auto& [context, said] :
+             {std::pair<const char*, const char*>{nullptr, "Cpu pass"},
+              {"bubble", "Knock"},
+              {"bubble", "Gin"},
+              {"bubble", "Big Gin"}}) {
+            h.message.Start(context ? engine::trc(context, said) : engine::tr(said),
+                            h.MessagePoint());
+            onIt(h.message.label, h.message.bubble, std::string(said) + " [" + language + "]");
+            g.t.run(2);
+        }
+    }
+    engine::SetLanguage("en");
+    EXPECT_TRUE(problems.empty()) << Lines(problems);
+}
+
 // The code points of a UTF-8 text.
 std::vector<char32_t> CodePoints(const std::string& s) {
     std::vector<char32_t> out;
