@@ -653,8 +653,8 @@ Image titleScreen(const Fonts& fonts, const CardSet& cards, const Image& underFe
         0.26f, 0.10f);
 
     drawTitle(img, fonts, "Velantra", 150, 568, 150);
-    // TRANSLATORS: under the game's name on the title screen, letter-spaced.
-    drawCaption(img, fonts.bold, N_("G I N   R U M M Y"), 30, 568, 262, hex(0xEAF3EC),
+    // The logo: the game's name and what it is, in every language alike.
+    drawCaption(img, fonts.bold, "G I N   R U M M Y", 30, 568, 262, hex(0xEAF3EC),
                 hex(0x000000, 190), 2.5f);
     raster::fillRect(img, 568 - 250, 262, 120, 2, withAlpha(kGold, 170));
     raster::fillRect(img, 568 + 130, 262, 120, 2, withAlpha(kGold, 170));
