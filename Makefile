@@ -14,9 +14,14 @@ CMAKE_FLAGS ?=
 # nested makes that CMake's generator runs.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps deps-play configure configure-game build game play test bench format clean install package web web-serve web-test web-bench web-npm web-master-timing web-master-program web-emscripten
+.PHONY: pot all deps deps-play configure configure-game build game play test bench format clean install package web web-serve web-test web-bench web-npm web-master-timing web-master-program web-emscripten
 
 all: build
+
+# The catalogue template po/velantra.pot afresh from the sources, and every
+# language's po/<lang>.po merged with it (after adding a text a player reads).
+pot:
+	@bash tools/update_pot.sh
 
 # Everything: the suite, the tools, the browser build, the package and its checks.
 deps:

@@ -3,7 +3,9 @@
 #include "app/main_menu.h"
 #include "engine/ads.h"
 #include "engine/engine.h"
+#include "po/catalogues.h"
 #include "table/hello_world.h"
+#include "table/language.h"
 
 AppDelegate::AppDelegate() = default;
 AppDelegate::~AppDelegate() = default;
@@ -14,6 +16,8 @@ void AppDelegate::initGLContextAttrs() {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::adService().initialise();
+    catalogues::Register();
+    table_language::ApplyChosen();
     engine::Director& director = engine::Engine::current()->director();
     engine::View& view = director.getView();
     if (view.getTitle().empty()) view.setTitle("Velantra");

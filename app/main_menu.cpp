@@ -4,9 +4,11 @@
 #include "engine/engine.h"
 #include "engine/runtime.h"
 #include "engine/sprite.h"
+#include "engine/translate.h"
 #include "engine/ui/menu.h"
 #include "engine/url.h"
 #include "table/hello_world.h"
+#include "table/node_helpers.h"
 
 using engine::RefPtr;
 
@@ -57,6 +59,8 @@ bool MainMenu::init() {
                                               [this](engine::Ref* s) { menuItemPlayCallback(s); });
     auto rules = engine::MenuItemImage::create("RulesButton.png", "RulesButtonSelected.png",
                                                [this](engine::Ref* s) { menuItemRules(s); });
+    table_nodes::AddCaption(play.get(), "Play");
+    table_nodes::AddCaption(rules.get(), "Rules");
     std::vector<RefPtr<engine::MenuItemImage>> items;
     if (play) items.push_back(play);
     if (rules) items.push_back(rules);
@@ -124,6 +128,7 @@ void MainMenu::AddDayButton() {
         engine::log("Error while loading: 'DayButton.png'");
         return;
     }
+    table_nodes::AddCaption(day.get(), "Deal of the Day");
     RefPtr<engine::Menu> menu = engine::Menu::create({day});
     menu->setPosition(getContentSize().width / 2, kDayButtonY);
     addChild(menu.get(), 1);
@@ -138,7 +143,13 @@ void MainMenu::menuItemDayDeal(engine::Ref*) {
 }
 
 std::string MainMenu::RulesAddress() {
-    return engine::fileUrl(engine::Engine::current()->resolvePath("rules.html"));
+    // The page in the player's language where the build wrote one.
+    engine::Engine* e = engine::Engine::current();
+    const std::string language = engine::Language();
+    std::string text, problem;
+    if (language != "en" && e->readText("rules." + language + ".html", text, problem))
+        return engine::fileUrl(e->resolvePath("rules." + language + ".html"));
+    return engine::fileUrl(e->resolvePath("rules.html"));
 }
 
 void MainMenu::menuItemRules(engine::Ref*) {

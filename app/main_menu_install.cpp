@@ -4,6 +4,7 @@
 #include "app/main_menu.h"
 #include "engine/engine.h"
 #include "engine/ui/menu.h"
+#include "table/node_helpers.h"
 
 using engine::RefPtr;
 
@@ -14,6 +15,7 @@ void MainMenu::AddInstallButton() {
         engine::log("Error while loading: 'InstallButton.png'");
         return;
     }
+    table_nodes::AddCaption(install.get(), "Install");
     RefPtr<engine::Menu> menu = engine::Menu::create({install});
     // Centred under the two columns of buttons, clear of the cards at both sides.
     menu->setPosition(getContentSize().width / 2, kInstallButtonY);

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/ui/menu.h"
 #include "table/keys.h"
+#include "table/node_helpers.h"
 
 using engine::RefPtr;
 
@@ -18,6 +19,8 @@ void MainMenu::AddScreenButtons(engine::Node* playColumn) {
     if (read) items.push_back(read);
     if (stats) items.push_back(stats);
     if (items.empty()) return;
+    table_nodes::AddCaption(read.get(), "Read Rules");
+    table_nodes::AddCaption(stats.get(), "Statistics");
     RefPtr<engine::Menu> menu = engine::Menu::create(items);
     menu->alignItemsVerticallyWithPadding(kColumnsPadding);
     // Two columns: Play and Rules on the left, the game's own screens on the right.

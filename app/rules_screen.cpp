@@ -9,8 +9,10 @@
 #include "engine/label.h"
 #include "engine/runtime.h"
 #include "engine/sprite.h"
+#include "engine/translate.h"
 #include "engine/ui/button.h"
 #include "table/keys.h"
+#include "table/node_helpers.h"
 
 using engine::RefPtr;
 using paper_look::kFelt;
@@ -61,6 +63,12 @@ std::string RulesScreen::ReadRulesText() {
     if (!e) return "";
     // Through the backend: the browser has no file system, its page fetched the text.
     std::string text, problem;
+    // The rules in the player's language, else the English ones (a language
+    // whose rules were not written yet, or a download still on its way).
+    const std::string language = engine::Language();
+    if (language != "en" && e->readText("rules." + language + ".txt", text, problem) &&
+        !text.empty())
+        return text;
     if (!e->readText("rules.txt", text, problem) || text.empty()) {
         e->log("Error while loading: '" + e->resolvePath("rules.txt") + "' (the rules text" +
                (problem.empty() ? "" : ": " + problem) + "); the rules screen is empty");
@@ -160,8 +168,8 @@ bool RulesScreen::init() {
     maxOffset_ = std::max(0.0f, y - (kTextTop - kTextBottom));
 
     // The title band over the felt: it stays when the text scrolls.
-    if (RefPtr<engine::Label> title =
-            engine::Label::createWithTTF("Rules of the game", kFont, 30)) {
+    if (RefPtr<engine::Label> title = engine::Label::createWithTTF("", kFont, 30)) {
+        title->setTranslated("Rules of the game");
         title->setTextColor({246, 236, 210, 255});
         title->enableOutline({10, 54, 34, 255}, 2);
         title->setPosition(visible.width / 2, 602);
@@ -170,6 +178,7 @@ bool RulesScreen::init() {
     if (RefPtr<engine::Button> back = engine::Button::create("Back.png")) {
         back->setScale(0.8f);
         back->setPosition(100, 602);
+        table_nodes::AddCaption(back.get(), "Back");
         back->addTouchEventListener([this](engine::Ref*, engine::TouchEventType type) {
             if (type == engine::TouchEventType::Ended) GoBack();
         });

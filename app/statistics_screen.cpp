@@ -15,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "table/day_deal.h"
 #include "table/keys.h"
+#include "table/node_helpers.h"
 
 using engine::RefPtr;
 using paper_look::kFelt;
@@ -61,7 +62,8 @@ bool StatisticsScreen::init() {
         paper->setScaleY(500 / paper->getContentSize().height);
         addChild(paper.get(), 1);
     }
-    if (RefPtr<engine::Label> title = engine::Label::createWithTTF("Statistics", kFont, 30)) {
+    if (RefPtr<engine::Label> title = engine::Label::createWithTTF("", kFont, 30)) {
+        title->setTranslated("Statistics");
         title->setTextColor({246, 236, 210, 255});
         title->enableOutline({10, 54, 34, 255}, 2);
         title->setPosition(visible.width / 2, 602);
@@ -83,7 +85,9 @@ bool StatisticsScreen::init() {
     if (question) {
         question->setAnchorPoint({0.5f, 0.5f});
         question->setPosition(visible.width / 2, 360);
-        question->setString("Reset every statistic to zero?\nThis cannot be undone.");
+        // TRANSLATORS: asked before the statistics are cleared; the buttons
+        // under it read "Yes, reset" and "Keep them".
+        question->setTranslated("Reset every statistic to zero?\nThis cannot be undone.");
         question->setTextColor(kFelt);
     }
     auto button = [this, e](const char* file, engine::Vec2 at, auto action) -> engine::Button* {
@@ -99,11 +103,16 @@ bool StatisticsScreen::init() {
         addChild(b.get(), 5);
         return b.get();
     };
-    if (engine::Button* back = button("Back.png", {100, 602}, [this] { GoBack(); }))
+    if (engine::Button* back = button("Back.png", {100, 602}, [this] { GoBack(); })) {
         back->setScale(0.8f);
+        table_nodes::AddCaption(back, "Back");
+    }
     resetButton = button("ResetButton.png", {visible.width / 2, 84}, [this] { AskReset(); });
     yesButton = button("YesButton.png", {visible.width / 2 - 130, 250}, [this] { ConfirmReset(); });
     noButton = button("NoButton.png", {visible.width / 2 + 130, 250}, [this] { CancelReset(); });
+    table_nodes::AddCaption(resetButton, "Reset");
+    table_nodes::AddCaption(yesButton, "Yes, reset");
+    table_nodes::AddCaption(noButton, "Keep them");
 
     auto keys = engine::KeyListener::create();
     keys->onKeyReleased = [this](int key) { HandleKey(key); };
@@ -120,33 +129,50 @@ bool StatisticsScreen::init() {
     dayBestStreak = days.BestStreak();
     ShowNumbers();
     ShowQuestion(false);
+    language_ = engine::LanguageGeneration();
+    scheduleUpdate();
     return true;
 }
 
+void StatisticsScreen::update(float) {
+    if (language_ == engine::LanguageGeneration()) return;
+    language_ = engine::LanguageGeneration();
+    ShowNumbers();
+    ShowQuestion(asking_);
+}
+
 void StatisticsScreen::ShowNumbers() {
-    static const char* const levels[] = {"Very Easy", "Easy", "Normal", "Hard", "Very Hard"};
+    static const char* const levels[] = {N_("Very Easy"), N_("Easy"), N_("Normal"), N_("Hard"),
+                                         N_("Very Hard")};
     const std::size_t levelCount = PlayerStatistics::kLevels;
-    std::vector<std::array<std::string, 3>> left = {{"Opponent", "Won", "Lost"}};
+    // TRANSLATORS: the statistics table's heads: the opponent's level, the
+    // matches won and lost against it (narrow columns of about 100 px).
+    std::vector<std::array<std::string, 3>> left = {
+        {engine::tr("Opponent"), engine::tr("Won"), engine::tr("Lost")}};
     for (std::size_t k = 0; k < levelCount; ++k)
-        left.push_back(
-            {levels[k], std::to_string(shown.matchesWon[k]), std::to_string(shown.matchesLost[k])});
-    left.push_back({"Master", std::to_string(shown.masterWon), std::to_string(shown.masterLost)});
-    left.push_back({"All matches", std::to_string(shown.MatchesPlayed()), ""});
+        left.push_back({engine::tr(levels[k]), engine::FormatNumber(shown.matchesWon[k]),
+                        engine::FormatNumber(shown.matchesLost[k])});
+    left.push_back({engine::tr("Master"), engine::FormatNumber(shown.masterWon),
+                    engine::FormatNumber(shown.masterLost)});
+    left.push_back({engine::tr("All matches"), engine::FormatNumber(shown.MatchesPlayed()), ""});
     const std::pair<const char*, int32_t> right[] = {
-        {"Deals won", shown.dealsWon},
-        {"Gins", shown.gins},
-        {"Big gins", shown.bigGins},
-        {"Knocks", shown.knocks},
-        {"Undercuts", shown.undercuts},
-        {"Best match score", shown.bestScore},
-        {"Average match score", shown.AverageScore()},
-        {"Hints used", shown.hintsUsed},
+        // TRANSLATORS: the statistics' right column, each beside its count
+        // (about 340 px at 24 px).
+        {N_("Deals won"), shown.dealsWon},
+        {N_("Gins"), shown.gins},
+        {N_("Big gins"), shown.bigGins},
+        {N_("Knocks"), shown.knocks},
+        {N_("Undercuts"), shown.undercuts},
+        {N_("Best match score"), shown.bestScore},
+        {N_("Average match score"), shown.AverageScore()},
+        {N_("Hints used"), shown.hintsUsed},
     };
     const std::string streak =
         dayStreak == dayBestStreak
-            ? std::to_string(dayStreak)
-            : engine::Substitute(engine::tr("{0} (best {1})"),
-                                 {std::to_string(dayStreak), std::to_string(dayBestStreak)});
+            ? engine::FormatNumber(dayStreak)
+            // TRANSLATORS: the deal of the day's streak: days played in a row now, and the most.
+            : engine::Substitute(engine::tr("{0} (best {1})"), {engine::FormatNumber(dayStreak),
+                                                                 engine::FormatNumber(dayBestStreak)});
     std::size_t n = 0;
     auto cell = [this, &n](const std::string& text, float x, float y, bool alignRight, bool head) {
         if (n >= cells.size()) return;
@@ -168,8 +194,8 @@ void StatisticsScreen::ShowNumbers() {
     }
     for (std::size_t r = 0; r < std::size(right); ++r) {
         const float y = top - step * static_cast<float>(r);
-        cell(right[r].first, 620, y, false, false);
-        cell(std::to_string(right[r].second), 1000, y, true, false);
+        cell(engine::tr(right[r].first), 620, y, false, false);
+        cell(engine::FormatNumber(right[r].second), 1000, y, true, false);
     }
     // The days played in a row of the deal of the day, under the deals' counts.
     const float streakY = top - step * static_cast<float>(std::size(right));

@@ -23,6 +23,8 @@ class StatisticsScreen : public engine::Node {
     virtual bool init();
     // The felt fills the screen, whatever its shape.
     void onScreenAreaChanged(const engine::ScreenArea& area) override;
+    // The table worded again when the language changed.
+    void update(float dt) override;
     void AskReset();
     void ConfirmReset();
     void CancelReset();
@@ -47,6 +49,7 @@ class StatisticsScreen : public engine::Node {
     StatisticsScreen() = default;
 
   private:
+    unsigned language_ = 0;
     engine::Sprite* felt_ = nullptr;  // owned as a child
     void ShowQuestion(bool on);
     bool asking_ = false;

@@ -5,7 +5,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "assets/art.h"
 #include "assets/cards.h"
@@ -14,6 +17,7 @@
 #include "assets/rules.h"
 #include "assets/sound.h"
 #include "assets/ui.h"
+#include "engine/translate.h"
 
 namespace {
 
@@ -35,6 +39,8 @@ bool loadFont(raster::Font& font, const std::string& path, const char* what) {
 
 int main(int argc, char** argv) {
     std::string out, regular, bold, serif;
+    // "de=build/po/de.mo": the rules are written in each of these languages too.
+    std::vector<std::string> catalogues;
     for (int i = 1; i < argc; ++i) {
         auto value = [&](std::string& target) {
             if (i + 1 >= argc) return false;
@@ -50,6 +56,8 @@ int main(int argc, char** argv) {
             ok = value(bold);
         else if (!std::strcmp(argv[i], "--serif"))
             ok = value(serif);
+        else if (!std::strcmp(argv[i], "--catalogue"))
+            ok = value(catalogues.emplace_back());
         if (!ok) return usage();
     }
     if (out.empty() || regular.empty()) return usage();
@@ -70,6 +78,30 @@ int main(int argc, char** argv) {
     art::generateSounds(out);
     art::generateRules(out);
     art::generateRulesText(out);
+    // The rules in every language: rules.<lang>.html and rules.<lang>.txt, from the
+    // compiled catalogue (a text it lacks stays English). The bytes stay read for
+    // the program's life, as the catalogue asks.
+    static std::vector<std::string> kept;
+    kept.reserve(catalogues.size());
+    for (const std::string& c : catalogues) {
+        const std::size_t eq = c.find('=');
+        std::ifstream in(c.substr(eq == std::string::npos ? 0 : eq + 1), std::ios::binary);
+        kept.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const std::string lang = c.substr(0, eq);
+        std::string error;
+        if (eq == std::string::npos || !in ||
+            !engine::AddCatalogue(lang, reinterpret_cast<const unsigned char*>(kept.back().data()),
+                                  kept.back().size(), error) ||
+            !engine::SetLanguage(lang)) {
+            std::fprintf(stderr, "velantra-assets: --catalogue %s: %s\n", c.c_str(),
+                         error.empty() ? "cannot be read" : error.c_str());
+            return 1;
+        }
+        const art::Translate translate = [](const char* text) { return engine::tr(text); };
+        art::generateRules(out, "rules." + lang + ".html", translate, lang);
+        art::generateRulesText(out, "rules." + lang + ".txt", translate);
+    }
+    engine::SetLanguage("en");
     art::generateGuidanceArt(fonts, out);
 
     const double seconds =

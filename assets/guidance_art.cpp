@@ -96,7 +96,9 @@ Image darkPanel(const Fonts& fonts, int w, int h, const char* title) {
     raster::fillRect(img, 12, 51, static_cast<float>(w - 24), 2, hex(0xC9A44C));
     raster::strokeRoundedRect(img, 1.5f, 1.5f, static_cast<float>(w - 3), static_cast<float>(h - 3),
                               15.5f, 1.5f, hex(0x8A96A8));
-    drawCaption(img, fonts.bold, title, 28, w / 2.0f, 26, hex(0xFFFFFF), hex(0x000000, 160));
+    // The title is the game's to write, in the player's language.
+    (void)fonts;
+    (void)title;
     return img;
 }
 

@@ -1,8 +1,11 @@
 #include "assets/rules.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+
+#include "engine/translate.h"
 
 namespace art {
 namespace {
@@ -74,7 +77,14 @@ const char* const kHead = R"(<!DOCTYPE html>
 </head>
 <body>
 <div class="page">
-<header>
+)";
+
+// TRANSLATORS: the rules page (HTML) in parts: translate the words between
+// the tags and keep every tag, attribute, "#..." link and &entity; as it is
+// (the ids link the table of contents to the sections). Card names inside
+// <span class="card"> are the corners printed on the cards; write the
+// corners your language's cards carry.
+const char* const kTop = N_(R"(<header>
 <div class="suits">&spades; <span class="r">&hearts;</span> &clubs; <span class="r">&diams;</span></div>
 <h1>Velantra</h1>
 <p>Gin rummy for two: you against the computer</p>
@@ -98,9 +108,10 @@ const char* const kHead = R"(<!DOCTYPE html>
 <a href="#statistics">Statistics</a>
 <a href="#settings">Your settings</a>
 </nav>
-)";
+)");
 
-const char* const kPlay = R"(<section id="aim">
+// TRANSLATORS: a part of the rules page: keep its tags as they are.
+const char* const kPlay = N_(R"(<section id="aim">
 <h2>The aim</h2>
 <p>Make <b>melds</b> out of the cards in your hand &mdash; sets of equal ranks and runs in one
 suit &mdash; and keep the cards that fit in no meld, your <b>deadwood</b>, as low as you can.
@@ -162,9 +173,10 @@ hand allows it (see <a href="#closing">Ending a deal</a>): the <b>Knock</b>, <b>
 <p class="tip">Tapping or clicking a card of your hand while you still have to draw discards
 nothing: draw first.</p>
 </section>
-)";
+)");
 
-const char* const kMelds = R"(<section id="melds">
+// TRANSLATORS: a part of the rules page: keep its tags as they are.
+const char* const kMelds = N_(R"(<section id="melds">
 <h2>Melds</h2>
 <h3>Sets</h3>
 <p>Three or four cards of the same rank:
@@ -203,9 +215,10 @@ marked in its own colour.</p>
 <p>For example <span class="card">K&spades;</span><span class="card red">9&hearts;</span><span class="card">A&clubs;</span>
 is a deadwood of 10 + 9 + 1 = 20.</p>
 </section>
-)";
+)");
 
-const char* const kClosing = R"(<section id="closing">
+// TRANSLATORS: a part of the rules page: keep its tags as they are.
+const char* const kClosing = N_(R"(<section id="closing">
 <h2>Ending a deal</h2>
 <p>On your turn you can end the deal in one of three ways:</p>
 <table>
@@ -239,9 +252,10 @@ melds (with the guidance on they are marked), then press <b>Continue</b>.</li>
 <li>There is no laying off after <b>Gin</b> or <b>Big Gin</b>.</li>
 </ul>
 </section>
-)";
+)");
 
-const char* const kScoring = R"(<section id="scoring">
+// TRANSLATORS: a part of the rules page: keep its tags as they are.
+const char* const kScoring = N_(R"(<section id="scoring">
 <h2>Scoring a deal</h2>
 <p>Only one player scores in each deal, and that player wins the deal:</p>
 <table>
@@ -291,9 +305,10 @@ the game) can be continued later with <b>Resume</b> on the table: the table come
 left it, down to the deal in progress. The start screen names the match in play under
 <b>Resume</b>; <b>New Game</b> starts a match from zero.</p>
 </section>
-)";
+)");
 
-const char* const kOptions = R"(<section id="levels">
+// TRANSLATORS: a part of the rules page: keep its tags as they are.
+const char* const kOptions = N_(R"(<section id="levels">
 <h2>Levels</h2>
 <p>The computer plays at one of five levels, each with its own way of playing:</p>
 <table>
@@ -420,22 +435,30 @@ the game&rsquo;s page instead.</p>
 </div>
 </body>
 </html>
-)";
+)");
 
 }  // namespace
 
-std::string rulesPage() {
+std::string rulesPage(const Translate& translate, const std::string& language) {
     std::string page;
-    for (const char* part : {kHead, kPlay, kMelds, kClosing, kScoring, kOptions})
-        page += part;
+    for (const char* part : {kHead, kTop, kPlay, kMelds, kClosing, kScoring, kOptions})
+        page += part == kHead || !translate ? part : translate(part);
+    // The page says which language it is in (a browser's reader and its
+    // hyphenation go by it): "pt-BR" for pt_BR.
+    std::string tag = language;
+    std::replace(tag.begin(), tag.end(), '_', '-');
+    const std::string english = "<html lang=\"en\">";
+    const std::size_t at = page.find(english);
+    if (at != std::string::npos) page.replace(at, english.size(), "<html lang=\"" + tag + "\">");
     return page;
 }
 
-void generateRules(const std::string& outDir) {
-    const std::filesystem::path path = std::filesystem::path(outDir) / "rules.html";
+void generateRules(const std::string& outDir, const std::string& name, const Translate& translate,
+                   const std::string& language) {
+    const std::filesystem::path path = std::filesystem::path(outDir) / name;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    const std::string page = rulesPage();
+    const std::string page = rulesPage(translate, language);
     std::FILE* f = std::fopen(path.string().c_str(), "wb");
     const bool written = f && std::fwrite(page.data(), 1, page.size(), f) == page.size();
     const bool closed = f && std::fclose(f) == 0;

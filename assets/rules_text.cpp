@@ -7,6 +7,7 @@
 #include <string>
 
 #include "assets/rules.h"
+#include "engine/translate.h"
 
 namespace art {
 namespace {
@@ -86,12 +87,14 @@ std::string tidyLines(const std::string& raw) {
 
 }  // namespace
 
-std::string rulesText() {
-    const std::string page = rulesPage();
+std::string rulesText(const Translate& translate) {
+    const std::string page = rulesPage(translate);
     std::size_t at = page.find("<section");
     if (at == std::string::npos) at = 0;
     const std::size_t end = page.find("<footer");
-    std::string raw = "# Velantra: the rules\n";
+    // TRANSLATORS: the heading of the rules screen inside the game.
+    const char* heading = N_("Velantra: the rules");
+    std::string raw = std::string("# ") + (translate ? translate(heading) : heading) + "\n";
     while (at < page.size() && at != end) {
         if (page[at] == '<') {
             const std::size_t close = page.find('>', at);
@@ -117,11 +120,12 @@ std::string rulesText() {
     return tidyLines(raw);
 }
 
-void generateRulesText(const std::string& outDir) {
+void generateRulesText(const std::string& outDir, const std::string& name,
+                       const Translate& translate) {
     std::filesystem::create_directories(outDir);
-    const std::string path = outDir + "/rules.txt";
+    const std::string path = outDir + "/" + name;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << rulesText();
+    file << rulesText(translate);
     if (!file.flush()) {
         std::fprintf(stderr, "velantra-assets: cannot write %s\n", path.c_str());
         std::exit(1);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/translate.h"
+
 namespace art {
 
 namespace {
@@ -436,11 +438,6 @@ Image panel(int w, int h, float radius, int titleHeight, bool opaque = false) {
     return img;
 }
 
-void title(Image& img, const Fonts& fonts, const std::string& text, int titleHeight, int size) {
-    drawCaption(img, fonts.bold, text, size, img.width / 2.0f, titleHeight / 2.0f + 1, kWhite,
-                hex(0x000000, 170));
-}
-
 // The game draws the options panel at 1.15 times its size on the middle of the table, with its
 // rows from 200 points above the table's middle down to the Back button 272 below it: in the
 // picture's own pixels the first captions stand 174 above its centre, so the title strip ends
@@ -449,7 +446,8 @@ constexpr int kOptionsW = 740, kOptionsH = 540, kOptionsTitle = 75;
 
 Image optionsPanel(const Fonts& fonts) {
     Image img = panel(kOptionsW, kOptionsH, 24, kOptionsTitle, true);
-    title(img, fonts, "Options", kOptionsTitle, 34);
+    // Its title is the game's to write (table_nodes::AddPanelText).
+    (void)fonts;
     return img;
 }
 
@@ -496,24 +494,14 @@ PointF fromCentre(const Image& img, float x, float y) {
 
 Image statsPanel(const Fonts& fonts) {
     Image img = panel(600, 450, 24, 54);
-    title(img, fonts, "Match over", 54, 30);
+    // The words (title, heads, rows) are the game's to write, in the player's
+    // language (table_nodes::AddPanelText); the picture keeps their places.
+    (void)fonts;
     const float columns[2] = {40, 164};
     // Light columns behind the numbers.
     for (float cx : columns) {
         const PointF top = fromCentre(img, cx, 168);
         raster::fillRoundedRect(img, top.x - 56, top.y, 112, 293, 12, hex(0xFFFFFF, 18));
-    }
-    const char* headers[2] = {"You", "CPU"};
-    for (int i = 0; i < 2; ++i) {
-        const PointF p = fromCentre(img, columns[i], 150);
-        drawText(img, fonts.bold, headers[i], 28, p.x, p.y, kGold);
-    }
-    const char* rows[5] = {"Deals won", "Match points", "Game bonus", "Deal bonus", "Final score"};
-    for (int i = 0; i < 5; ++i) {
-        const PointF p = fromCentre(img, -30, 100.0f - 50.0f * i);
-        const bool total = i == 4;
-        drawText(img, fonts.bold, rows[i], 26, p.x, p.y, total ? kGold : hex(0xE8EEF6),
-                 Align::Right);
     }
     const PointF rule = fromCentre(img, 0, -75);
     raster::fillRect(img, 40, rule.y - 1, img.width - 80.0f, 2, withAlpha(kGold, 170));
@@ -526,7 +514,7 @@ Image statsPanel(const Fonts& fonts) {
 
 Image scorePanel(const Fonts& fonts) {
     Image img = panel(640, 220, 22, 52);
-    title(img, fonts, "Deal result", 52, 28);
+    (void)fonts;  // its title is the game's to write
     // A faint well for the formula the game writes at y = -10; nothing is drawn in it.
     const PointF c = fromCentre(img, 0, -10);
     raster::fillRoundedRect(img, 24, c.y - 32, img.width - 48.0f, 64, 14, hex(0x000000, 70));
@@ -537,16 +525,13 @@ Image scorePanel(const Fonts& fonts) {
 
 Image winsPanel(const Fonts& fonts, const Image& player, const Image& cpu) {
     Image img = panel(520, 330, 22, 54);
-    title(img, fonts, "Matches won", 54, 30);
+    (void)fonts;  // its words are the game's to write
     const float xs[2] = {-120, 120};
     const Image* icons[2] = {&player, &cpu};
-    const char* names[2] = {"You", "CPU"};
     for (int i = 0; i < 2; ++i) {
         const PointF icon = fromCentre(img, xs[i], 25);
         const Image small = raster::resized(*icons[i], 62, 62);
         raster::blend(img, small, static_cast<int>(icon.x - 31), static_cast<int>(icon.y - 31));
-        const PointF label = fromCentre(img, xs[i], -50);
-        drawText(img, fonts.bold, names[i], 26, label.x, label.y, kGold);
         // A plate for the count the game writes at y = -106.
         const PointF count = fromCentre(img, xs[i], -106);
         raster::fillRoundedRect(img, count.x - 60, count.y - 26, 120, 52, 14, hex(0x000000, 80));
@@ -668,6 +653,7 @@ Image titleScreen(const Fonts& fonts, const CardSet& cards, const Image& underFe
         0.26f, 0.10f);
 
     drawTitle(img, fonts, "Velantra", 150, 568, 150);
+    // The logo: the game's name and what it is, in every language alike.
     drawCaption(img, fonts.bold, "G I N   R U M M Y", 30, 568, 262, hex(0xEAF3EC),
                 hex(0x000000, 190), 2.5f);
     raster::fillRect(img, 568 - 250, 262, 120, 2, withAlpha(kGold, 170));
@@ -692,33 +678,45 @@ void generateUi(const Fonts& fonts, const CardSet& cards, const std::string& out
         Rgba colour;
         const char* pressedFile;
     };
+    // TRANSLATORS: a button's caption, in bold on a button of the width
+    // given (in pixels, the caption at about 30 px); keep it short.
     const Caption captions[] = {
-        {"Knock.png", "Knock", 200, 68, blue, nullptr},
-        {"Gin.png", "Gin", 200, 68, green, nullptr},
-        {"BigGin.png", "Big Gin", 200, 68, amber, nullptr},
-        {"Continue.png", "Continue", 200, 68, teal, nullptr},
-        {"Pass.png", "Pass", 200, 68, slate, nullptr},
-        {"Back.png", "Back", 180, 62, slate, nullptr},
-        {"NewGame.png", "New Game", 240, 74, green, "NewGameSelected.png"},
-        {"Resume.png", "Resume", 240, 74, blue, "ResumeSelected.png"},
-        {"PlayButton.png", "Play", 240, 80, green, "PlayButtonSelected.png"},
-        {"RulesButton.png", "Rules", 240, 80, blue, "RulesButtonSelected.png"},
-        {"Hint.png", "Hint", 110, 54, amber, "HintSelected.png"},
-        {"More.png", "More", 150, 56, slate, nullptr},
-        {"FirstPage.png", "Page 1", 150, 56, slate, nullptr},
-        {"ReadRulesButton.png", "Read Rules", 240, 80, teal, "ReadRulesButtonSelected.png"},
-        {"StatisticsButton.png", "Statistics", 240, 80, amber, "StatisticsButtonSelected.png"},
-        {"InstallButton.png", "Install", 240, 70, hex(0x6C4AB6), "InstallButtonSelected.png"},
-        {"DayButton.png", "Deal of the Day", 300, 60, hex(0xB5446E), "DayButtonSelected.png"},
-        {"Share.png", "Share", 180, 68, hex(0x6C4AB6), nullptr},
-        {"ResetButton.png", "Reset", 180, 62, hex(0xC0392B), nullptr},
-        {"YesButton.png", "Yes, reset", 200, 62, hex(0xC0392B), nullptr},
-        {"NoButton.png", "Keep them", 200, 62, green, nullptr},
+        {"Knock.png", NC_("button", "Knock"), 200, 68, blue, nullptr},
+        {"Gin.png", NC_("button", "Gin"), 200, 68, green, nullptr},
+        {"BigGin.png", NC_("button", "Big Gin"), 200, 68, amber, nullptr},
+        {"Continue.png", NC_("button", "Continue"), 200, 68, teal, nullptr},
+        {"Pass.png", NC_("button", "Pass"), 200, 68, slate, nullptr},
+        {"Back.png", NC_("button", "Back"), 180, 62, slate, nullptr},
+        {"NewGame.png", NC_("button", "New Game"), 240, 74, green, "NewGameSelected.png"},
+        {"Resume.png", NC_("button", "Resume"), 240, 74, blue, "ResumeSelected.png"},
+        {"PlayButton.png", NC_("button", "Play"), 240, 80, green, "PlayButtonSelected.png"},
+        {"RulesButton.png", NC_("button", "Rules"), 240, 80, blue, "RulesButtonSelected.png"},
+        {"Hint.png", NC_("button", "Hint"), 110, 54, amber, "HintSelected.png"},
+        {"More.png", NC_("button", "More"), 150, 56, slate, nullptr},
+        // A little wider than More: without words the two pictures would be one.
+        {"FirstPage.png", NC_("button", "Page 1"), 156, 56, slate, nullptr},
+        {"ReadRulesButton.png", NC_("button", "Read Rules"), 240, 80, teal,
+         "ReadRulesButtonSelected.png"},
+        {"StatisticsButton.png", NC_("button", "Statistics"), 240, 80, amber,
+         "StatisticsButtonSelected.png"},
+        {"InstallButton.png", NC_("button", "Install"), 240, 70, hex(0x6C4AB6),
+         "InstallButtonSelected.png"},
+        {"DayButton.png", NC_("button", "Deal of the Day"), 300, 60, hex(0xB5446E),
+         "DayButtonSelected.png"},
+        {"Share.png", NC_("button", "Share"), 180, 68, hex(0x6C4AB6), nullptr},
+        {"ResetButton.png", NC_("button", "Reset"), 180, 62, hex(0xC0392B), nullptr},
+        {"YesButton.png", NC_("button", "Yes, reset"), 200, 62, hex(0xC0392B), nullptr},
+        {"NoButton.png", NC_("button", "Keep them"), 200, 62, green, nullptr},
+        // The language choice in Options: the game writes the language's name.
+        {"LanguageButton.png", "", 300, 56, slate, nullptr},
     };
     for (const Caption& c : captions) {
-        save(outDir, c.file, captionButton(fonts, c.w, c.h, c.text, c.colour, false));
+        // The words are the game's to write, in the player's language
+        // (table_nodes::AddCaption): the picture is the plain button.
+        (void)c.text;
+        save(outDir, c.file, captionButton(fonts, c.w, c.h, "", c.colour, false));
         if (c.pressedFile)
-            save(outDir, c.pressedFile, captionButton(fonts, c.w, c.h, c.text, c.colour, true));
+            save(outDir, c.pressedFile, captionButton(fonts, c.w, c.h, "", c.colour, true));
     }
     save(outDir, "Options.png", gearButton());
     save(outDir, "home_button.png", homeButton(false));

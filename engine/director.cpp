@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/backend/backend.h"
+#include "engine/label.h"
 #include "engine/renderer.h"
 #include "engine/runtime.h"
 
@@ -66,6 +67,8 @@ void Director::step(float dt) {
     }
     actionManager().update(dt);
     scheduler().update(dt);
+    // A new language shows on every label in the frame that follows the change.
+    Label::followLanguage();
     advanceTransition(dt);
     // A still screen is not drawn again: the window keeps showing the last
     // frame, and a table that waits for the player costs next to nothing.

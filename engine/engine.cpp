@@ -49,6 +49,10 @@ bool Engine::takeUrlFailure(std::string& error) {
     return backend_->takeUrlFailure(error);
 }
 
+std::vector<std::string> Engine::preferredLanguages() const {
+    return backend_->preferredLanguages();
+}
+
 bool Engine::canVibrate() const {
     return backend_->canVibrate();
 }

@@ -52,6 +52,8 @@ class Engine {
     // A short vibration where the device has one (`pattern`: milliseconds, on and off in turn).
     bool canVibrate() const;
     void vibrate(const std::vector<int>& pattern);
+    // The languages the player's system asks for, most wanted first (Backend::preferredLanguages).
+    std::vector<std::string> preferredLanguages() const;
     // Whether the platform offers to install the game as an app of its own now, and asking it to.
     bool installOffered();
     void askToInstall();

@@ -1,13 +1,67 @@
 #include "engine/label.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "engine/backend/backend.h"
 #include "engine/engine.h"
 #include "engine/renderer.h"
+#include "engine/translate.h"
 
 namespace engine {
+namespace {
+
+// The labels with a text source, which a change of language makes again.
+std::unordered_set<Label*>& sourced() {
+    static std::unordered_set<Label*> labels;
+    return labels;
+}
+unsigned followedGeneration = 0;
+
+}  // namespace
+
+Label::Label() {
+    setAnchorPoint({0.5f, 0.5f});
+}
+
+Label::~Label() {
+    if (source_) sourced().erase(this);
+}
+
+void Label::setTextSource(std::function<std::string()> source) {
+    source_ = std::move(source);
+    if (source_) {
+        sourced().insert(this);
+        sourceGeneration_ = LanguageGeneration();
+        applyString(source_());
+    } else {
+        sourced().erase(this);
+    }
+}
+
+void Label::setTranslated(const char* msgid) {
+    setTextSource([msgid] { return std::string(tr(msgid)); });
+}
+
+void Label::setMaxWidth(float width) {
+    maxWidth_ = std::max(0.0f, width);
+    showTexture();
+}
+
+void Label::followLanguage() {
+    const unsigned now = LanguageGeneration();
+    if (now == followedGeneration) return;
+    followedGeneration = now;
+    // A source may make or end labels: the list is copied first.
+    const std::vector<Label*> labels(sourced().begin(), sourced().end());
+    for (Label* l : labels)
+        if (sourced().count(l) && l->sourceGeneration_ != now) {
+            l->sourceGeneration_ = now;
+            l->applyString(l->source_());
+        }
+}
 
 RefPtr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile,
                                    float fontSize, const Size& dimensions, TextHAlignment h,
@@ -26,6 +80,11 @@ RefPtr<Label> Label::createWithTTF(const std::string& text, const std::string& f
 }
 
 void Label::setString(const std::string& text) {
+    if (source_) setTextSource(nullptr);
+    applyString(text);
+}
+
+void Label::applyString(const std::string& text) {
     if (text == text_) return;
     text_.swap(previousText_);
     std::swap(texture_, previousTexture_);
@@ -86,10 +145,16 @@ void Label::showTexture() {
         if (dimensions_.width <= 0 || dimensions_.height <= 0) size = texture_->getContentSize();
     }
     setContentSize(size);
+    // The limit scales the label as a whole, so its position and anchor hold.
+    if (maxWidth_ > 0) {
+        const float wide = texture_ ? texture_->getContentSize().width : 0;
+        const float scale = wide > maxWidth_ ? maxWidth_ / wide : 1.0f;
+        setScale(scale);
+    }
 }
 
-void Label::draw(Renderer& renderer, const Affine& world) {
-    if (!texture_) return;
+Rect Label::getTextRect() const {
+    if (!texture_) return {};
     const Size content = getContentSize();
     const Size text = texture_->getContentSize();
     // Inside a fixed box the alignment places the text; otherwise the box is the text.
@@ -98,7 +163,14 @@ void Label::draw(Renderer& renderer, const Affine& world) {
     if (hAlign_ == TextHAlignment::Right) x = content.width - text.width;
     if (vAlign_ == TextVAlignment::Top) y = content.height - text.height;
     if (vAlign_ == TextVAlignment::Center) y = (content.height - text.height) / 2;
-    const Affine at = world * Affine{1, 1, x, y};
+    return {x, y, text.width, text.height};
+}
+
+void Label::draw(Renderer& renderer, const Affine& world) {
+    if (!texture_) return;
+    const Rect place = getTextRect();
+    const Size text = place.size;
+    const Affine at = world * Affine{1, 1, place.minX(), place.minY()};
     const Color3B c = getColor();
     renderer.drawTexture(*texture_, {0, 0, text.width, text.height}, text, at, isFlippedX(),
                          isFlippedY(), {c.r, c.g, c.b, getOpacity()});

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/backend/backend.h"
+#include "engine/translate.h"
 
 namespace engine {
 namespace {
@@ -446,8 +447,10 @@ bool Store::flush() {
     // one worked.
     if (!saved && !flushFailed_) {
         saveNoticeDue_ = true;
+        // The backend's own reason names a path or a system error: it stays as
+        // the system gives it.
         saveProblem_ =
-            unreadable_ ? "the stored settings cannot be read" : backend_.storeWriteProblem();
+            unreadable_ ? tr("the stored settings cannot be read") : backend_.storeWriteProblem();
     }
     if (saved) saveNoticeDue_ = false;
     flushFailed_ = !saved;
@@ -458,7 +461,10 @@ bool Store::flush() {
 bool Store::takeSaveFailure(std::string& line) {
     if (!saveNoticeDue_) return false;
     saveNoticeDue_ = false;
-    line = "Your progress cannot be saved: " + saveProblem_;
+    // TRANSLATORS: a line shown on screen when the settings file cannot be
+    // written; {0} is the reason, which may stay English (a path, a system
+    // error).
+    line = Substitute(tr("Your progress cannot be saved: {0}"), {saveProblem_});
     return true;
 }
 

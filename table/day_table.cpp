@@ -75,6 +75,7 @@ void HelloWorld::BuildDayNodes() {
         engine::log("Error while loading: 'Share.png'");
         return;
     }
+    table_nodes::AddCaption(share.get(), "Share");
     share->setVisible(false);
     share->addTouchEventListener([this](engine::Ref*, engine::TouchEventType type) {
         if (type == engine::TouchEventType::Ended) ShareDayResult();

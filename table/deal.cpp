@@ -8,6 +8,7 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/label.h"
+#include "engine/translate.h"
 #include "table/hello_world.h"
 
 using engine::Vec2;
@@ -47,7 +48,8 @@ Vec2 HelloWorld::CpuDealingSlot(int i) const {
 
 void HelloWorld::StepShuffle() {
     if (CheckAnimations()) return;
-    InitTextMsg("Shuffling");
+    // TRANSLATORS: the big text in the middle of the table.
+    InitTextMsg(engine::tr("Shuffling"));
     ShowShuffleAnimation();
     deck.Shuffle();
     gameState = table_state::kDeal;
@@ -66,7 +68,7 @@ void HelloWorld::StepDeal() {
     if (CheckAnimations() || player.playerHand.empty() || cpu.playerHand.empty()) return;
     InitDeal();
     gameState = table_state::kUpCardOffer;
-    InitTextMsg("Playing");
+    InitTextMsg(engine::tr("Playing"));
     turn = humanStarts ? 0 : 1;
     StartModelDeal();
     player.FindBestPlay();

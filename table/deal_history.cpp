@@ -8,6 +8,7 @@
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
+#include "engine/translate.h"
 #include "table/hello_world.h"
 #include "table/node_helpers.h"
 
@@ -15,16 +16,18 @@ namespace {
 
 using table_nodes::store;
 
-// The deals of the match name the computer short: a line fits the panel at 21 points.
-const char* ShortSideName(int side) {
-    return side == 0 ? "You" : "CPU";
-}
-
-std::string ClosedHow(int closer, CloseKind kind) {
-    const char* how = kind == CloseKind::Gin      ? "went gin"
-                      : kind == CloseKind::BigGin ? "went big gin"
-                                                  : "knocked";
-    return std::string(closer == table_side::kHuman ? "You " : "The computer ") + how;
+// The first line of the deal result: who closed and how, and the undercut.
+// TRANSLATORS: the first line of the deal result panel.
+const char* ClosedHow(int closer, CloseKind kind, bool undercut) {
+    static const char* const kLines[2][3][2] = {
+        {{N_("You knocked"), N_("You knocked: the computer undercuts")},
+         {N_("You went gin"), N_("You went gin")},
+         {N_("You went big gin"), N_("You went big gin")}},
+        {{N_("The computer knocked"), N_("The computer knocked: you undercut")},
+         {N_("The computer went gin"), N_("The computer went gin")},
+         {N_("The computer went big gin"), N_("The computer went big gin")}}};
+    const int how = kind == CloseKind::Gin ? 1 : kind == CloseKind::BigGin ? 2 : 0;
+    return engine::tr(kLines[closer == table_side::kHuman ? 0 : 1][how][undercut ? 1 : 0]);
 }
 
 }  // namespace
@@ -71,7 +74,11 @@ void HelloWorld::RecordScoredDeal(int scorer, bool undercut, int points) {
     if (closer == table_side::kHuman && closeType == close_type::kKnock) ++statistics.knocks;
     SaveMatchHistory();
     SaveStatistics();
-    if (resultDetailLabel) resultDetailLabel->setString(DealResultText(scorer, undercut, points));
+    // Worded again in a new language from the deal as it closed: the panel
+    // shows while the deal stands still.
+    if (resultDetailLabel)
+        resultDetailLabel->setTextSource(
+            [this, scorer, undercut, points] { return DealResultText(scorer, undercut, points); });
 }
 
 int HelloWorld::HumanMatchScore(int winner) const {
@@ -94,35 +101,45 @@ void HelloWorld::RecordMatchEnd(int winner) {
         std::min<int64_t>(static_cast<int64_t>(statistics.scoreSum) + score, INT32_MAX));
     ++statistics.scoredMatches;
     SaveStatistics();
-    if (historyLabel) historyLabel->setString(MatchHistoryText());
+    if (historyLabel) historyLabel->setTextSource([this] { return MatchHistoryText(); });
 }
 
 std::string HelloWorld::DealResultText(int scorer, bool undercut, int points) {
     const int defender = 1 - closer;
     const CloseKind kind = static_cast<CloseKind>(closeType);
-    std::string text = ClosedHow(closer, kind);
-    if (undercut)
-        text += closer == table_side::kHuman ? ": the computer undercuts" : ": you undercut";
+    std::string text = ClosedHow(closer, kind, undercut);
     text += "\n";
     const std::string laidOff = LaidOffNames();
     auto deadwoodLine = [this, &laidOff](int side) {
-        std::string line = std::string(side == 0 ? "Your" : "Computer's") +
-                           " deadwood: " + std::to_string(DeadwoodOf(side));
-        if (side != closer && !laidOff.empty()) line += " (laid off " + laidOff + ")";
-        return line + "\n";
+        const std::string count = engine::FormatNumber(DeadwoodOf(side));
+        // TRANSLATORS: a line of the deal result; {0} is the deadwood count,
+        // {1} the cards laid off, short ("7\u2665 8\u2665").
+        const char* pattern =
+            side != closer && !laidOff.empty()
+                ? (side == 0 ? N_("Your deadwood: {0} (laid off {1})")
+                             : N_("Computer's deadwood: {0} (laid off {1})"))
+                : (side == 0 ? N_("Your deadwood: {0}") : N_("Computer's deadwood: {0}"));
+        return engine::Substitute(engine::tr(pattern), {count, laidOff}) + "\n";
     };
     text += deadwoodLine(closer);
     text += deadwoodLine(defender);
     const int difference = std::abs(DeadwoodOf(closer) - DeadwoodOf(defender));
-    text += "Difference: " + std::to_string(difference) + "\n";
-    if (undercut)
-        text += "Undercut bonus: 10\n";
-    else if (kind == CloseKind::Gin)
-        text += "Gin bonus: 20\n";
-    else if (kind == CloseKind::BigGin)
-        text += "Big gin bonus: 31\n";
-    text +=
-        std::string(scorer == 0 ? "You score " : "The computer scores ") + std::to_string(points);
+    // TRANSLATORS: lines of the deal result; {0} is a number of points.
+    text += engine::Substitute(engine::tr("Difference: {0}"), {engine::FormatNumber(difference)});
+    text += "\n";
+    const char* bonus = undercut                    ? N_("Undercut bonus: {0}")
+                        : kind == CloseKind::Gin    ? N_("Gin bonus: {0}")
+                        : kind == CloseKind::BigGin ? N_("Big gin bonus: {0}")
+                                                    : nullptr;
+    const int bonusPoints = undercut ? 10 : kind == CloseKind::Gin ? 20 : 31;
+    if (bonus) {
+        text += engine::Substitute(engine::tr(bonus), {engine::FormatNumber(bonusPoints)});
+        text += "\n";
+    }
+    // TRANSLATORS: the last line of the deal result; {0} is a number of points.
+    text += engine::Substitute(
+        scorer == 0 ? engine::tr("You score {0}") : engine::tr("The computer scores {0}"),
+        {engine::FormatNumber(points)});
     return text;
 }
 
@@ -134,23 +151,36 @@ std::string HelloWorld::MatchHistoryText() const {
     const std::size_t first = deals.size() > kLines ? deals.size() - (kLines - 1) : 0;
     std::string text;
     if (first > 0) {
-        text += '(';
-        text += std::to_string(first);
-        text += " earlier deals)\n";
+        const long earlier = static_cast<long>(first);
+        // TRANSLATORS: the first line of the match's deal list when the older
+        // deals do not fit the panel.
+        text +=
+            engine::Substitute(engine::trn("({0} earlier deal)", "({0} earlier deals)", earlier),
+                               {engine::FormatNumber(earlier)});
+        text += '\n';
     }
     for (std::size_t n = first; n < deals.size(); ++n) {
         const DealRecord& d = deals[n];
-        text += std::to_string(n + 1);
-        text += ". ";
-        text += ShortSideName(d.closer);
-        text += ", ";
-        text += CloseKindName(d.kind);
-        text += d.scorer == 0 ? ": +" : ": -";
-        text += std::to_string(d.points);
+        // The deals of the match name the computer short: a line fits the panel
+        // at 21 points.
+        // TRANSLATORS: a line of the match's deal list, at most about 24
+        // letters: {0} the deal's number, {1} how it closed (Knock, Gin, Big
+        // Gin, Undercut), {2} the points; "CPU" is the computer, short.
+        const char* pattern =
+            d.scorer == 0 ? (d.closer == 0 ? N_("{0}. You, {1}: +{2}") : N_("{0}. CPU, {1}: +{2}"))
+                          : (d.closer == 0 ? N_("{0}. You, {1}: -{2}") : N_("{0}. CPU, {1}: -{2}"));
+        text +=
+            engine::Substitute(engine::tr(pattern), {engine::FormatNumber(static_cast<long>(n + 1)),
+                                                     engine::trc("close", CloseKindName(d.kind)),
+                                                     engine::FormatNumber(d.points)});
         text += '\n';
     }
-    if (deals.empty()) text = "No deal scored\n";
-    text += "Hints used: " + std::to_string(hintsUsedInMatch);
+    if (deals.empty()) {
+        text = engine::tr("No deal scored");
+        text += '\n';
+    }
+    text +=
+        engine::Substitute(engine::tr("Hints used: {0}"), {engine::FormatNumber(hintsUsedInMatch)});
     return text;
 }
 
@@ -171,8 +201,22 @@ void HelloWorld::TrackLayOffs() {
 }
 
 std::string HelloWorld::LaidOffNames() const {
-    static const char* const ranks[] = {"",  "A", "2", "3",  "4", "5", "6",
-                                        "7", "8", "9", "10", "J", "Q", "K"};
+    // TRANSLATORS: the short rank of a card beside its suit sign, as printed
+    // in your language's card corners (ace, jack, queen, king).
+    static const char* const ranks[] = {"",
+                                        NC_("card corner", "A"),
+                                        "2",
+                                        "3",
+                                        "4",
+                                        "5",
+                                        "6",
+                                        "7",
+                                        "8",
+                                        "9",
+                                        "10",
+                                        NC_("card corner", "J"),
+                                        NC_("card corner", "Q"),
+                                        NC_("card corner", "K")};
     const Player& defender =
         closer == table_side::kComputer ? static_cast<const Player&>(player) : cpu;
     std::string names;
@@ -184,7 +228,8 @@ std::string HelloWorld::LaidOffNames() const {
                            : c->suit == "H" ? "\xE2\x99\xA5"
                                             : "\xE2\x99\xA0";
         if (!names.empty()) names += ' ';
-        names += ranks[c->rank];
+        names += c->rank == 1 || c->rank > 10 ? engine::trc("card corner", ranks[c->rank])
+                                              : ranks[c->rank];
         names += suit;
     }
     return names;
@@ -195,7 +240,8 @@ void HelloWorld::AnnounceClose() {
     if (gameState != table_state::kDealScored || closeAnnounced || closeType == close_type::kKnock)
         return;
     closeAnnounced = true;
-    InitTextMsg(closeType == close_type::kBigGin ? "BIG GIN!" : "GIN!");
+    // TRANSLATORS: the big text in the middle of the table after a gin.
+    InitTextMsg(closeType == close_type::kBigGin ? engine::tr("BIG GIN!") : engine::tr("GIN!"));
 }
 
 void HelloWorld::ShowResultPanels() {
@@ -213,10 +259,11 @@ void HelloWorld::ShowResultPanels() {
         resultPanel->setVisible(false);
         if (resultDetailLabel) resultDetailLabel->setVisible(false);
     }
+    if (scorePanelTitle) scorePanelTitle->setVisible(!result);
     const bool stats = statsPanel && statsPanel->isVisible();
     if (historyPanel) historyPanel->setVisible(stats);
     if (historyLabel) {
-        if (stats) historyLabel->setString(MatchHistoryText());
+        if (stats) historyLabel->setTextSource([this] { return MatchHistoryText(); });
         historyLabel->setVisible(stats);
     }
 }
@@ -269,4 +316,12 @@ void HelloWorld::BuildResultNodes() {
                               : layout::kHistoryTopWithoutPanel;
     historyLabel = label({layout::kHistoryX, listTop}, layout::kHistoryTextSize);
     if (historyLabel) historyLabel->setAnchorPoint({0.5f, 1});
+    // A language's longer lines are made smaller, not wider than the panel.
+    if (historyLabel && historyPanel)
+        historyLabel->setMaxWidth(historyPanel->getContentSize().width - 16);
+    // TRANSLATORS: the title of the result panel shown after each deal.
+    table_nodes::AddPanelText(resultPanel, {nullptr, N_("Deal result"), 320, 26, 28});
+    // TRANSLATORS: the title of the narrow panel (250 px) that lists the
+    // deals of the match.
+    table_nodes::AddPanelText(historyPanel, {nullptr, N_("Deals"), 125, 26, 28});
 }

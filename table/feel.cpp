@@ -3,6 +3,7 @@
 // has a vibrator: a phone's browser, never the desktop).
 #include "engine/engine.h"
 #include "engine/label.h"
+#include "engine/translate.h"
 #include "engine/ui/check_box.h"
 #include "table/hello_world.h"
 
@@ -37,8 +38,9 @@ void HelloWorld::BuildVibrationOption() {
     const engine::Vec2 captionAt =
         constants.ChangeCoord(layout::kOptionsCaptionX, layout::kVibrationRow);
     if (engine::RefPtr<engine::Label> l = engine::Label::createWithTTF(
-            "Vibration", layout::kFont, static_cast<float>(layout::kOptionsTextSize), {},
+            "", layout::kFont, static_cast<float>(layout::kOptionsTextSize), {},
             engine::TextHAlignment::Left)) {
+        l->setTranslated("Vibration");
         l->setPosition(captionAt);
         l->setVisible(false);
         addChild(l.get(), layer::kOptionsPanel);

@@ -11,6 +11,7 @@
 #include "engine/runtime.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
+#include "engine/translate.h"
 #include "engine/ui/button.h"
 #include "table/hello_world.h"
 #include "table/node_helpers.h"
@@ -47,41 +48,87 @@ bool faceUp(const Card* c) {
 // sentence, so a face card is written as the words around it are.
 namespace {
 
-// CardInWords, added to the end of `text`.
-void AddCardInWords(std::string& text, const Card* card) {
-    if (!card) return;
-    static const char* const ranks[] = {"",  "ace", "2", "3",  "4",    "5",     "6",
-                                        "7", "8",   "9", "10", "jack", "queen", "king"};
-    const char* rank = card->rank >= 1 && card->rank <= 13 ? ranks[card->rank] : "";
-    const std::string& s = card->suit;
-    const char* suit = s == "C"   ? "clubs"
-                       : s == "D" ? "diamonds"
-                       : s == "H" ? "hearts"
-                       : s == "S" ? "spades"
-                                  : nullptr;
-    if (!suit || !*rank) {
-        text += "the joker";
-        return;
-    }
-    text += "the ";
-    text += rank;
-    text += " of ";
-    text += suit;
+// A card's name inside a sentence, one whole text per card and form: in many
+// languages the article and its ending follow the rank ("la dame de pique",
+// "le roi de cœur", "el as de picas"), so "the {rank} of {suit}" cannot be
+// translated piece by piece. Rows are the suits (clubs, diamonds, hearts,
+// spades), columns the ranks from the ace to the king.
+// TRANSLATORS: a card named inside a sentence, e.g. "Draw from the stock or
+// take the 10 of hearts from the pile" or "the 10 of hearts does not fit the
+// computer's melds" (the game capitalises the first letter when the name
+// starts a sentence). Write it with the article your language uses there; if
+// your grammar needs different case forms for subject and object, choose a
+// form that reads well in both (e.g. "Herz-Zehn" without an article).
+const char* const kCardNames[4][13] = {
+    {N_("the ace of clubs"), N_("the 2 of clubs"), N_("the 3 of clubs"), N_("the 4 of clubs"),
+     N_("the 5 of clubs"), N_("the 6 of clubs"), N_("the 7 of clubs"), N_("the 8 of clubs"),
+     N_("the 9 of clubs"), N_("the 10 of clubs"), N_("the jack of clubs"), N_("the queen of clubs"),
+     N_("the king of clubs")},
+    {N_("the ace of diamonds"), N_("the 2 of diamonds"), N_("the 3 of diamonds"),
+     N_("the 4 of diamonds"), N_("the 5 of diamonds"), N_("the 6 of diamonds"),
+     N_("the 7 of diamonds"), N_("the 8 of diamonds"), N_("the 9 of diamonds"),
+     N_("the 10 of diamonds"), N_("the jack of diamonds"), N_("the queen of diamonds"),
+     N_("the king of diamonds")},
+    {N_("the ace of hearts"), N_("the 2 of hearts"), N_("the 3 of hearts"), N_("the 4 of hearts"),
+     N_("the 5 of hearts"), N_("the 6 of hearts"), N_("the 7 of hearts"), N_("the 8 of hearts"),
+     N_("the 9 of hearts"), N_("the 10 of hearts"), N_("the jack of hearts"),
+     N_("the queen of hearts"), N_("the king of hearts")},
+    {N_("the ace of spades"), N_("the 2 of spades"), N_("the 3 of spades"), N_("the 4 of spades"),
+     N_("the 5 of spades"), N_("the 6 of spades"), N_("the 7 of spades"), N_("the 8 of spades"),
+     N_("the 9 of spades"), N_("the 10 of spades"), N_("the jack of spades"),
+     N_("the queen of spades"), N_("the king of spades")},
+};
+// TRANSLATORS: one of the player's own cards named inside a sentence, e.g.
+// "your 7 of hearts"; the same card as "the 7 of hearts", with the possessive.
+const char* const kYourCardNames[4][13] = {
+    {N_("your ace of clubs"), N_("your 2 of clubs"), N_("your 3 of clubs"), N_("your 4 of clubs"),
+     N_("your 5 of clubs"), N_("your 6 of clubs"), N_("your 7 of clubs"), N_("your 8 of clubs"),
+     N_("your 9 of clubs"), N_("your 10 of clubs"), N_("your jack of clubs"),
+     N_("your queen of clubs"), N_("your king of clubs")},
+    {N_("your ace of diamonds"), N_("your 2 of diamonds"), N_("your 3 of diamonds"),
+     N_("your 4 of diamonds"), N_("your 5 of diamonds"), N_("your 6 of diamonds"),
+     N_("your 7 of diamonds"), N_("your 8 of diamonds"), N_("your 9 of diamonds"),
+     N_("your 10 of diamonds"), N_("your jack of diamonds"), N_("your queen of diamonds"),
+     N_("your king of diamonds")},
+    {N_("your ace of hearts"), N_("your 2 of hearts"), N_("your 3 of hearts"),
+     N_("your 4 of hearts"), N_("your 5 of hearts"), N_("your 6 of hearts"), N_("your 7 of hearts"),
+     N_("your 8 of hearts"), N_("your 9 of hearts"), N_("your 10 of hearts"),
+     N_("your jack of hearts"), N_("your queen of hearts"), N_("your king of hearts")},
+    {N_("your ace of spades"), N_("your 2 of spades"), N_("your 3 of spades"),
+     N_("your 4 of spades"), N_("your 5 of spades"), N_("your 6 of spades"), N_("your 7 of spades"),
+     N_("your 8 of spades"), N_("your 9 of spades"), N_("your 10 of spades"),
+     N_("your jack of spades"), N_("your queen of spades"), N_("your king of spades")},
+};
+
+// The row and column of `card` in the tables above; false for the joker.
+bool CardCell(const Card* card, int& row, int& column) {
+    if (!card || card->rank < 1 || card->rank > 13 || card->suit.size() != 1) return false;
+    const char* const suits = "CDHS";
+    for (row = 0; row < 4; ++row)
+        if (card->suit[0] == suits[row]) {
+            column = card->rank - 1;
+            return true;
+        }
+    return false;
 }
 
 }  // namespace
 
 std::string CardInWords(const Card* card) {
-    std::string text;
-    AddCardInWords(text, card);
-    return text;
+    if (!card) return {};
+    int row = 0, column = 0;
+    // TRANSLATORS: the joker named inside a sentence.
+    if (!CardCell(card, row, column)) return engine::tr("the joker");
+    return engine::tr(kCardNames[row][column]);
 }
 
 // "your 7 of hearts": a card of the player's, named inside a sentence.
 std::string YourCardInWords(const Card* card) {
-    std::string text = CardInWords(card);
-    if (text.rfind("the ", 0) == 0) text.replace(0, 4, "your ");
-    return text;
+    if (!card) return {};
+    int row = 0, column = 0;
+    // TRANSLATORS: the player's joker named inside a sentence.
+    if (!CardCell(card, row, column)) return engine::tr("your joker");
+    return engine::tr(kYourCardNames[row][column]);
 }
 
 void HelloWorld::BuildGuidanceNodes() {
@@ -133,6 +180,7 @@ void HelloWorld::BuildGuidanceNodes() {
         b->setVisible(false);
         addChild(b.get(), layer::kHintButton);
         hintButton = b.get();
+        table_nodes::AddCaption(hintButton, "Hint");
         hintButton->addTouchEventListener([this](engine::Ref*, engine::TouchEventType type) {
             if (type == engine::TouchEventType::Ended) RequestHint();
         });
@@ -148,37 +196,44 @@ void HelloWorld::PromptText(std::string& text) const {
     switch (gameState) {
         case table_state::kUpCardOffer:
             if (turn == table_side::kHuman && !humanUpcardDecided && !discardPile.empty()) {
-                text += "Take the up-card, ";
-                AddCardInWords(text, discardPile.back());
-                text += ", or Pass";
+                // TRANSLATORS: the prompt line; {0} is a card ("the 10 of
+                // hearts"), Pass the button of that name.
+                text = engine::Substitute(engine::tr("Take the up-card, {0}, or Pass"),
+                                          {CardInWords(discardPile.back())});
                 return;
             }
-            text += "The computer decides on the up-card";
+            text = engine::tr("The computer decides on the up-card");
             return;
         case table_state::kTurns: {
             if (!mine) {
-                text += "The computer is playing";
+                text = engine::tr("The computer is playing");
                 return;
             }
             const bool mayClose = HumanMayClose();
             const rules::CloseType type = model.CloseTypeOf(rules::kHuman);
-            const char* close = type == rules::CloseType::kBigGin ? "Big Gin"
-                                : type == rules::CloseType::kGin  ? "Gin"
-                                                                  : "Knock";
-            if (player.playerHand.size() == 11) {
-                text += "Tap a card to discard it";
-            } else if (HumanMayTakePile()) {
-                text += "Draw from the stock or take ";
-                AddCardInWords(text, discardPile.back());
-                text += " from the pile";
-            } else {
-                text += "Draw a card from the stock";
-            }
-            if (mayClose) {
-                text += ", or ";
-                text += close;
-                text += " now";
-            }
+            // The prompt line in whole sentences: what the turn asks, and the
+            // close the hand allows now (none, Knock, Gin, Big Gin).
+            // TRANSLATORS: the prompt line above the piles; Knock, Gin and Big
+            // Gin name the buttons of those names, {0} is a card ("the 10 of
+            // hearts").
+            static const char* const kPrompts[3][4] = {
+                {N_("Tap a card to discard it"), N_("Tap a card to discard it, or Knock now"),
+                 N_("Tap a card to discard it, or Gin now"),
+                 N_("Tap a card to discard it, or Big Gin now")},
+                {N_("Draw from the stock or take {0} from the pile"),
+                 N_("Draw from the stock or take {0} from the pile, or Knock now"),
+                 N_("Draw from the stock or take {0} from the pile, or Gin now"),
+                 N_("Draw from the stock or take {0} from the pile, or Big Gin now")},
+                {N_("Draw a card from the stock"), N_("Draw a card from the stock, or Knock now"),
+                 N_("Draw a card from the stock, or Gin now"),
+                 N_("Draw a card from the stock, or Big Gin now")}};
+            const int close = !mayClose                           ? 0
+                              : type == rules::CloseType::kBigGin ? 3
+                              : type == rules::CloseType::kGin    ? 2
+                                                                  : 1;
+            const int what = player.playerHand.size() == 11 ? 0 : HumanMayTakePile() ? 1 : 2;
+            text = engine::tr(kPrompts[what][close]);
+            if (what == 1) text = engine::Substitute(text, {CardInWords(discardPile.back())});
             return;
         }
         case table_state::kHumanCloses:
@@ -194,12 +249,12 @@ void HelloWorld::PromptText(std::string& text) const {
             for (int index : player.GetListIndexOfDeadwoodCards())
                 if (cpu.CardCanCombineWithClosePlay(
                         player.playerHandAux.at(static_cast<std::size_t>(index)))) {
-                    text +=
+                    text = engine::tr(
                         "Tap your marked cards to lay them off on the computer's melds, then "
-                        "Continue";
+                        "Continue");
                     return;
                 }
-            text += "No card of yours fits the computer's melds: press Continue";
+            text = engine::tr("No card of yours fits the computer's melds: press Continue");
             return;
         default:
             return;
@@ -309,29 +364,29 @@ void HelloWorld::AnswerIgnored(const Card* handCard, bool onStock, bool onPile, 
     switch (gameState) {
         case table_state::kUpCardOffer:
             if (mine && !humanUpcardDecided && dropped && onPile)
-                ShowAnswer("Drop the up-card on your hand to take it, or press Pass");
+                ShowAnswer(engine::tr("Drop the up-card on your hand to take it, or press Pass"));
             else if (mine && !humanUpcardDecided)
-                ShowAnswer("First take the up-card or press Pass");
+                ShowAnswer(engine::tr("First take the up-card or press Pass"));
             else
-                ShowAnswer("Wait: the computer decides on the up-card");
+                ShowAnswer(engine::tr("Wait: the computer decides on the up-card"));
             break;
         case table_state::kTurns: {
             const bool pileTakes = HumanMayTakePile();
             if (!mine)
-                ShowAnswer("Wait: the computer is playing");
+                ShowAnswer(engine::tr("Wait: the computer is playing"));
             else if (cards == 11 && !handCard)
-                ShowAnswer("You hold eleven cards: tap one of yours to discard it");
+                ShowAnswer(engine::tr("You hold eleven cards: tap one of yours to discard it"));
             else if (cards == 11 && dropped)
-                ShowAnswer("Drop the card on the pile to discard it");
+                ShowAnswer(engine::tr("Drop the card on the pile to discard it"));
             else if (cards == 10 && onPile && dropped && pileTakes)
-                ShowAnswer("Drop the card on your hand to take it");
+                ShowAnswer(engine::tr("Drop the card on your hand to take it"));
             else if (cards == 10 && onPile)
-                ShowAnswer(
-                    "The up-card both of you passed cannot be taken now: draw from the stock");
+                ShowAnswer(engine::tr(
+                    "The up-card both of you passed cannot be taken now: draw from the stock"));
             else if (cards == 10 && onStock && dropped)
-                ShowAnswer("Drop the card on your hand to draw it");
+                ShowAnswer(engine::tr("Drop the card on your hand to draw it"));
             else if (cards == 10 && handCard)
-                ShowAnswer("Draw first: the stock or the top of the pile");
+                ShowAnswer(engine::tr("Draw first: the stock or the top of the pile"));
             break;
         }
         case table_state::kLayingOff: {
@@ -340,11 +395,15 @@ void HelloWorld::AnswerIgnored(const Card* handCard, bool onStock, bool onPile, 
             for (int index : player.GetListIndexOfDeadwoodCards())
                 fits |= player.playerHandAux.at(static_cast<std::size_t>(index)) == handCard &&
                         cpu.CardCanCombineWithClosePlay(handCard);
-            const std::string card = CardInWords(handCard).substr(4);
+            const std::string card = CardInWords(handCard);
+            // TRANSLATORS: {0} is a card ("the 10 of hearts"); the game
+            // capitalises the first letter of the sentence.
             if (dropped && fits)
-                ShowAnswer("Drop the " + card + " on the computer's melds to lay it off");
+                ShowAnswer(engine::CapitalFirst(engine::Substitute(
+                    engine::tr("Drop {0} on the computer's melds to lay it off"), {card})));
             else
-                ShowAnswer("The " + card + " does not fit the computer's melds");
+                ShowAnswer(engine::CapitalFirst(engine::Substitute(
+                    engine::tr("{0} does not fit the computer's melds"), {card})));
             break;
         }
         default:
@@ -419,8 +478,9 @@ void HelloWorld::UpdateGuidance(float dt) {
     // The words and the cards that fit are worked out again only when the
     // table has changed, so that a still frame allocates nothing.
     const int64_t key = GuidanceKey();
-    if (key != guidanceKey) {
+    if (key != guidanceKey || guidanceLanguage != engine::LanguageGeneration()) {
         guidanceKey = key;
+        guidanceLanguage = engine::LanguageGeneration();
         if (answerTime > 0)
             promptText = answerText;
         else

@@ -577,6 +577,8 @@ class HelloWorld : public engine::Scene {
     std::vector<Card*> handView;
     std::string answerText;
     std::string promptText;
+    // The language the prompt line was last worded in.
+    unsigned guidanceLanguage = 0;
     int64_t guidanceKey = -1;
     mutable long topCardPlace = -1;  // where GuidanceKey last found the top discard in the deck
     int answerSerial = 0;
@@ -599,6 +601,17 @@ class HelloWorld : public engine::Scene {
     // Options, page two.
     engine::Button* moreButton = nullptr;
     engine::Button* firstPageButton = nullptr;
+    // The language row of the second page: its caption, and the button that
+    // names the language shown and turns to the next one.
+    engine::Label* languageCaption = nullptr;
+    engine::Button* languageButton = nullptr;
+    // The player's choice of language in this panel, stored with the other
+    // options when it closes; empty while none was made.
+    std::string languageChoice;
+    void ChooseNextLanguage();
+    void AddPanelWords();
+    // The short score panel's title, hidden under the result panel drawn over it.
+    engine::Label* scorePanelTitle = nullptr;
     engine::CheckBox* guidanceCheckBox = nullptr;
     std::array<engine::Label*, 4> moreCaptions{};
     bool morePageShown = false;

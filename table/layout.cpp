@@ -8,6 +8,7 @@
 #include "engine/runtime.h"
 #include "engine/sprite.h"
 #include "engine/touch_targets.h"
+#include "engine/translate.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/menu.h"
@@ -52,8 +53,10 @@ std::function<engine::RefPtr<engine::Scene>()> HelloWorld::homeScene;
 std::function<uint32_t()> HelloWorld::seedSource;
 
 HelloWorld::HelloWorld()
-    : optionCaptionTexts{"Sort By",    "Separate melds", "Sound", "Game speed",
-                         "Difficulty", "Cards",          "Rank",  "Suit"} {}
+    // TRANSLATORS: the first page of Options: captions of its rows, and Rank
+    // and Suit the two ways to sort the hand.
+    : optionCaptionTexts{N_("Sort By"),    N_("Separate melds"), N_("Sound"), N_("Game speed"),
+                         N_("Difficulty"), N_("Cards"),          N_("Rank"),  N_("Suit")} {}
 
 HelloWorld::~HelloWorld() = default;
 
@@ -175,6 +178,9 @@ void HelloWorld::PlaceEdgeNodes(const engine::ScreenArea& area) {
         if (caption && count)
             caption->setPosition(count->getPositionX(),
                                  count->getPositionY() + kDeadwoodCaptionRise);
+        // A language's longer word for it is made smaller, not wider than its plate.
+        if (caption && deadwoodIconCpu)
+            caption->setMaxWidth(deadwoodIconCpu->getContentSize().width - kDeadwoodCaptionMargin);
     }
     if (hintButton) hintButton->setPosition(right, kHintButtonY);
     // On a 16:9 screen the prompt's plate would reach under the computer's
@@ -183,7 +189,37 @@ void HelloWorld::PlaceEdgeNodes(const engine::ScreenArea& area) {
         const float room =
             2 * (deadwoodIconCpu->getBoundingBox().minX() - kPromptPlateGap - kTableCentre.x);
         promptPlate->setScaleX(std::min(1.0f, room / promptPlate->getContentSize().width));
+        // And a sentence longer than the plate in some language is made smaller to fit it.
+        if (promptLabel)
+            promptLabel->setMaxWidth(
+                promptPlate->getContentSize().width * promptPlate->getScaleX() - kPromptTextMargin);
     }
+}
+
+// The words of the result panels, where their pictures leave room: the
+// picture of each is one for every language.
+void HelloWorld::AddPanelWords() {
+    using table_nodes::AddPanelText;
+    const engine::Color4B gold{243, 196, 75, 255}, light{232, 238, 246, 255};
+    // TRANSLATORS: the title of the panel at the end of a match.
+    AddPanelText(statsPanel, {nullptr, N_("Match over"), 300, 28, 30});
+    // TRANSLATORS: column heads over the narrow columns of numbers (at most
+    // about 110 px): the player and the computer, short.
+    AddPanelText(statsPanel, {"column", NC_("column", "You"), 340, 75, 28, gold, 0.5f, 108});
+    AddPanelText(statsPanel, {"column", NC_("column", "CPU"), 464, 75, 28, gold, 0.5f, 108});
+    // TRANSLATORS: rows of the end-of-match table, right-aligned in about
+    // 250 px at 26 px, beside their numbers.
+    static const char* const rows[5] = {N_("Deals won"), N_("Match points"), N_("Game bonus"),
+                                        N_("Deal bonus"), N_("Final score")};
+    for (int i = 0; i < 5; ++i)
+        AddPanelText(statsPanel, {nullptr, rows[i], 270, 125.0f + 50.0f * static_cast<float>(i), 26,
+                                  i == 4 ? gold : light, 1.0f, 250});
+    // TRANSLATORS: the title of the panel after each deal.
+    scorePanelTitle = AddPanelText(scorePanel, {nullptr, N_("Deal result"), 320, 27, 28});
+    // TRANSLATORS: the title of the panel that counts the matches each side won.
+    AddPanelText(totalWinsPanel, {nullptr, N_("Matches won"), 260, 28, 30});
+    AddPanelText(totalWinsPanel, {"column", NC_("column", "You"), 140, 215, 26, gold, 0.5f, 200});
+    AddPanelText(totalWinsPanel, {"column", NC_("column", "CPU"), 380, 215, 26, gold, 0.5f, 200});
 }
 
 // A highlight that appears pulses from a light blue to white, back and to
@@ -281,6 +317,7 @@ void HelloWorld::BuildTableNodes() {
     // The score panel lies under the deal's result (deal_history.cpp), as high.
     scorePanel = AddSprite("Score.png", {centre.x, kResultPanelY}, layer::kPanels, false);
     totalWinsPanel = AddSprite("TotalWinsPlayers.png", centre, layer::kPanels, false);
+    AddPanelWords();
     scoreLabel = AddLabel("", kPanelTextSize, {centre.x, kResultPanelY - kScoreLabelDrop},
                           layer::kPanels, true, false);
     const Vec2 wins = totalWinsPanel ? totalWinsPanel->getPosition() : centre;
@@ -313,12 +350,22 @@ void HelloWorld::BuildTableNodes() {
     // Written by the game rather than drawn in the picture: large enough to read on a phone.
     for (engine::Label** caption : {&deadwoodCaptionPlayer, &deadwoodCaptionCpu}) {
         *caption =
-            AddLabel("Deadwood", kDeadwoodCaptionTextSize, centre, layer::kIcons, false, true);
+            // TRANSLATORS: the caption above the deadwood counts, small.
+            AddLabel(engine::tr("Deadwood"), kDeadwoodCaptionTextSize, centre, layer::kIcons, false,
+                     true);
+        if (*caption) (*caption)->setTranslated("Deadwood");
         if (*caption) (*caption)->setTextColor({243, 196, 75, 255});
     }
     stockSprite = AddSprite("CoverBlue.png", {static_cast<float>(constants.stockPositionX), pileY},
                             layer::kCards, false);
     passButton = AddSprite("Pass.png", centre, layer::kCards, false);
+    for (const auto& [button, caption] :
+         {std::pair<engine::Node*, const char*>{knockButton, "Knock"},
+          {ginButton, "Gin"},
+          {bigGinButton, "Big Gin"},
+          {continueButton, "Continue"},
+          {passButton, "Pass"}})
+        table_nodes::AddCaption(button, caption);
     // The picture buttons the table's own touches press: listed with the
     // controls, so that each has a finger's room and none takes another's.
     const std::pair<engine::Sprite*, const char*> pictureButtons[] = {{passButton, "Pass"},
@@ -335,7 +382,8 @@ void HelloWorld::BuildTableNodes() {
 
     // The start screen's two buttons, one above and one below the middle of
     // the table; shown in the start screen only.
-    auto startButton = [this](const std::string& picture, const std::string& pressed, float side,
+    auto startButton = [this](const std::string& picture, const std::string& pressed,
+                              const char* caption, float side,
                               std::function<void()> action) -> engine::Button* {
         RefPtr<engine::Button> b = engine::Button::create(picture, pressed);
         if (!b) {
@@ -346,10 +394,11 @@ void HelloWorld::BuildTableNodes() {
                        layout::kTableCentre.y + side * b->getContentSize().height);
         b->setVisible(false);
         addChild(b.get(), layer::kPanels);
+        table_nodes::AddCaption(b.get(), caption);
         onTap(b.get(), std::move(action));
         return b.get();
     };
-    newGameButton = startButton("NewGame.png", "NewGameSelected.png", +1, [this] {
+    newGameButton = startButton("NewGame.png", "NewGameSelected.png", "New Game", +1, [this] {
         if (gameState != table_state::kStartScreen) return;
         gameState = table_state::kShuffle;
         ResetGameOver();
@@ -357,7 +406,7 @@ void HelloWorld::BuildTableNodes() {
         show(resumeButton, false);
         show(matchInPlayLabel, false);
     });
-    resumeButton = startButton("Resume.png", "ResumeSelected.png", -1, [this] {
+    resumeButton = startButton("Resume.png", "ResumeSelected.png", "Resume", -1, [this] {
         if (gameState != table_state::kStartScreen) return;
         if (pointsLabelPlayer) pointsLabelPlayer->setString(std::to_string(player.totalPoints));
         if (pointsLabelCpu) pointsLabelCpu->setString(std::to_string(cpu.totalPoints));
@@ -428,6 +477,8 @@ void HelloWorld::BuildOptionsPanel() {
     const auto at = [this](int x, int y) { return constants.ChangeCoord(x, y); };
     optionsPanel = AddSprite("Panel.png", kTableCentre, layer::kOptionsPanel, false);
     if (optionsPanel) optionsPanel->setScale(kOptionsPanelScale);
+    // TRANSLATORS: the title of the options panel.
+    table_nodes::AddPanelText(optionsPanel, {nullptr, N_("Options"), 370, 38.5f, 34});
     const Vec2 captionAt[8] = {at(kOptionsCaptionX, kSortRow),
                                at(kOptionsCaptionX, kSeparateMeldsRow),
                                at(kSoundCaptionX, kSoundRow),
@@ -439,8 +490,10 @@ void HelloWorld::BuildOptionsPanel() {
     for (int i = 0; i < 8; ++i) {
         const Vec2 p = captionAt[i];
         optionCaptions[static_cast<std::size_t>(i)] =
-            AddLabel(optionCaptionTexts[static_cast<std::size_t>(i)], kOptionsTextSize, p,
-                     layer::kOptionsPanel, false, false);
+            AddLabel(engine::tr(optionCaptionTexts[static_cast<std::size_t>(i)].c_str()),
+                     kOptionsTextSize, p, layer::kOptionsPanel, false, false);
+        if (engine::Label* l = optionCaptions[static_cast<std::size_t>(i)])
+            l->setTranslated(optionCaptionTexts[static_cast<std::size_t>(i)].c_str());
     }
     gameSpeedLabel = AddLabel(std::to_string(percentSliderGameSpeed), kOptionsTextSize,
                               at(kOptionsCaptionX, kGameSpeedSliderRow + kCaptionOverValue),
@@ -448,8 +501,13 @@ void HelloWorld::BuildOptionsPanel() {
     difficultyLabel = AddLabel(DifficultyText(), kOptionsTextSize,
                                at(kOptionsCaptionX, kDifficultySliderRow + kCaptionOverValue),
                                layer::kOptionsPanel, false, false);
-    masterCaption = AddLabel("Master opponent", kOptionsNoteTextSize,
+    // TRANSLATORS: beside a check box under the Difficulty slider.
+    masterCaption = AddLabel(engine::tr("Master opponent"), kOptionsNoteTextSize,
                              at(kMasterX, kMasterCaptionRow), layer::kOptionsPanel, false, false);
+    if (masterCaption) {
+        masterCaption->setTranslated("Master opponent");
+        masterCaption->setMaxWidth(kMasterCaptionWidth);
+    }
 
     if (RefPtr<engine::Button> b = engine::Button::create("Options.png")) {
         // In the screen's top right corner: PlaceEdgeNodes.
@@ -466,6 +524,7 @@ void HelloWorld::BuildOptionsPanel() {
         b->setVisible(false);
         addChild(b.get(), layer::kOptionsPanel);
         backButton = b.get();
+        table_nodes::AddCaption(backButton, "Back");
         onTap(backButton, [this] { CloseOptions(); });
     } else {
         reportMissing("'Back.png'");
@@ -566,7 +625,8 @@ void HelloWorld::ConnectOptionControls() {
     if (difficultySlider) {
         difficultySlider->addEventListener([this](engine::Ref*, engine::SliderEventType) {
             percentAI = difficultySlider->getPercent();
-            if (difficultyLabel) difficultyLabel->setString(DifficultyText());
+            if (difficultyLabel)
+                difficultyLabel->setTextSource([this] { return DifficultyText(); });
             cpu.SetAILevel(percentAI);  // at once, also in the middle of a deal
         });
     }
@@ -621,7 +681,7 @@ void HelloWorld::ShowOptionsControls(bool on) {
 void HelloWorld::SetMasterOpponent(bool on) {
     masterOpponent = on;
     cpu.SetMasterOpponent(on);  // at once, also in the middle of a deal
-    if (difficultyLabel) difficultyLabel->setString(DifficultyText());
+    if (difficultyLabel) difficultyLabel->setTextSource([this] { return DifficultyText(); });
     enable(difficultySlider, optionsPanel && optionsPanel->isVisible() && !on);
 }
 

@@ -166,6 +166,10 @@ inline constexpr float kOptionsPanelScale = 1.15f;
 inline constexpr int kOptionsCaptionX = 330;  // the captions' column
 inline constexpr int kOptionsControlX = 610;  // the controls' column
 inline constexpr int kOptionsTextSize = 24;
+// A text on the deadwood plate leaves this much of the plate's width free, and
+// the prompt line this much of its plate's.
+inline constexpr float kDeadwoodCaptionMargin = 6;
+inline constexpr float kPromptTextMargin = 28;
 inline constexpr int kOptionsNoteTextSize = 21;
 // The rows of the first page (layout y, the centre of each row).
 inline constexpr int kSortRow = 160;
@@ -186,6 +190,9 @@ inline constexpr int kSortWordFirstX = 460, kSortWordStep = 300;
 inline constexpr int kMasterX = 890;
 inline constexpr int kMasterCaptionRow = 378;
 inline constexpr int kMasterCheckBoxRow = 404;
+// Its caption is at most this wide (made smaller in a language that says it
+// longer): it ends before the panel's right edge.
+inline constexpr float kMasterCaptionWidth = 168;
 // The two card designs.
 inline constexpr int kCardStyleAX = 560, kCardStyleBX = 720;
 inline constexpr float kCardStyleScale = 1.2f;
@@ -203,4 +210,5 @@ inline constexpr int kGuidanceNoteX = 568;
 inline constexpr int kFourColourRow = 262;
 inline constexpr int kLargeCardsRow = 342;
 inline constexpr int kVibrationRow = 422;
+inline constexpr int kLanguageRow = 502;
 }  // namespace layout

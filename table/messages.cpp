@@ -5,12 +5,20 @@
 #include "engine/sprite.h"
 #include "table/hello_world.h"
 
+namespace {
+// The part of the status panel's width its text leaves free.
+constexpr float kStatusMargin = 40;
+}  // namespace
+
 void HelloWorld::InitTextMsg(const std::string& text) {
     const engine::Vec2 centre(static_cast<float>(constants.screenWidth / 2),
                               static_cast<float>(constants.screenHeight / 2));
     if (statusLabel) {
         statusLabel->setVisible(true);
         statusLabel->setString(text);
+        // A language's longer words are made smaller, not wider than the panel.
+        if (statusPanel)
+            statusLabel->setMaxWidth(statusPanel->getContentSize().width - kStatusMargin);
         statusLabel->setPosition(centre);
     }
     if (statusPanel) {

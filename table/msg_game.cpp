@@ -6,6 +6,8 @@
 
 void MsgGame::Start(const std::string& text, const engine::Vec2& position) {
     if (label) label->setString(text);
+    // A language's longer words are made smaller, not wider than the bubble.
+    if (label && bubble) label->setMaxWidth(bubble->getContentSize().width - kBubbleMargin);
     if (bubble) bubble->setPosition(position);
     if (label) label->setPosition(position);
     if (bubble) bubble->setVisible(true);

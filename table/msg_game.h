@@ -11,6 +11,9 @@ class Label;
 class Sprite;
 }  // namespace engine
 
+// The part of the bubble's width its text leaves free.
+inline constexpr float kBubbleMargin = 36;
+
 class MsgGame {
   public:
     MsgGame() = default;

@@ -3,11 +3,13 @@
 #include "engine/engine.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
+#include "engine/translate.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/radio_button.h"
 #include "engine/ui/slider.h"
 #include "table/hello_world.h"
+#include "table/language.h"
 #include "table/node_helpers.h"
 
 using table_nodes::show;
@@ -28,6 +30,8 @@ void HelloWorld::BuildMoreOptions() {
     const engine::Vec2 pageButtonAt(layout::kPageButtonX, layout::kOptionsBottomY);
     moreButton = button("More.png", pageButtonAt);
     firstPageButton = button("FirstPage.png", pageButtonAt);
+    table_nodes::AddCaption(moreButton, "More");
+    table_nodes::AddCaption(firstPageButton, "Page 1");
     if (moreButton)
         moreButton->addTouchEventListener([this](engine::Ref*, engine::TouchEventType type) {
             if (type == engine::TouchEventType::Ended) ShowMoreOptions(true);
@@ -36,16 +40,21 @@ void HelloWorld::BuildMoreOptions() {
         firstPageButton->addTouchEventListener([this](engine::Ref*, engine::TouchEventType type) {
             if (type == engine::TouchEventType::Ended) ShowMoreOptions(false);
         });
-    static const char* const captions[] = {"Guidance", "Prompt line, marks and the Hint button",
-                                           "Four-colour deck", "Large cards"};
+    // TRANSLATORS: the second page of Options: captions beside check boxes
+    // (about 300 px at 26 px), and a note under Guidance (smaller).
+    static const char* const captions[] = {N_("Guidance"),
+                                           N_("Prompt line, marks and the Hint button"),
+                                           N_("Four-colour deck"), N_("Large cards")};
     static const int rows[] = {layout::kGuidanceRow, layout::kGuidanceNoteRow,
                                layout::kFourColourRow, layout::kLargeCardsRow};
     for (std::size_t i = 0; i < moreCaptions.size(); ++i) {
         const bool note = i == 1;
         const int size = note ? layout::kOptionsNoteTextSize : layout::kOptionsTextSize;
         engine::RefPtr<engine::Label> l = engine::Label::createWithTTF(
-            captions[i], layout::kFont, static_cast<float>(size), {}, engine::TextHAlignment::Left);
+            engine::tr(captions[i]), layout::kFont, static_cast<float>(size), {},
+            engine::TextHAlignment::Left);
         if (!l) continue;
+        l->setTranslated(captions[i]);
         l->setPosition(at(note ? layout::kGuidanceNoteX : layout::kOptionsCaptionX, rows[i]));
         if (note) l->setTextColor({200, 210, 225, 255});
         l->setVisible(false);
@@ -81,6 +90,34 @@ void HelloWorld::BuildMoreOptions() {
     onTick(largeCardsCheckBox, [this](bool on) { SetLargeCards(on); });
     if (fourColourCards) SetFourColourCards(true);
     BuildVibrationOption();
+    if (engine::RefPtr<engine::Label> l = engine::Label::createWithTTF(
+            "", layout::kFont, static_cast<float>(layout::kOptionsTextSize), {},
+            engine::TextHAlignment::Left)) {
+        // TRANSLATORS: the caption of the language choice in Options.
+        l->setTranslated("Language");
+        l->setPosition(at(layout::kOptionsCaptionX, layout::kLanguageRow));
+        l->setVisible(false);
+        addChild(l.get(), layer::kOptionsPanel);
+        languageCaption = l.get();
+    }
+    languageButton =
+        button("LanguageButton.png", at(layout::kOptionsControlX + 60, layout::kLanguageRow));
+    if (languageButton) {
+        // The language's own name, so that a player who cannot read the one
+        // shown still finds theirs.
+        if (engine::Label* name = table_nodes::AddCaption(languageButton, "Language"))
+            name->setTextSource([] { return engine::LanguageName(engine::Language()); });
+        languageButton->addTouchEventListener([this](engine::Ref*, engine::TouchEventType type) {
+            if (type == engine::TouchEventType::Ended) ChooseNextLanguage();
+        });
+    }
+}
+
+// Every text shown changes with the next frame (Label::followLanguage); the
+// deal and everything stored stay as they are until the panel closes.
+void HelloWorld::ChooseNextLanguage() {
+    languageChoice = table_language::Next(engine::Language());
+    engine::SetLanguage(languageChoice);
 }
 
 void HelloWorld::ShowFirstOptionsPage(bool on) {
@@ -107,4 +144,6 @@ void HelloWorld::ShowMoreOptions(bool on) {
     for (engine::Label* caption : moreCaptions)
         show(caption, morePageShown);
     ShowVibrationOption(morePageShown);
+    show(languageCaption, morePageShown);
+    show(languageButton, morePageShown);
 }

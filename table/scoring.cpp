@@ -87,15 +87,18 @@ void HelloWorld::CalculateRoundPoints() {
     scorer.roundPoints = points;
     const int loserDeadwood = humanScores ? c : h;
     const int winnerDeadwood = humanScores ? h : c;
-    std::string text = std::to_string(loserDeadwood) + " - " + std::to_string(winnerDeadwood);
-    if (undercut)
-        text += " + Undercut(10)";
-    else if (closeType == close_type::kGin)
-        text += " + Gin(20)";
-    else if (closeType == close_type::kBigGin)
-        text += " + Big Gin(31)";
-    text += " = " + std::to_string(points);
-    if (scoreLabel) scoreLabel->setString(text);
+    // TRANSLATORS: the deal's points as a sum on the result panel: {0} minus
+    // {1} (the two deadwood counts), the bonus, {2} the points.
+    const char* sum = undercut                           ? N_("{0} - {1} + Undercut(10) = {2}")
+                      : closeType == close_type::kGin    ? N_("{0} - {1} + Gin(20) = {2}")
+                      : closeType == close_type::kBigGin ? N_("{0} - {1} + Big Gin(31) = {2}")
+                                                         : N_("{0} - {1} = {2}");
+    if (scoreLabel)
+        scoreLabel->setTextSource([sum, loserDeadwood, winnerDeadwood, points] {
+            return engine::Substitute(engine::tr(sum), {engine::FormatNumber(loserDeadwood),
+                                                        engine::FormatNumber(winnerDeadwood),
+                                                        engine::FormatNumber(points)});
+        });
     scorer.totalPoints += scorer.roundPoints;
     RecordScoredDeal(humanScores ? 0 : 1, undercut, points);
     if (DayDeal()) {

@@ -1,6 +1,7 @@
 // The round state machine: the frame handler and its per-frame helpers.
 #include "engine/label.h"
 #include "engine/sprite.h"
+#include "engine/translate.h"
 #include "engine/ui/button.h"
 #include "table/hello_world.h"
 #include "table/node_helpers.h"
@@ -71,9 +72,13 @@ void HelloWorld::StepStartScreen() {
     if (player.totalPoints != 0 || cpu.totalPoints != 0 || storedDeal >= 3) {
         show(resumeButton, true);
         if (matchInPlayLabel && !matchInPlayLabel->isVisible()) {
-            matchInPlayLabel->setString("Resume carries on the match in play: you " +
-                                        std::to_string(player.totalPoints) + ", the computer " +
-                                        std::to_string(cpu.totalPoints));
+            // TRANSLATORS: under the Resume button; {0} the player's match
+            // points, {1} the computer's.
+            matchInPlayLabel->setTextSource([you = player.totalPoints, it = cpu.totalPoints] {
+                return engine::Substitute(
+                    engine::tr("Resume carries on the match in play: you {0}, the computer {1}"),
+                    {engine::FormatNumber(you), engine::FormatNumber(it)});
+            });
             matchInPlayLabel->setVisible(true);
         }
     }

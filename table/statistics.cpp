@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/store.h"
+#include "engine/translate.h"
 
 namespace {
 
@@ -32,16 +33,18 @@ std::string levelKey(const char* stem, int level) {
 
 }  // namespace
 
+// TRANSLATORS: how a deal closed, in the match's list of deals ("3. You,
+// Gin: +45"); keep it short.
 const char* CloseKindName(CloseKind kind) {
     switch (kind) {
         case CloseKind::Gin:
-            return "Gin";
+            return NC_("close", "Gin");
         case CloseKind::BigGin:
-            return "Big Gin";
+            return NC_("close", "Big Gin");
         case CloseKind::Undercut:
-            return "Undercut";
+            return NC_("close", "Undercut");
         default:
-            return "Knock";
+            return NC_("close", "Knock");
     }
 }
 

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "engine/translate.h"
 #include "table/hello_world.h"
+#include "table/language.h"
 #include "table/node_helpers.h"
 
 using table_nodes::store;
@@ -50,6 +52,8 @@ void HelloWorld::SaveOptions() {
     s.setBoolForKey("fourColourCards", fourColourCards);
     s.setBoolForKey("largeCards", largeCards);
     s.setBoolForKey("vibration", vibration);
+    // Only a choice made: a player who never chose keeps the system's language.
+    if (!languageChoice.empty()) s.setStringForKey(table_language::kKey, languageChoice);
     s.flush();
 }
 
@@ -127,12 +131,16 @@ void HelloWorld::SaveMatches() {
 }
 
 std::string HelloWorld::SetDifficultyLabel(int level) const {
-    static const char* const names[] = {"Very Easy", "Easy", "Normal", "Hard", "Very Hard"};
-    return level >= 0 && level <= 4 ? names[level] : "";
+    // TRANSLATORS: the computer's levels, shown beside the Difficulty slider
+    // and in the statistics table.
+    static const char* const names[] = {N_("Very Easy"), N_("Easy"), N_("Normal"), N_("Hard"),
+                                        N_("Very Hard")};
+    return level >= 0 && level <= 4 ? engine::tr(names[level]) : "";
 }
 
 std::string HelloWorld::DifficultyText() const {
-    return masterOpponent ? "Master" : SetDifficultyLabel(percentAI);
+    // TRANSLATORS: the strongest computer opponent, a level above Very Hard.
+    return masterOpponent ? engine::tr("Master") : SetDifficultyLabel(percentAI);
 }
 
 void HelloWorld::SetAlternativeCards(bool flag) {

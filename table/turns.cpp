@@ -90,7 +90,8 @@ bool HelloWorld::DealIsDrawn() const {
 
 bool HelloWorld::EndDealIfDrawn() {
     if (!DealIsDrawn()) return false;
-    InitTextMsg("DRAW GAME");
+    // TRANSLATORS: the big text when the stock runs out and nobody scores.
+    InitTextMsg(engine::tr("DRAW GAME"));
     if (DayDeal()) {
         // The day has one deal: its result shows that it was drawn.
         NoteDayDrawn();
@@ -141,7 +142,8 @@ void HelloWorld::AIPassCard() {
         if (take) {
             gameState = table_state::kTurns;  // the computer discards in its next step
         } else {
-            message.Start(engine::tr("Pass"), MessagePoint());
+            // TRANSLATORS: the computer's speech bubble as it passes the up-card.
+            message.Start(engine::trc("bubble", "Pass"), MessagePoint());
             turn = table_side::kHuman;  // the human decides next, still on the offer
         }
         SaveDeal();
@@ -151,7 +153,7 @@ void HelloWorld::AIPassCard() {
         gameState = table_state::kTurns;
         if (!take) {
             turn = table_side::kHuman;  // the human must now draw from the stock
-            message.Start(engine::tr("Pass"), MessagePoint());
+            message.Start(engine::trc("bubble", "Pass"), MessagePoint());
         }
         SaveDeal();
     }
@@ -214,9 +216,11 @@ void HelloWorld::ShowComputerClose() {
     NoteComputerNews();
     if (closeType == close_type::kBigGin) {
         if (!discardPile.empty()) discardPile.back()->StartFlipUpToDown();
-        message.Start(engine::tr("Big Gin"), MessagePoint());
+        // TRANSLATORS: the computer's speech bubble as it closes.
+        message.Start(engine::trc("bubble", "Big Gin"), MessagePoint());
     } else {
-        message.Start(closeType == close_type::kGin ? engine::tr("Gin") : engine::tr("Knock"),
+        message.Start(closeType == close_type::kGin ? engine::trc("bubble", "Gin")
+                                                    : engine::trc("bubble", "Knock"),
                       MessagePoint());
         if (!model.closingCardOnPile() && model.closingCard() != rules::kNoCard) {
             Card* k = CardOfId(model.closingCard());
@@ -242,7 +246,7 @@ void HelloWorld::ShowComputerClose() {
         SaveDeal();
         return;
     }
-    InitTextMsg("Lay off");
+    InitTextMsg(engine::tr("Lay off"));
     gameState = table_state::kLayingOff;
     SaveDeal();
 }

@@ -9,12 +9,12 @@ set -euo pipefail
 
 # The compiler and the build, the libraries the game and its asset generator
 # link, the font the generator draws with and the game shows, and xdg-open for
-# the rules page.
+# the rules page; gettext compiles the catalogues of the game's languages.
 play=(
     cmake make g++ pkg-config
     libpng-dev libjpeg62-turbo-dev zlib1g-dev libfreetype-dev fonts-liberation
     libsdl2-dev libsdl2-mixer-dev
-    xdg-utils
+    xdg-utils gettext
 )
 # On top of those: the tools' and the browser page's libraries, the suite and
 # the benchmarks, the X server and the window tools of the desktop tests, the

@@ -1,7 +1,8 @@
 #pragma once
 // The command line the two picture tools share: OUT_FOLDER [--seed N]
-// [--size WIDTHxHEIGHT] [--help]. The size is the frame's in pixels: a phone's
-// screen (2532x1170), a 4:3 tablet (1024x768); by default the design size.
+// [--size WIDTHxHEIGHT] [--language CODE] [--help]. The language is one the
+// game speaks ("de"), or "qps" for the fit test's made-up long one. The size is the frame's in
+// pixels: a phone's screen (2532x1170), a 4:3 tablet (1024x768); by default the design size.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@ struct Arguments {
     std::string out;
     uint32_t seed = 7;
     int width = 1136, height = 640;
+    std::string language = "en";
 };
 
 // Reads the arguments of `tool`. Returns -1 to go on, else the exit status:
@@ -55,6 +57,10 @@ inline int Read(int argc, char** argv, const char* tool, const char* usage, Argu
             }
             a.width = static_cast<int>(w);
             a.height = static_cast<int>(h);
+            continue;
+        }
+        if (!std::strcmp(argv[i], "--language") && i + 1 < argc) {
+            a.language = argv[++i];
             continue;
         }
         if (argv[i][0] == '-' || !a.out.empty()) {

@@ -15,7 +15,9 @@
 #include "engine/engine.h"
 #include "engine/label.h"
 #include "engine/store.h"
+#include "engine/translate.h"
 #include "engine/ui/button.h"
+#include "po/catalogues.h"
 #include "table/hello_world.h"
 #include "table/keys.h"
 #include "tools/shot_arguments.h"
@@ -161,7 +163,7 @@ bool PlayByHint(Shooter& s, HelloWorld& h, const std::function<bool()>& stop) {
 }
 
 constexpr const char* kUsage =
-    "usage: velantra-screens OUT_FOLDER [--seed N] [--size WIDTHxHEIGHT]\n"
+    "usage: velantra-screens OUT_FOLDER [--seed N] [--size WIDTHxHEIGHT] [--language CODE]\n"
     "Writes menu.png, menu-install.png, rules.png, rules-scrolled.png, rules-keyboard.png,\n"
     "statistics.png, statistics-reset.png, the table's guidance frames (among them\n"
     "computer-passes.png and knock-layoffs.png) and the deal of the day (day-deal.png,\n"
@@ -185,6 +187,11 @@ int main(int argc, char** argv) {
     engine::HeadlessBackend* headless = backend.get();
     engine::Engine eng(std::move(backend), VELANTRA_ASSET_DIR);
     Shooter s{eng, *headless, out};
+    catalogues::Register();
+    if (!engine::SetLanguage(args.language)) {
+        std::fprintf(stderr, "velantra-screens: no language '%s'\n", args.language.c_str());
+        return 2;
+    }
 
     // A few numbers so that the statistics screen has something to show.
     engine::Store& store = eng.store();

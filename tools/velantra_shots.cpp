@@ -12,7 +12,9 @@
 #include "engine/engine.h"
 #include "engine/label.h"
 #include "engine/store.h"
+#include "engine/translate.h"
 #include "engine/ui/button.h"
+#include "po/catalogues.h"
 #include "table/hello_world.h"
 #include "tools/shot_arguments.h"
 
@@ -21,7 +23,7 @@ namespace {
 constexpr float kFrame = 1.0f / 64;
 
 constexpr const char* kUsage =
-    "usage: velantra-shots OUT_FOLDER [--seed N] [--size WIDTHxHEIGHT]\n"
+    "usage: velantra-shots OUT_FOLDER [--seed N] [--size WIDTHxHEIGHT] [--language CODE]\n"
     "Plays the start of a seeded deal headless and writes start.png, dealt.png,\n"
     "status.png, options.png, drag.png (a hand card dragged over the up-card) and\n"
     "start-resume.png (the start screen with a match in play) into OUT_FOLDER\n"
@@ -44,6 +46,11 @@ int main(int argc, char** argv) {
     auto backend = std::make_unique<engine::HeadlessBackend>(options);
     engine::HeadlessBackend* headless = backend.get();
     engine::Engine eng(std::move(backend), VELANTRA_ASSET_DIR);
+    catalogues::Register();
+    if (!engine::SetLanguage(args.language)) {
+        std::fprintf(stderr, "velantra-shots: no language '%s'\n", args.language.c_str());
+        return 2;
+    }
     engine::RefPtr<HelloWorld> table = HelloWorld::createScene();
     if (!table) return 1;
     table->deck.SetSeedSource([seed] { return seed; });

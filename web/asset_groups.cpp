@@ -55,6 +55,9 @@ Place placeOf(const std::string& name) {
     // The rules text, which the menu's Read Rules shows at once: small, and
     // read in one go when the screen opens.
     if (name == "rules.txt") return {Group::Menu, 0};
+    // The other languages' rules come with the table's pictures: a player who
+    // opens them before has the English ones meanwhile.
+    if (startsWith(name, "rules.") && endsWith(name, ".txt")) return {Group::Table, 3};
     if (!endsWith(name, ".png") && !endsWith(name, ".jpg")) return {Group::None, 0};
     if (startsWith(name, "icons/")) return {Group::None, 0};  // the manifest's, not the game's
     if (startsWith(name, "res/")) return {Group::Extras, 1};  // the other design

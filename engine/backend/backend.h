@@ -127,6 +127,11 @@ class Backend {
     virtual bool canVibrate() const { return false; }
     virtual void vibrate(const std::vector<int>& pattern) { (void)pattern; }
 
+    // The languages the player's system asks for, most wanted first, as the system
+    // names them ("fr_FR.UTF-8", "pt-BR"): the desktop's environment, the
+    // browser's navigator.languages. None: English.
+    virtual std::vector<std::string> preferredLanguages() const { return {}; }
+
     // Installing the game as an app of its own: whether the platform offers it now (a
     // browser that would put the game on the home screen), and asking it to.
     virtual bool installOffered() { return false; }

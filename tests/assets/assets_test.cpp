@@ -441,9 +441,10 @@ TEST(Assets, PanelsLeaveTheGamesLabelSpotsClear) {
             SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
             EXPECT_LT(brightestAround(stats, x, y, 34, 14), 110);
         }
-    // ...while the captions themselves are there, left of the numbers.
+    // ...nor where the game writes the captions in the player's language, left of
+    // the numbers (table_nodes::AddPanelText): light words on a dark ground.
     for (int y : {150, 100, 50, 0, -50, -100})
-        EXPECT_GT(brightestAround(stats, y == 150 ? 40 : -110, y, 70, 12), 150) << y;
+        EXPECT_LT(brightestAround(stats, y == 150 ? 40 : -110, y, 70, 12), 110) << y;
 
     const raster::Image score = load("Score.png");
     EXPECT_LT(brightestAround(score, 0, -10, score.width / 2 - 30, 26), 110);
@@ -451,7 +452,7 @@ TEST(Assets, PanelsLeaveTheGamesLabelSpotsClear) {
     const raster::Image wins = load("TotalWinsPlayers.png");
     for (int x : {-120, 120}) {
         EXPECT_LT(brightestAround(wins, x, -106, 40, 16), 110);
-        EXPECT_GT(brightestAround(wins, x, -50, 40, 12), 150);  // "You" / "CPU"
+        EXPECT_LT(brightestAround(wins, x, -50, 40, 12), 110);  // the game's "You" / "CPU"
     }
 }
 
@@ -516,9 +517,10 @@ TEST(Assets, OptionsPanelIsOpaqueWithEveryRowOnItsBody) {
             brightestAround(img, 0, img.height / 2 - (top + bottom) / 2, 250, (bottom - top) / 2),
             45);
     }
-    // The title strip is there, above the first captions, with its title.
+    // The title strip is there, above the first captions, clear for the title
+    // the game writes on it in the player's language.
     EXPECT_GT(luminance(img.get(img.width / 4, 20)), 55);
-    EXPECT_GT(brightestAround(img, 0, img.height / 2 - 38, 60, 12), 200);
+    EXPECT_LT(brightestAround(img, 0, img.height / 2 - 38, 60, 12), 150);
 }
 
 struct Wav {

@@ -65,6 +65,7 @@ class HeadlessBackend final : public Backend {
     bool readStore(std::string& bytes, std::string& error) override;
     bool writeStore(const std::string& bytes, std::string& error) override;
     bool canVibrate() const override { return vibrates_; }
+    std::vector<std::string> preferredLanguages() const override { return languages_; }
     void vibrate(const std::vector<int>& pattern) override { vibrations_.push_back(pattern); }
     bool installOffered() override { return installOffered_; }
     // An offer serves one prompt, as a browser's does.
@@ -131,6 +132,12 @@ class HeadlessBackend final : public Backend {
     // The device has a vibrator from now on, as a phone's browser has; every pattern asked
     // for is kept, whether or not there is one.
     void setVibrates(bool vibrates) { vibrates_ = vibrates; }
+    // The system's languages from now on, as a desktop's environment or a
+    // browser would give them; none at first (English), whatever the test's own
+    // environment says.
+    void setPreferredLanguages(std::vector<std::string> languages) {
+        languages_ = std::move(languages);
+    }
     const std::vector<std::vector<int>>& vibrations() const { return vibrations_; }
     // The platform offers to install the game from now on, as a phone's browser may.
     void setInstallOffered(bool offered) { installOffered_ = offered; }
@@ -186,6 +193,7 @@ class HeadlessBackend final : public Backend {
     long storeWrites_ = 0;
     bool storeFull_ = false;
     bool vibrates_ = false;
+    std::vector<std::string> languages_;
     std::vector<std::vector<int>> vibrations_;
     bool installOffered_ = false;
     int installAsks_ = 0;

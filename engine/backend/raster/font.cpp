@@ -304,6 +304,10 @@ bool Font::loaded() const {
     return impl_ != nullptr;
 }
 
+bool Font::hasGlyph(char32_t codePoint) const {
+    return impl_ && impl_->glyphOf(codePoint) != 0;
+}
+
 void Font::measure(const std::string& text, int pixelSize, int outlineWidth, int& width,
                    int& height) const {
     width = height = 0;

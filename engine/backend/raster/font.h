@@ -21,6 +21,8 @@ class Font {
 
     bool load(const std::string& ttfPath, std::string* error = nullptr);
     bool loaded() const;
+    // Whether the face has a glyph of its own for the code point (in its character map).
+    bool hasGlyph(char32_t codePoint) const;
 
     Image render(const std::string& text, int pixelSize, Rgba color, int outlineWidth = 0,
                  Rgba outlineColor = {0, 0, 0, 255}) const;

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "engine/backend/raster/file.h"
+#include "engine/translate.h"
 
 namespace engine {
 
@@ -346,6 +347,11 @@ bool SdlBackend::writeStore(const std::string& bytes, std::string& error) {
 }
 
 // The terminal's error stream: what the player may need to know of, apart from any output.
+std::vector<std::string> SdlBackend::preferredLanguages() const {
+    return LanguagesFromEnvironment(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
+                                    std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+}
+
 void SdlBackend::log(const std::string& line) {
     std::fputs(line.c_str(), stderr);
     if (line.empty() || line.back() != '\n') std::fputc('\n', stderr);

@@ -64,6 +64,7 @@ class SdlBackend final : public Backend {
     bool readStore(std::string& bytes, std::string& error) override;
     bool writeStore(const std::string& bytes, std::string& error) override;
     void log(const std::string& line) override;
+    std::vector<std::string> preferredLanguages() const override;
     double seconds() override;
     void idle(double seconds) override;
     void waitForInput(double seconds) override;

@@ -600,6 +600,15 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // The browser's languages, most wanted first, joined by commas, in a string
+  // the program frees (takeString).
+  velantraWebLanguages__deps: ['$VW', 'malloc'],
+  velantraWebLanguages: function() {
+    var list = navigator.languages && navigator.languages.length ? navigator.languages
+             : (navigator.language ? [navigator.language] : []);
+    return VW.returnString(Array.prototype.join.call(list, ','));
+  },
+
   // A phone's vibrator, where the browser has one. `pattern` points to `count` ints.
   velantraWebCanVibrate: function() {
     return typeof navigator.vibrate === 'function' ? 1 : 0;

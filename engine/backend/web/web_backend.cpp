@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 // The page's side, in library_velantra.js. Strings cross as UTF-8 pointers; a
@@ -34,6 +35,7 @@ void velantraWebAskToInstall();
 int velantraWebShare(const char* text);
 double velantraWebUtcSeconds();
 char* velantraWebLastError();
+char* velantraWebLanguages();
 }
 
 namespace engine {
@@ -169,6 +171,19 @@ bool WebBackend::writeStore(const std::string& bytes, std::string& error) {
     writeProblem_ =
         status < 0 ? "the browser's storage is full" : "the browser keeps no storage for this page";
     return false;
+}
+
+std::vector<std::string> WebBackend::preferredLanguages() const {
+    // navigator.languages joined by commas ("de-DE,de,en-US").
+    const std::string joined = takeString(velantraWebLanguages());
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < joined.size()) {
+        const std::size_t end = std::min(joined.find(',', start), joined.size());
+        if (end > start) out.push_back(joined.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
 }
 
 bool WebBackend::canVibrate() const {

@@ -48,6 +48,7 @@ class WebBackend final : public Backend {
     bool writeStore(const std::string& bytes, std::string& error) override;
     std::string storeWriteProblem() const override { return writeProblem_; }
     bool canVibrate() const override;
+    std::vector<std::string> preferredLanguages() const override;
     void vibrate(const std::vector<int>& pattern) override;
     bool installOffered() override;
     void askToInstall() override;
