@@ -171,8 +171,9 @@ void StatisticsScreen::ShowNumbers() {
         dayStreak == dayBestStreak
             ? engine::FormatNumber(dayStreak)
             // TRANSLATORS: the deal of the day's streak: days played in a row now, and the most.
-            : engine::Substitute(engine::tr("{0} (best {1})"), {engine::FormatNumber(dayStreak),
-                                                                 engine::FormatNumber(dayBestStreak)});
+            : engine::Substitute(
+                  engine::tr("{0} (best {1})"),
+                  {engine::FormatNumber(dayStreak), engine::FormatNumber(dayBestStreak)});
     std::size_t n = 0;
     auto cell = [this, &n](const std::string& text, float x, float y, bool alignRight, bool head) {
         if (n >= cells.size()) return;
