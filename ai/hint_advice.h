@@ -1,12 +1,14 @@
 #pragma once
-// The hint: one suggested action for the human, decided by the strongest
-// computer strategy from exactly what the human can see: the human's own
-// hand, the discard pile, and the cards the computer took from the pile and
-// still holds. The stock and the rest of the computer's hand never reach it,
-// so exchanging hidden cards cannot change the advice.
+// The advice behind the table's Hint (and the review of a deal, ai/review.h): one suggested action
+// for the human, decided by the strongest computer strategy from exactly what the human can see:
+// the human's own hand, the discard pile, and the cards the computer took from the pile and still
+// holds. The stock and the rest of the computer's hand never reach it, so exchanging hidden cards
+// cannot change the advice.
+#include <memory>
 #include <vector>
 
 class Card;
+class CpuPlayer;
 
 enum class HintAction { None, TakeUpcard, Pass, DrawStock, TakeDiscard, Discard, Close };
 
@@ -32,3 +34,7 @@ struct HintView {
 inline constexpr int kHintLevel = 4;
 
 HintAdvice AdviseFromView(const HintView& view);
+
+// The advisor the advice comes from, holding the view's hand and knowing only
+// the view: the review asks the same player for the values of its options.
+std::unique_ptr<CpuPlayer> AdvisorFor(const HintView& view);
