@@ -253,16 +253,16 @@ float DealAccuracy(const DealReview& review) {
 }
 
 std::string Serialise(const DealReview& review) {
-    std::string out = "r1 " + std::to_string(review.reviewed) + ' ' +
-                      std::to_string(review.decisions) + ' ' + std::to_string(review.agreed) + ' ' +
+    std::string out = "r1," + std::to_string(review.reviewed) + ',' +
+                      std::to_string(review.decisions) + ',' + std::to_string(review.agreed) + ',' +
                       std::to_string(review.findings.size());
     for (const Finding& f : review.findings) {
-        out += ' ' + std::to_string(f.index) + ' ' + std::to_string(static_cast<int>(f.decision)) +
-               ' ' + std::to_string(static_cast<int>(f.chosen.kind)) + ' ' +
-               std::to_string(f.chosen.card) + ' ' +
-               std::to_string(static_cast<int>(f.master.kind)) + ' ' +
-               std::to_string(f.master.card) + ' ' +
-               std::to_string(static_cast<long>(std::lround(f.cost * 100.0f))) + ' ' +
+        out += ',' + std::to_string(f.index) + ',' + std::to_string(static_cast<int>(f.decision)) +
+               ',' + std::to_string(static_cast<int>(f.chosen.kind)) + ',' +
+               std::to_string(f.chosen.card) + ',' +
+               std::to_string(static_cast<int>(f.master.kind)) + ',' +
+               std::to_string(f.master.card) + ',' +
+               std::to_string(static_cast<long>(std::lround(f.cost * 100.0f))) + ',' +
                std::to_string(static_cast<int>(f.unit));
     }
     return out;
@@ -273,7 +273,14 @@ bool Deserialise(std::string_view text, DealReview& out, std::string* why) {
         if (why) *why = reason;
         return false;
     };
-    std::istringstream in{std::string(text)};
+    // Commas between the fields: the store keeps a text without blanks.
+    std::string spaced(text);
+    for (char& c : spaced)
+        if (c == ',')
+            c = ' ';
+        else if (c == ' ')
+            c = '\x01';  // a blank is not ours: it spoils the field it is in
+    std::istringstream in{spaced};
     std::string tag;
     long n = 0;
     DealReview r;

@@ -100,8 +100,9 @@ DealReview ReviewDeal(const DealRecord& record, const ai::CardsById& cards);
 // A finished deal's accuracy, 0 to 100 (the deal of the day keeps it).
 float DealAccuracy(const DealReview& review);
 
-// The stored form of a review: one line of plain fields, and read back; a
-// damaged line is refused with the reason and `out` is left as it was.
+// The stored form of a review: one word of fields between commas (the store
+// keeps texts without blanks), and read back; a damaged one is refused with
+// the reason and `out` is left as it was.
 std::string Serialise(const DealReview& review);
 bool Deserialise(std::string_view text, DealReview& out, std::string* why = nullptr);
 

@@ -11,6 +11,7 @@
 #include "engine/runtime.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
+#include "engine/translate.h"
 #include "engine/ui/button.h"
 #include "table/keys.h"
 
@@ -121,12 +122,20 @@ bool StatisticsScreen::init() {
 void StatisticsScreen::ShowNumbers() {
     static const char* const levels[] = {"Very Easy", "Easy", "Normal", "Hard", "Very Hard"};
     const std::size_t levelCount = PlayerStatistics::kLevels;
-    std::vector<std::array<std::string, 3>> left = {{"Opponent", "Won", "Lost"}};
+    // The Master's review: the mean accuracy of the deals played against each.
+    const auto accuracy = [this](int level) {
+        const int32_t a = shown.AverageAccuracy(level);
+        return a < 0 ? std::string("-")
+                     : engine::Substitute(engine::tr("{0} %"), {std::to_string(a)});
+    };
+    std::vector<std::array<std::string, 4>> left = {
+        {"Opponent", "Won", "Lost", engine::tr("Accuracy")}};
     for (std::size_t k = 0; k < levelCount; ++k)
-        left.push_back(
-            {levels[k], std::to_string(shown.matchesWon[k]), std::to_string(shown.matchesLost[k])});
-    left.push_back({"Master", std::to_string(shown.masterWon), std::to_string(shown.masterLost)});
-    left.push_back({"All matches", std::to_string(shown.MatchesPlayed()), ""});
+        left.push_back({levels[k], std::to_string(shown.matchesWon[k]),
+                        std::to_string(shown.matchesLost[k]), accuracy(static_cast<int>(k))});
+    left.push_back({"Master", std::to_string(shown.masterWon), std::to_string(shown.masterLost),
+                    accuracy(PlayerStatistics::kLevels)});
+    left.push_back({"All matches", std::to_string(shown.MatchesPlayed()), "", ""});
     const std::pair<const char*, int32_t> right[] = {
         {"Deals won", shown.dealsWon},
         {"Gins", shown.gins},
@@ -152,13 +161,14 @@ void StatisticsScreen::ShowNumbers() {
     for (std::size_t r = 0; r < left.size(); ++r) {
         const float y = top - step * static_cast<float>(r) - (r + 1 == left.size() ? 14 : 0);
         const bool head = r == 0 || r + 1 == left.size();
-        cell(left[r][0], 130, y, false, head);
-        cell(left[r][1], 420, y, true, head && r == 0);
-        cell(left[r][2], 530, y, true, head && r == 0);
+        cell(left[r][0], 100, y, false, head);
+        cell(left[r][1], 360, y, true, head && r == 0);
+        cell(left[r][2], 450, y, true, head && r == 0);
+        cell(left[r][3], 590, y, true, head && r == 0);
     }
     for (std::size_t r = 0; r < std::size(right); ++r) {
         const float y = top - step * static_cast<float>(r);
-        cell(right[r].first, 620, y, false, false);
+        cell(right[r].first, 640, y, false, false);
         cell(std::to_string(right[r].second), 1000, y, true, false);
     }
     for (; n < cells.size(); ++n)

@@ -698,6 +698,7 @@ void generateUi(const Fonts& fonts, const CardSet& cards, const std::string& out
         {"BigGin.png", "Big Gin", 200, 68, amber, nullptr},
         {"Continue.png", "Continue", 200, 68, teal, nullptr},
         {"Pass.png", "Pass", 200, 68, slate, nullptr},
+        {"Review.png", "Review", 200, 68, hex(0x6C4AB6), nullptr},
         {"Back.png", "Back", 180, 62, slate, nullptr},
         {"NewGame.png", "New Game", 240, 74, green, "NewGameSelected.png"},
         {"Resume.png", "Resume", 240, 74, blue, "ResumeSelected.png"},

@@ -8,6 +8,7 @@
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
+#include "engine/translate.h"
 #include "table/hello_world.h"
 #include "table/node_helpers.h"
 
@@ -59,6 +60,12 @@ void HelloWorld::SaveStatistics() {
 void HelloWorld::RecordScoredDeal(int scorer, bool undercut, int points) {
     const CloseKind kind = undercut ? CloseKind::Undercut : static_cast<CloseKind>(closeType);
     matchHistory.Add({scorer, closer, kind, points});
+    FinishReview();
+    if (dealReview.decisions > 0) {
+        matchHistory.SetLastReview(dealReview);
+        statistics.CountReview(cpu.masterOpponent ? PlayerStatistics::kLevels : cpu.aiLevel,
+                               dealReview.Accuracy());
+    }
     if (scorer == 0) {
         ++statistics.dealsWon;
         if (kind == CloseKind::Gin) ++statistics.gins;
@@ -68,7 +75,9 @@ void HelloWorld::RecordScoredDeal(int scorer, bool undercut, int points) {
     if (closer == table_side::kHuman && closeType == close_type::kKnock) ++statistics.knocks;
     SaveMatchHistory();
     SaveStatistics();
-    if (resultDetailLabel) resultDetailLabel->setString(DealResultText(scorer, undercut, points));
+    resultText = DealResultText(scorer, undercut, points);
+    reviewShown = false;
+    if (resultDetailLabel) resultDetailLabel->setString(resultText);
 }
 
 int HelloWorld::HumanMatchScore(int winner) const {
@@ -126,7 +135,8 @@ std::string HelloWorld::DealResultText(int scorer, bool undercut, int points) {
 std::string HelloWorld::MatchHistoryText() const {
     // The panel holds this many lines (of 21 points, a phone's 12 CSS pixels); a
     // longer match shows its latest deals.
-    constexpr std::size_t kLines = 15;
+    // A line less when the match's accuracy is written under the list.
+    const std::size_t kLines = matchHistory.MatchAccuracy() >= 0 ? 14 : 15;
     const std::vector<DealRecord>& deals = matchHistory.Deals();
     const std::size_t first = deals.size() > kLines ? deals.size() - (kLines - 1) : 0;
     std::string text;
@@ -144,10 +154,16 @@ std::string HelloWorld::MatchHistoryText() const {
         text += CloseKindName(d.kind);
         text += d.scorer == 0 ? ": +" : ": -";
         text += std::to_string(d.points);
+        if (const review::DealReview* r = matchHistory.ReviewOf(n))
+            text += engine::Substitute(engine::tr(" ({0} %)"),
+                                       {std::to_string(static_cast<int>(r->Accuracy() + 0.5f))});
         text += '\n';
     }
     if (deals.empty()) text = "No deal scored\n";
     text += "Hints used: " + std::to_string(hintsUsedInMatch);
+    if (const int32_t accuracy = matchHistory.MatchAccuracy(); accuracy >= 0)
+        text +=
+            '\n' + engine::Substitute(engine::tr("Accuracy: {0} %"), {std::to_string(accuracy)});
     return text;
 }
 
@@ -210,6 +226,7 @@ void HelloWorld::ShowResultPanels() {
         resultPanel->setVisible(false);
         if (resultDetailLabel) resultDetailLabel->setVisible(false);
     }
+    ShowReviewButton();
     const bool stats = statsPanel && statsPanel->isVisible();
     if (historyPanel) historyPanel->setVisible(stats);
     if (historyLabel) {
@@ -266,4 +283,5 @@ void HelloWorld::BuildResultNodes() {
                               : layout::kHistoryTopWithoutPanel;
     historyLabel = label({layout::kHistoryX, listTop}, layout::kHistoryTextSize);
     if (historyLabel) historyLabel->setAnchorPoint({0.5f, 1});
+    BuildReviewButton();
 }

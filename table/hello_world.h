@@ -442,6 +442,27 @@ class HelloWorld : public engine::Scene {
     void ShowHint();
     long HintMoment() const;
 
+    // --- the Master's review of the deal (review_panel.cpp) -------------------
+    // Each decision of the human is recorded as the table applies it (what
+    // the human saw, ai/review.h) and reviewed one a frame, so that the review
+    // is ready at the result without a frame that waits for it.
+    void NoteDecision(rules::Move move);
+    void StepReview();
+    // At the result: the decisions still to review (the last one or two).
+    void FinishReview();
+    void ClearReview();
+    std::string ReviewText() const;
+    void BuildReviewButton();
+    void ShowReviewButton();
+    // The result panel shows the review instead of the score, or the score again.
+    void ToggleReview();
+    review::DealRecord reviewRecord;
+    review::DealReview dealReview;
+    ai::CardsById reviewCards{};
+    bool reviewShown = false;
+    std::string resultText;  // the score's lines, shown again when the review is put away
+    engine::Button* reviewButton = nullptr;
+
     // --- the match history and the player's statistics (deal_history.cpp) ---
     void RecordScoredDeal(int scorer, bool undercut, int points);
     void RecordMatchEnd(int winner);

@@ -69,6 +69,8 @@ inline constexpr engine::Vec2 kLayOffContinue{568, 305};
 // cards) to show whole below it; Continue in the panel, under the score.
 inline constexpr float kResultPanelY = 412;
 inline constexpr float kResultContinueRise = 48;  // above the panel's lower edge
+// The Review button stands left of Continue, its centre this far in from the panel's left edge.
+inline constexpr float kReviewButtonInset = 112;
 // The Hint button stands between the two deadwood icons (x = right - kDeadwoodInset).
 inline constexpr float kHintButtonY = 349;
 // How far the hint's glow reaches past the edges of what it points at, in all.

@@ -41,6 +41,7 @@ void HelloWorld::StartModelDeal() {
     model.match().dealsWon = {roundsPlayerWon, roundsCpuWon};
     model.Start(deckOrderOf(deck), humanStarts ? rules::kHuman : rules::kComputer);
     SyncModelHands();
+    ClearReview();
 }
 
 // The model judges a hand in the order the table's own analysis last read it
@@ -89,6 +90,7 @@ bool HelloWorld::HumanMayTakePile() const {
 
 bool HelloWorld::ApplyMove(rules::Move move) {
     SyncModelHands();
+    NoteDecision(move);
     std::string why;
     if (model.Apply(move, &why)) return true;
     ++modelRefusals;
@@ -104,6 +106,8 @@ bool HelloWorld::ApplyMove(rules::MoveKind kind, const Card* card) {
 // The stored table's own keys say where every card lies and what was decided;
 // the model is built from them and checked as a stored record is.
 bool HelloWorld::RebuildModel(std::string& fault) {
+    // A resumed deal is reviewed from the decisions made after it is resumed.
+    ClearReview();
     rules::DealParts p;
     p.deck = deckOrderOf(deck);
     // The up-card is dealt after the two hands.

@@ -136,16 +136,19 @@ TEST(Review, TheStoredFormReadsBackAndADamagedOneIsRefused) {
                           review::Unit::kDealPoints});
     review::DealReview back;
     std::string why;
-    ASSERT_TRUE(review::Deserialise(review::Serialise(r), back, &why)) << why;
+    const std::string stored = review::Serialise(r);
+    EXPECT_EQ(stored.find(' '), std::string::npos) << "one word, as the store keeps texts";
+    ASSERT_TRUE(review::Deserialise(stored, back, &why)) << why;
     EXPECT_EQ(back, r);
     const std::string damaged[] = {
         "",
-        "r2 1 1 1 0",
-        "r1 3 2 1 0",                     // the counts do not add up
-        "r1 3 2 1 1 0 2 3",               // a decision cut short
-        "r1 3 2 1 1 0 2 3 99 3 4 100 0",  // no card 99
-        "r1 3 2 1 1 0 2 3 4 3 5 -1 0",    // a negative cost
-        "r1 1 1 1 0 7",                   // more than its decisions
+        "r2,1,1,1,0",
+        "r1,3,2,1,0",                     // the counts do not add up
+        "r1,3,2,1,1,0,2,3",               // a decision cut short
+        "r1,3,2,1,1,0,2,3,99,3,4,100,0",  // no card 99
+        "r1,3,2,1,1,0,2,3,4,3,5,-1,0",    // a negative cost
+        "r1,1,1,1,0,7",                   // more than its decisions
+        "r1,1 1,1,0",                     // a blank inside
     };
     for (const std::string& line : damaged) {
         review::DealReview kept = r;
