@@ -155,7 +155,7 @@ std::string HelloWorld::MatchHistoryText() const {
         text += d.scorer == 0 ? ": +" : ": -";
         text += std::to_string(d.points);
         if (const review::DealReview* r = matchHistory.ReviewOf(n))
-            text += engine::Substitute(engine::tr(" ({0} %)"),
+            text += engine::Substitute(engine::tr(" {0}%"),
                                        {std::to_string(static_cast<int>(r->Accuracy() + 0.5f))});
         text += '\n';
     }
@@ -231,6 +231,9 @@ void HelloWorld::ShowResultPanels() {
     if (historyPanel) historyPanel->setVisible(stats);
     if (historyLabel) {
         if (stats) historyLabel->setString(MatchHistoryText());
+        // The deals' accuracy makes the lines longer: they are drawn a little smaller to fit.
+        historyLabel->setScale(matchHistory.MatchAccuracy() >= 0 ? layout::kHistoryReviewedScale
+                                                                 : 1.0f);
         historyLabel->setVisible(stats);
     }
 }

@@ -152,6 +152,7 @@ inline constexpr float kHistoryX = 134;
 inline constexpr float kHistoryTitleHeight = 66;
 inline constexpr float kHistoryTopWithoutPanel = 520;
 inline constexpr int kHistoryTextSize = 21;
+inline constexpr float kHistoryReviewedScale = 0.85f;  // with each deal's accuracy
 
 // The options panel, drawn larger than its picture, over the middle. Each
 // row of controls is a finger's height (engine::kMinimumTouchSize, 80) apart

@@ -16,7 +16,7 @@ namespace {
 using table_nodes::show;
 
 // The most costly disagreements the panel lists; the rest are counted.
-constexpr std::size_t kListed = 3;
+constexpr std::size_t kListed = 2;
 
 std::string Cost(const review::Finding& f) {
     char number[16];
@@ -79,11 +79,10 @@ std::string HelloWorld::ReviewText() const {
     };
     const review::DealReview& r = dealReview;
     if (r.decisions == 0) return engine::tr("No decision of yours to review in this deal");
-    std::string text = engine::Substitute(engine::tr("Your accuracy: {0} %"),
-                                          {std::to_string(static_cast<int>(r.Accuracy() + 0.5f))});
-    text += '\n';
-    text += engine::Substitute(engine::tr("{0} of {1} decisions as the Master's"),
-                               {std::to_string(r.agreed), std::to_string(r.decisions)});
+    std::string text =
+        engine::Substitute(engine::tr("Your accuracy: {0} % (the Master agrees with {1} of {2})"),
+                           {std::to_string(static_cast<int>(r.Accuracy() + 0.5f)),
+                            std::to_string(r.agreed), std::to_string(r.decisions)});
     std::vector<const review::Finding*> worst;
     for (const review::Finding& f : r.findings)
         worst.push_back(&f);
@@ -97,14 +96,16 @@ std::string HelloWorld::ReviewText() const {
         if (mine.kind == rules::MoveKind::kDiscard && f.master.kind == rules::MoveKind::kClose)
             mine.kind = rules::MoveKind::kEndTurn;  // "play on"
         text += '\n';
-        text += engine::Substitute(engine::tr("You chose to {0}"), {did(mine, f.decision)});
+        text += engine::Substitute(engine::tr("You: {0}"), {did(mine, f.decision)});
         text += '\n';
-        text += engine::Substitute(engine::tr("The Master: {0}, {1} better"),
+        text += engine::Substitute(engine::tr("Master: {0} ({1})"),
                                    {did(f.master, f.decision), Cost(f)});
     }
-    if (worst.size() > kListed) text += '\n';
-    text +=
-        engine::Substitute(engine::tr("and {0} more"), {std::to_string(worst.size() - kListed)});
+    if (worst.size() > kListed) {
+        text += '\n';
+        text += engine::Substitute(engine::tr("and {0} more"),
+                                   {std::to_string(worst.size() - kListed)});
+    }
     return text;
 }
 
@@ -142,4 +143,6 @@ void HelloWorld::ToggleReview() {
     reviewShown = !reviewShown;
     FinishReview();
     if (resultDetailLabel) resultDetailLabel->setString(reviewShown ? ReviewText() : resultText);
+    // The score's sum under the panel's lines gives the review its room.
+    show(scoreLabel, !reviewShown);
 }

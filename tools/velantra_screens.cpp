@@ -136,7 +136,8 @@ bool PlayByHint(Shooter& s, HelloWorld& h, const std::function<bool()>& stop) {
 constexpr const char* kUsage =
     "usage: velantra-screens OUT_FOLDER [--seed N] [--size WIDTHxHEIGHT]\n"
     "Writes menu.png, menu-install.png, rules.png, rules-scrolled.png, rules-keyboard.png,\n"
-    "statistics.png, statistics-reset.png and the table's guidance frames into\n"
+    "statistics.png, statistics-reset.png and the table's guidance frames (result-review.png\n"
+    "the Master's review of the deal) into\n"
     "OUT_FOLDER.\n";
 
 }  // namespace
@@ -174,6 +175,12 @@ int main(int argc, char** argv) {
     store.setIntegerForKey("statScoreSum", 2100);
     store.setIntegerForKey("statScoredMatches", 10);
     store.setIntegerForKey("statHintsUsed", 17);
+    store.setIntegerForKey("statReviewedDeals1", 12);
+    store.setIntegerForKey("statAccuracyTenths1", 9050);
+    store.setIntegerForKey("statReviewedDeals4", 9);
+    store.setIntegerForKey("statAccuracyTenths4", 6210);
+    store.setIntegerForKey("statReviewedDeals5", 20);
+    store.setIntegerForKey("statAccuracyTenths5", 14800);
     store.setIntegerForKey("percentSliderGameSpeed", 10);
 
     eng.director().runWithScene(MainMenu::createScene().get());
@@ -301,6 +308,12 @@ int main(int argc, char** argv) {
         })) {
         s.step(2);
         s.shot("result.png");
+        // The Master's review of the deal in the result panel, and back.
+        s.tap(h.reviewButton);
+        s.step();
+        s.shot("result-review.png");
+        s.tap(h.reviewButton);
+        s.step();
     }
     if (PlayByHint(s, h, [&] {
             return h.gameState == table_state::kMatchStatistics && Visible(h.continueButton);

@@ -45,12 +45,14 @@ TEST(ReviewAtTheTable, TheResultOffersTheReviewOfTheDecisionsMade) {
     g.t.tap(h.reviewButton);
     const std::string shownReview = h.resultDetailLabel->getString();
     EXPECT_EQ(shownReview.rfind("Your accuracy: ", 0), 0u) << shownReview;
-    EXPECT_NE(shownReview.find(std::to_string(h.dealReview.agreed) + " of 2 decisions"),
+    EXPECT_NE(shownReview.find("agrees with " + std::to_string(h.dealReview.agreed) + " of 2)"),
               std::string::npos)
         << shownReview;
     EXPECT_EQ(shownReview, h.ReviewText());
+    EXPECT_FALSE(Shown(h.scoreLabel)) << "the review takes the sum's room";
     g.t.tap(h.reviewButton);
     EXPECT_EQ(h.resultDetailLabel->getString(), result) << "the score again";
+    EXPECT_TRUE(Shown(h.scoreLabel));
 
     // Counted against the level, and kept with the match.
     EXPECT_EQ(h.statistics.reviewedDeals[0], 1);
