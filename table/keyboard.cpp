@@ -188,6 +188,9 @@ void HelloWorld::HandleKey(int key) {
                 PressIfShown(newGameButton);
             } else if (key == keys::Letter('h')) {
                 RequestHint();
+            } else if (key == keys::Letter('v')) {
+                // V for the review: R is the rules' key on the menu.
+                ToggleReview();
             }
             break;
     }

@@ -3,6 +3,7 @@
 // the match's list, the statistics, and the stored reviews read back (and
 // older or damaged ones without losing the deal).
 #include "engine/store.h"
+#include "table/keys.h"
 #include "tests/table/guided_table.h"
 
 using table_testing::Guided;
@@ -53,6 +54,11 @@ TEST(ReviewAtTheTable, TheResultOffersTheReviewOfTheDecisionsMade) {
     g.t.tap(h.reviewButton);
     EXPECT_EQ(h.resultDetailLabel->getString(), result) << "the score again";
     EXPECT_TRUE(Shown(h.scoreLabel));
+    // V does the same from the keyboard.
+    h.HandleKey(keys::Letter('v'));
+    EXPECT_EQ(h.resultDetailLabel->getString(), shownReview);
+    h.HandleKey(keys::Letter('v'));
+    EXPECT_EQ(h.resultDetailLabel->getString(), result);
 
     // Counted against the level, and kept with the match.
     EXPECT_EQ(h.statistics.reviewedDeals[0], 1);
