@@ -2,6 +2,9 @@
 // made, the Review button at the result and its panel, the deal's accuracy in
 // the match's list, the statistics, and the stored reviews read back (and
 // older or damaged ones without losing the deal).
+#include <fstream>
+#include <iterator>
+
 #include "engine/store.h"
 #include "table/keys.h"
 #include "tests/table/guided_table.h"
@@ -113,6 +116,21 @@ TEST(ReviewAtTheTable, OlderAndDamagedStoredReviewsKeepTheirDeals) {
         EXPECT_TRUE(g.t.logged(
             "statistics: the stored accuracy against level 2 cannot be; it counts from none"));
     }
+}
+
+// A settings file of the game before the review: its five deals are listed,
+// none with a review, and the match's list names no accuracy.
+TEST(ReviewAtTheTable, AMatchStoredBeforeTheReviewListsItsDeals) {
+    std::ifstream in(std::string(VELANTRA_LEGACY_STORE_DIR) + "/closed2.store", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_EQ(bytes.find("historyReview"), std::string::npos) << "an older file";
+    Guided g(true, true, bytes);
+    HelloWorld& h = g.h();
+    ASSERT_EQ(h.matchHistory.Deals().size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(h.matchHistory.ReviewOf(i), nullptr);
+    EXPECT_EQ(h.matchHistory.MatchAccuracy(), -1);
+    EXPECT_EQ(h.MatchHistoryText().find('%'), std::string::npos) << h.MatchHistoryText();
 }
 
 }  // namespace
