@@ -456,6 +456,10 @@ class HelloWorld : public engine::Scene {
     void ShowReviewButton();
     // The result panel shows the review instead of the score, or the score again.
     void ToggleReview();
+    // On in the game; the simulator's matches on the table leave it off unless
+    // asked (a review costs the Master's time at every decision, and a
+    // simulated match is otherwise a few milliseconds).
+    bool reviewing = true;
     review::DealRecord reviewRecord;
     review::DealReview dealReview;
     ai::CardsById reviewCards{};

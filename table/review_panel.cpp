@@ -30,7 +30,7 @@ std::string Cost(const review::Finding& f) {
 
 void HelloWorld::NoteDecision(rules::Move move) {
     // Only a move the rules take is a decision made.
-    if (review::IsDecision(model, move) && model.IsLegal(move))
+    if (reviewing && review::IsDecision(model, move) && model.IsLegal(move))
         review::Note(model, move, reviewRecord);
 }
 
