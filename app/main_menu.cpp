@@ -62,10 +62,11 @@ bool MainMenu::init() {
     if (rules) items.push_back(rules);
     RefPtr<engine::Menu> menu = engine::Menu::create(items);
     menu->alignItemsVertically();
-    menu->setPosition(static_cast<float>(1136 / 2), 640.0f / 3);
-    menu->alignItemsVerticallyWithPadding(30);
+    menu->setPosition(static_cast<float>(1136 / 2), kColumnsY);
+    menu->alignItemsVerticallyWithPadding(kColumnsPadding);
     addChild(menu.get(), 1);
     AddScreenButtons(menu.get());
+    AddDayButton();
     AddInstallButton();
 
     if (RefPtr<engine::Label> message =
@@ -113,6 +114,27 @@ void MainMenu::menuItemPlayCallback(engine::Ref*) {
     // Every Play builds a fresh table, which loads the stored options and match.
     if (RefPtr<HelloWorld> table = HelloWorld::createScene())
         engine::Engine::current()->director().replaceScene(table.get(), 1.0f);
+}
+
+// Under the two columns, over Install: the day's deal is for everyone, every day.
+void MainMenu::AddDayButton() {
+    auto day = engine::MenuItemImage::create("DayButton.png", "DayButtonSelected.png",
+                                             [this](engine::Ref* s) { menuItemDayDeal(s); });
+    if (!day) {
+        engine::log("Error while loading: 'DayButton.png'");
+        return;
+    }
+    RefPtr<engine::Menu> menu = engine::Menu::create({day});
+    menu->setPosition(getContentSize().width / 2, kDayButtonY);
+    addChild(menu.get(), 1);
+    dayItem_ = day.get();
+}
+
+void MainMenu::menuItemDayDeal(engine::Ref*) {
+    engine::Engine* e = engine::Engine::current();
+    const day_deal::DateNumber today = day_deal::UtcDateNumber(e->utcSeconds());
+    if (RefPtr<HelloWorld> table = HelloWorld::createDayScene(today))
+        e->director().replaceScene(table.get(), 1.0f);
 }
 
 std::string MainMenu::RulesAddress() {

@@ -46,6 +46,17 @@ class MainMenu : public engine::Node {
     engine::MenuItemImage* InstallButton() const { return installItem_; }
     static constexpr float kInstallButtonY = 62;
 
+    // The deal of the day: one deal dealt from today's UTC date, against the
+    // level chosen in the options; D presses it from the keyboard.
+    void AddDayButton();
+    void menuItemDayDeal(engine::Ref* sender);
+    engine::MenuItemImage* DayButton() const { return dayItem_; }
+    // The two columns stand a little closer than they did, to leave the day's
+    // row room above Install.
+    static constexpr float kColumnsY = 267;
+    static constexpr float kColumnsPadding = 10;
+    static constexpr float kDayButtonY = 142;
+
     // The address of the rules page: the page shipped with the pictures.
     static std::string RulesAddress();
 
@@ -64,4 +75,5 @@ class MainMenu : public engine::Node {
 
     engine::Label* rulesMessage_ = nullptr;         // a child of the layer
     engine::MenuItemImage* installItem_ = nullptr;  // held by its menu, a child of the layer
+    engine::MenuItemImage* dayItem_ = nullptr;      // the same
 };

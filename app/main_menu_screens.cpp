@@ -19,7 +19,7 @@ void MainMenu::AddScreenButtons(engine::Node* playColumn) {
     if (stats) items.push_back(stats);
     if (items.empty()) return;
     RefPtr<engine::Menu> menu = engine::Menu::create(items);
-    menu->alignItemsVerticallyWithPadding(30);
+    menu->alignItemsVerticallyWithPadding(kColumnsPadding);
     // Two columns: Play and Rules on the left, the game's own screens on the right.
     const float gap = 140;
     menu->setPosition(playColumn->getPositionX() + gap, playColumn->getPositionY());
@@ -46,6 +46,10 @@ bool MainMenu::PressKey(int key) {
     }
     if (key == keys::Letter('r')) {
         menuItemReadRules(nullptr);
+        return true;
+    }
+    if (key == keys::Letter('d')) {
+        menuItemDayDeal(nullptr);
         return true;
     }
     if (key == keys::Letter('s')) {

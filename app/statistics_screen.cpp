@@ -13,6 +13,7 @@
 #include "engine/store.h"
 #include "engine/translate.h"
 #include "engine/ui/button.h"
+#include "table/day_deal.h"
 #include "table/keys.h"
 
 using engine::RefPtr;
@@ -100,7 +101,7 @@ bool StatisticsScreen::init() {
     };
     if (engine::Button* back = button("Back.png", {100, 602}, [this] { GoBack(); }))
         back->setScale(0.8f);
-    resetButton = button("ResetButton.png", {visible.width / 2, 92}, [this] { AskReset(); });
+    resetButton = button("ResetButton.png", {visible.width / 2, 84}, [this] { AskReset(); });
     yesButton = button("YesButton.png", {visible.width / 2 - 130, 250}, [this] { ConfirmReset(); });
     noButton = button("NoButton.png", {visible.width / 2 + 130, 250}, [this] { CancelReset(); });
 
@@ -114,6 +115,9 @@ bool StatisticsScreen::init() {
     // Under the paper, where it covers no number.
     saveNotice = SaveNotice::AddTo(this, {visible.width / 2, 26}, 6);
     shown = PlayerStatistics::Load(e->store());
+    const day_deal::Record days = day_deal::Record::Load(e->store());
+    dayStreak = days.StreakOn(day_deal::UtcDateNumber(e->utcSeconds()));
+    dayBestStreak = days.BestStreak();
     ShowNumbers();
     ShowQuestion(false);
     return true;
@@ -146,6 +150,11 @@ void StatisticsScreen::ShowNumbers() {
         {"Average match score", shown.AverageScore()},
         {"Hints used", shown.hintsUsed},
     };
+    const std::string streak =
+        dayStreak == dayBestStreak
+            ? std::to_string(dayStreak)
+            : engine::Substitute(engine::tr("{0} (best {1})"),
+                                 {std::to_string(dayStreak), std::to_string(dayBestStreak)});
     std::size_t n = 0;
     auto cell = [this, &n](const std::string& text, float x, float y, bool alignRight, bool head) {
         if (n >= cells.size()) return;
@@ -171,6 +180,10 @@ void StatisticsScreen::ShowNumbers() {
         cell(right[r].first, 640, y, false, false);
         cell(std::to_string(right[r].second), 1000, y, true, false);
     }
+    // The days played in a row of the deal of the day, under the deals' counts.
+    const float streakY = top - step * static_cast<float>(std::size(right));
+    cell(engine::tr("Deal of the day streak"), 640, streakY, false, false);
+    cell(streak, 1000, streakY, true, false);
     for (; n < cells.size(); ++n)
         if (cells[n]) cells[n]->setVisible(false);
 }

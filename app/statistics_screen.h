@@ -33,7 +33,9 @@ class StatisticsScreen : public engine::Node {
     bool Asking() const { return asking_; }
 
     PlayerStatistics shown;
-    std::array<engine::Label*, 48> cells{};  // the two tables, cell by cell
+    // The deal of the day: the days played in a row up to today, and the longest run.
+    int dayStreak = 0, dayBestStreak = 0;
+    std::array<engine::Label*, 52> cells{};  // the two tables, cell by cell
     engine::Label* question = nullptr;
     engine::Button* resetButton = nullptr;
     engine::Button* yesButton = nullptr;

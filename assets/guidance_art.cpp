@@ -19,6 +19,18 @@ Image cardMark(Rgba colour) {
     return img;
 }
 
+// The computer's tag on a card it laid off on the player's melds: the card
+// lies in the player's hand, and the tag, in the computer's bubble colours and
+// with its name, says whose it is. As wide as the strip of a hand card.
+Image laidOffMark(const Fonts& fonts) {
+    Image img(76, 22);
+    raster::fillRoundedRect(img, 3, 2, 70, 18, 7,
+                            Paint::vertical(hex(0x2B5797, 245), 2, hex(0x16305C, 245), 20));
+    raster::strokeRoundedRect(img, 3.5f, 2.5f, 69, 17, 6.5f, 1.5f, hex(0xE6EEFF));
+    drawCaption(img, fonts.bold, "CPU", 13, 38, 11, hex(0xFFFFFF), hex(0x000000, 160), 1.0f);
+    return img;
+}
+
 // The keyboard focus, drawn over the card it frames: a magenta outline on the card's edge and
 // heavy brackets at its corners. Nothing else on the table has that colour or shape (the frames
 // of the piles one may draw from are white and light blue, the hint is amber, the marks on
@@ -96,6 +108,7 @@ void generateGuidanceArt(const Fonts& fonts, const std::string& outDir) {
     save(outDir, "DrawnMark.png", cardMark(hex(0x36E0FF)));
     save(outDir, "FitMark.png", cardMark(hex(0x4ADE6A)));
     save(outDir, "HintMark.png", cardMark(hex(0xFFB020)));
+    save(outDir, "LaidOffMark.png", laidOffMark(fonts));
     save(outDir, "FocusFrame.png", focusFrame());
     save(outDir, "PromptPlate.png", promptPlate());
     save(outDir, "PaperPanel.png", paperPanel());

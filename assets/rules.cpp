@@ -137,7 +137,8 @@ turned down cannot be taken as your first draw.</li>
 </ol></td></tr>
 <tr><td>The computer</td><td>
 <ol>
-<li>The computer takes the up-card and discards &mdash; or it passes (&ldquo;Cpu pass&rdquo;).</li>
+<li>The computer takes the up-card and discards &mdash; or it passes (its bubble says
+&ldquo;Pass&rdquo;, and the line over the piles &ldquo;The computer passed&rdquo;).</li>
 <li>If it passed, you may take the up-card and discard, or press <b>Pass</b>.</li>
 <li>If both of you passed, the computer makes the first draw, from the stock or the discard
 pile.</li>
@@ -322,7 +323,9 @@ matches are counted apart in the statistics.</p>
 along:</p>
 <ul>
 <li>A line above the piles says what you may do now, and answers a tap or click that does
-nothing.</li>
+nothing. Over it, until your next move, a second line says what the computer just did
+(&ldquo;The computer drew from the stock and threw the king of spades&rdquo;); after your
+knock with eleven cards it names the card laid face down for you.</li>
 <li>The offered up-card, the card you just drew and, after the computer knocks, your cards that
 fit its melds are marked.</li>
 <li>With eleven cards your deadwood reads as two numbers, such as <code>18 -&gt; 4</code>: now,

@@ -710,6 +710,8 @@ void generateUi(const Fonts& fonts, const CardSet& cards, const std::string& out
         {"ReadRulesButton.png", "Read Rules", 240, 80, teal, "ReadRulesButtonSelected.png"},
         {"StatisticsButton.png", "Statistics", 240, 80, amber, "StatisticsButtonSelected.png"},
         {"InstallButton.png", "Install", 240, 70, hex(0x6C4AB6), "InstallButtonSelected.png"},
+        {"DayButton.png", "Deal of the Day", 300, 60, hex(0xB5446E), "DayButtonSelected.png"},
+        {"Share.png", "Share", 180, 68, hex(0x6C4AB6), nullptr},
         {"ResetButton.png", "Reset", 180, 62, hex(0xC0392B), nullptr},
         {"YesButton.png", "Yes, reset", 200, 62, hex(0xC0392B), nullptr},
         {"NoButton.png", "Keep them", 200, 62, green, nullptr},

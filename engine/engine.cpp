@@ -65,6 +65,14 @@ void Engine::askToInstall() {
     backend_->askToInstall();
 }
 
+int64_t Engine::utcSeconds() {
+    return backend_->utcSeconds();
+}
+
+bool Engine::shareText(const std::string& text, std::string& error) {
+    return backend_->shareText(text, error);
+}
+
 void log(const std::string& line) {
     if (Engine* e = Engine::current())
         e->log(line);

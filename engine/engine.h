@@ -6,6 +6,7 @@
 // Exactly one engine exists at a time; `Engine::current()` finds it. All nodes
 // must be released before their engine ends (a test fixture or the application
 // owns both, the engine outermost).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,10 @@ class Engine {
     // Whether the platform offers to install the game as an app of its own now, and asking it to.
     bool installOffered();
     void askToInstall();
+    // The platform's wall clock (seconds since 1970, UTC), for the calendar only.
+    int64_t utcSeconds();
+    // A text handed to the clipboard or the share sheet; false, with `error`, when it was not.
+    bool shareText(const std::string& text, std::string& error);
 
   private:
     std::unique_ptr<Backend> backend_;

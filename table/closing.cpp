@@ -74,9 +74,13 @@ void HelloWorld::StepLayOff() {
     }
     if (closer == table_side::kComputer)
         return;  // the human lays off by touch, then presses Continue
-    // The seat lays off what fits the human's melds; the human's hand takes each card.
+    // A round each step, paced by its cards' moves: a card laid off can make
+    // another fit (the 6 and then the 7 of a run). Once a round lays off
+    // nothing the computer is done: the hands are laid out a last time and
+    // then left standing still.
+    if (cpuLayOffsDone) return;
     ai::SeatStep step;
-    cpuSeat->LayOffRound(
+    const bool laid = cpuSeat->LayOffRound(
         model,
         [this](rules::CardId id) { return player.CardCanCombineWithClosePlay(CardOfId(id)); },
         [this](rules::CardId id) {
@@ -85,6 +89,7 @@ void HelloWorld::StepLayOff() {
         },
         step);
     NoteSeatStep(step);
+    cpuLayOffsDone = !laid;
     ShowDeadwoodLabels();
     LayOutHandCpu();
     AutoSortHandPlayer();

@@ -39,6 +39,7 @@ void HelloWorld::LoadMatchHistory() {
 }
 
 void HelloWorld::SaveMatchHistory() {
+    if (DayDeal()) return;
     engine::Store& s = store();
     matchHistory.Save(s);
     s.setIntegerForKey("matchHintsUsed", hintsUsedInMatch);
@@ -51,7 +52,9 @@ void HelloWorld::ClearMatchHistory() {
     SaveMatchHistory();
 }
 
+// The day's deal is kept with its date, apart from the statistics of the matches.
 void HelloWorld::SaveStatistics() {
+    if (DayDeal()) return;
     engine::Store& s = store();
     s.setIntegerForKey("matchHintsUsed", hintsUsedInMatch);
     statistics.Save(s);

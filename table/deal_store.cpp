@@ -179,7 +179,9 @@ void SetFace(Card* card, bool up) {
 
 }  // namespace
 
+// The day's deal stores none of this: the stored deal is the match's, kept for Resume.
 void HelloWorld::WriteCpuMemory() {
+    if (DayDeal()) return;
     engine::Store& s = store();
     auto& at = dealKeyPlaces;
     s.setIntegerForKey("cpuStyleHard", cpu.veryHardAI.behavior, at[kStyleHardKey]);
@@ -223,7 +225,7 @@ void HelloWorld::ReadCpuMemory() {
 }
 
 void HelloWorld::SaveDeal() {
-    if (!IsDealState(gameState)) return;
+    if (!IsDealState(gameState) || DayDeal()) return;
     engine::Store& s = store();
     auto& at = dealKeyPlaces;
     s.setIntegerForKey("dealStored", gameState, at[kStoredKey]);
@@ -256,6 +258,7 @@ void HelloWorld::WriteDealRecord() {
 }
 
 void HelloWorld::SaveHandOrder() {
+    if (DayDeal()) return;
     engine::Store& s = store();
     if (!IsDealState(s.getIntegerForKey("dealStored", kNothingStored))) return;
     // A move made and not stored yet (a discard on its way, a lay-off) is
@@ -268,6 +271,7 @@ void HelloWorld::SaveHandOrder() {
 }
 
 void HelloWorld::WriteNextDeal() {
+    if (DayDeal()) return;
     engine::Store& s = store();
     s.setIntegerForKey("dealStored", kNextDeal, dealKeyPlaces[kStoredKey]);
     model.SerialiseInto(storedModelRecord);

@@ -23,6 +23,8 @@ using table_nodes::shown;
 constexpr float kAnswerSeconds = 1.6f;
 const engine::Color4B kPromptColour{255, 255, 255, 255};
 const engine::Color4B kAnswerColour{255, 196, 64, 255};
+// The computer's moves in the light blue of its speech bubble's rim.
+const engine::Color4B kNewsColour{200, 220, 255, 255};
 
 engine::Sprite* addHidden(engine::Node* parent, const char* file, int layer) {
     engine::RefPtr<engine::Sprite> s = engine::Sprite::create(file);
@@ -95,6 +97,19 @@ void HelloWorld::BuildGuidanceNodes() {
         addChild(label.get(), layer::kGuidanceText);
         promptLabel = label.get();
     }
+    // What the computer just did, over the prompt on the same plate.
+    engine::RefPtr<engine::Label> news =
+        engine::Label::createWithTTF("", layout::kFont, layout::kPromptTextSize);
+    if (news) {
+        news->setTextColor(kNewsColour);
+        news->setPosition(x, layout::kPromptY + layout::kPromptLineOffset);
+        news->setVisible(false);
+        addChild(news.get(), layer::kGuidanceText);
+        newsLabel = news.get();
+    }
+    // Not guidance: the computer's cards among the player's are always told apart.
+    for (auto& mark : laidOffMarks)
+        mark = addHidden(this, "LaidOffMark.png", layer::kGuidance);
     // Not guidance: shown also with the guidance off.
     saveNotice = SaveNotice::AddTo(this, {x, layout::kSaveNoticeY}, layer::kSaveNotice);
     drawnMark = addHidden(this, "DrawnMark.png", layer::kGuidance);
@@ -170,9 +185,10 @@ void HelloWorld::PromptText(std::string& text) const {
             return;
         case table_state::kLayingOff:
             if (closer == table_side::kHuman) {
-                text += shown(continueButton)
-                            ? "The computer lays off its cards on your melds: press Continue"
-                            : "The computer lays off its cards on your melds";
+                const std::vector<rules::CardId>& laid = model.laidOff();
+                text += ComputerLayOffText(cpuLayOffsDone && shown(continueButton),
+                                           static_cast<int>(laid.size()),
+                                           laid.empty() ? nullptr : CardOfId(laid.front()));
                 return;
             }
             for (int index : player.GetListIndexOfDeadwoodCards())
@@ -353,10 +369,12 @@ int64_t HelloWorld::GuidanceKey() const {
         top = topCardPlace % 63;
     }
     key = key * 64 + top;
+    key = key * 64 + newsSerial % 64;
     const bool flags[] = {
         humanUpcardDecided,  cpuPassedUpcard,       discardPending,
         answerTime > 0,      shown(knockButton),    shown(ginButton),
-        shown(bigGinButton), shown(continueButton), closer == table_side::kComputer};
+        shown(bigGinButton), shown(continueButton), closer == table_side::kComputer,
+        cpuLayOffsDone};
     for (bool f : flags)
         key = key * 2 + (f ? 1 : 0);
     return key;
@@ -374,7 +392,7 @@ void HelloWorld::FindFittingCards() {
 
 void HelloWorld::HideGuidance() {
     const std::initializer_list<engine::Node*> guides = {
-        promptPlate, promptLabel, hintMark, drawnMark, hintGlow, hintButton, upcardGlow};
+        promptPlate, promptLabel, newsLabel, hintMark, drawnMark, hintGlow, hintButton, upcardGlow};
     for (engine::Node* n : guides)
         show(n, false);
     for (engine::Sprite* m : fitMarks)
@@ -389,7 +407,9 @@ void HelloWorld::UpdateGuidance(float dt) {
     AnnounceClose();
     ShowResultPanels();
     PlaceContinueButton();
+    ShowDayNote();
     ShowFocus();
+    ShowLaidOffMarks();
     const bool panelOpen = gameState == table_state::kOptionsOpen;
     answerTime = std::max(0.0f, answerTime - dt);
     if (!guidance || panelOpen) {
@@ -405,18 +425,26 @@ void HelloWorld::UpdateGuidance(float dt) {
             promptText = answerText;
         else
             PromptText(promptText);
+        NewsText(newsText);
         FindFittingCards();
     }
-    // The prompt line: the answer to an ignored tap for a moment, else what may be done.
+    // The prompt line: the answer to an ignored tap for a moment, else what may
+    // be done; over it, what the computer did. The computer's speech bubble
+    // stands clear of both: only the status text in the middle hides them.
     const std::string& text = promptText;
-    const bool speaking = message.Active() || StatusTextActive();
-    const bool line = !text.empty() && !speaking;
+    const bool line = !text.empty() && !StatusTextActive();
+    const bool twoLines = line && !newsText.empty();
     show(promptPlate, line);
     show(promptLabel, line);
+    show(newsLabel, twoLines);
+    if (promptPlate) promptPlate->setScaleY(twoLines ? layout::kPromptTwoLinesScaleY : 1.0f);
     if (promptLabel && line) {
         promptLabel->setString(text);
         promptLabel->setTextColor(answerTime > 0 ? kAnswerColour : kPromptColour);
+        promptLabel->setPosition(promptLabel->getPositionX(),
+                                 layout::kPromptY - (twoLines ? layout::kPromptLineOffset : 0));
     }
+    if (newsLabel && twoLines) newsLabel->setString(newsText);
     // A steady frame, not the piles' pulse: the offer is a question, not a move.
     show(upcardGlow, gameState == table_state::kUpCardOffer && turn == table_side::kHuman &&
                          !humanUpcardDecided && !CardsMove());

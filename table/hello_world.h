@@ -17,7 +17,8 @@
 // result panel), store.cpp (the options and the match), deal_store.cpp (the
 // deal in progress), layout.cpp (the build step and the options panel),
 // options_more.cpp (the options' second page), card_looks.cpp (four colours,
-// large cards), guidance.cpp, hint.cpp, feel.cpp (vibration) and messages.cpp.
+// large cards), guidance.cpp, hint.cpp, computer_news.cpp (what the computer
+// just did), feel.cpp (vibration) and messages.cpp.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,8 @@
 #include "engine/store.h"
 #include "hand/player.h"
 #include "rules/deal.h"
+#include "table/computer_news.h"
+#include "table/day_deal.h"
 #include "table/hint.h"
 #include "table/layout_names.h"
 #include "table/msg_game.h"
@@ -83,6 +86,38 @@ class HelloWorld : public engine::Scene {
     // When set, every table built afterwards shuffles from this source instead
     // of the random device (the program's --seed: a whole game from one number).
     static std::function<uint32_t()> seedSource;
+
+    // --- the deal of the day (day_table.cpp) ---------------------------------
+    // A table that plays the one deal of `date`: dealt from the date's seed,
+    // whatever --seed says, at the level chosen in the options. The match in
+    // play is left as it was stored, neither read nor written: Play and Resume
+    // find it afterwards as they would have. Null when it cannot be built.
+    static engine::RefPtr<HelloWorld> createDayScene(day_deal::DateNumber date);
+    bool DayDeal() const { return dayDate != 0; }
+    // Starts the day's deal at once (no start screen); the first try of the
+    // day counts from the moment it is dealt, also when it is left unfinished.
+    void StartDayDeal();
+    // The deal's end, kept with the date when this try counts.
+    void NoteDayResult(day_deal::Result result);
+    void NoteDayDrawn();
+    // The review's accuracy for the player's moves of this deal, once known:
+    // kept with the day's result and shared with it.
+    void NoteDayAccuracy(int accuracy);
+    // Share: the day's counted result handed to the clipboard or the share sheet.
+    void ShareDayResult();
+    // What the day's note says during the deal and beside Continue at its result.
+    void ShowDayNote();
+    void BuildDayNodes();
+    int ChosenLevel() const;
+    day_deal::DateNumber dayDate = 0;
+    bool dayTryCounts = false;
+    bool dayDealDrawn = false;
+    day_deal::Result dayResult;
+    engine::Label* dayLabel = nullptr;
+    engine::Label* dayNoteLabel = nullptr;  // beside Continue at the result
+    engine::Button* shareButton = nullptr;
+    std::string shareAnswer;  // what the last Share did, shown in the note
+    int dayNoteKey = -1;      // what the day's words last said (ShowDayNote)
 
     // --- the round state machine (state_machine.cpp) -------------------------
     void update(float dt) override;
@@ -466,6 +501,22 @@ class HelloWorld : public engine::Scene {
     bool reviewShown = false;
     std::string resultText;  // the score's lines, shown again when the review is put away
     engine::Button* reviewButton = nullptr;
+
+    // --- what the computer did (computer_news.cpp) ---------------------------
+    // Its moves since the player last acted: noted as the table shows them,
+    // forgotten at the player's next move and at a new deal.
+    ComputerNews cpuNews;
+    int newsSerial = 0;  // changes with the news, for GuidanceKey
+    void NoteComputerNews();
+    void ForgetComputerNews();
+    // The line over the prompt; empty for none.
+    void NewsText(std::string& text) const;
+    void ShowLaidOffMarks();
+    // The computer's lay-offs on the player's melds are over: its last round laid off nothing.
+    bool cpuLayOffsDone = false;
+    engine::Label* newsLabel = nullptr;
+    std::string newsText;
+    std::array<engine::Sprite*, 10> laidOffMarks{};
 
     // --- the match history and the player's statistics (deal_history.cpp) ---
     void RecordScoredDeal(int scorer, bool undercut, int points);

@@ -188,6 +188,8 @@ void HelloWorld::HandleKey(int key) {
                 PressIfShown(newGameButton);
             } else if (key == keys::Letter('h')) {
                 RequestHint();
+            } else if (key == keys::Letter('s') && shareButton && shareButton->isVisible()) {
+                ShareDayResult();
             } else if (key == keys::Letter('v')) {
                 // V for the review: R is the rules' key on the menu.
                 ToggleReview();

@@ -110,18 +110,24 @@ bool HelloWorld::init() {
     BuildMeldMarkers();
     BuildGuidanceNodes();
     BuildResultNodes();
+    BuildDayNodes();
     BuildMoreOptions();
     BuildKeyboard();
     moveDuration = MoveDurationForSpeed(percentSliderGameSpeed);
     cpu.SetAILevel(percentAI);
     cpu.SetMasterOpponent(masterOpponent);
-    LoadPoints();
-    LoadMatches();
-    // The avatars show the points of a stored match while it waits for Resume.
-    if (pointsLabelPlayer) pointsLabelPlayer->setString(std::to_string(player.totalPoints));
-    if (pointsLabelCpu) pointsLabelCpu->setString(std::to_string(cpu.totalPoints));
-    LoadMatchHistory();
-    gameState = table_state::kStartScreen;
+    if (DayDeal()) {
+        // Nothing of the match in play is read: the day's deal is a deal of its own.
+        StartDayDeal();
+    } else {
+        LoadPoints();
+        LoadMatches();
+        // The avatars show the points of a stored match while it waits for Resume.
+        if (pointsLabelPlayer) pointsLabelPlayer->setString(std::to_string(player.totalPoints));
+        if (pointsLabelCpu) pointsLabelCpu->setString(std::to_string(cpu.totalPoints));
+        LoadMatchHistory();
+        gameState = table_state::kStartScreen;
+    }
     PlaceEdgeNodes(engine::Engine::current()->director().getView().getScreenArea());
     return true;
 }

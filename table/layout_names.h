@@ -71,6 +71,9 @@ inline constexpr float kResultPanelY = 412;
 inline constexpr float kResultContinueRise = 48;  // above the panel's lower edge
 // The Review button stands left of Continue, its centre this far in from the panel's left edge.
 inline constexpr float kReviewButtonInset = 112;
+// At the deal of the day: in the panel's title bar, right.
+inline constexpr float kReviewButtonDayScale = 0.6f, kReviewButtonDayInset = 75,
+                       kReviewButtonDayDrop = 26;
 // The Hint button stands between the two deadwood icons (x = right - kDeadwoodInset).
 inline constexpr float kHintButtonY = 349;
 // How far the hint's glow reaches past the edges of what it points at, in all.
@@ -117,14 +120,20 @@ inline constexpr float kMeldMarkerYDivisor = 3.1f;
 inline constexpr float kMatchInPlayDrop = 28;
 inline constexpr int kMatchInPlayTextSize = 22;
 
-// The floating message stands at height / 1.5, over the middle of the table.
-inline constexpr float kMessageYDivisor = 1.5f;
+// The floating message is the computer speaking: it stands over the middle
+// of the computer's hand, clear above the prompt's plate (two lines high), so
+// that what it says and the prompt can be read together.
+inline constexpr float kMessageY = 514;
 inline constexpr float kMessageTextSize = 32;
 inline constexpr float kStatusTextSize = 72;
 inline constexpr int kStatusOutline = 4;
 // The prompt line, between the computer's hand and the piles.
 inline constexpr float kPromptY = 424;
 inline constexpr float kPromptTextSize = 21;
+// With the computer's last moves told over the prompt, the plate holds two
+// lines, each this far from kPromptY, and is drawn this much taller.
+inline constexpr float kPromptLineOffset = 13;
+inline constexpr float kPromptTwoLinesScaleY = 1.65f;
 // The least gap between the prompt's plate and the deadwood plate beside it.
 inline constexpr float kPromptPlateGap = 6;
 // The line that progress cannot be saved, at the top between the home button

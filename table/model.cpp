@@ -40,6 +40,8 @@ void HelloWorld::StartModelDeal() {
     model.match().points = {player.totalPoints, cpu.totalPoints};
     model.match().dealsWon = {roundsPlayerWon, roundsCpuWon};
     model.Start(deckOrderOf(deck), humanStarts ? rules::kHuman : rules::kComputer);
+    ForgetComputerNews();
+    cpuLayOffsDone = false;
     SyncModelHands();
     ClearReview();
 }
@@ -91,6 +93,9 @@ bool HelloWorld::HumanMayTakePile() const {
 bool HelloWorld::ApplyMove(rules::Move move) {
     SyncModelHands();
     NoteDecision(move);
+    // The player's own move: what the computer did before it has been answered.
+    if (model.turn() == rules::kHuman && move.kind != rules::MoveKind::kEndTurn)
+        ForgetComputerNews();
     std::string why;
     if (model.Apply(move, &why)) return true;
     ++modelRefusals;

@@ -1,6 +1,6 @@
 #pragma once
 // The floating message: a short text in a speech bubble, shown for 1.5 seconds
-// ("Cpu pass", "Knock", "Gin", "Big Gin"). The table owns both nodes as its
+// ("Pass", "Knock", "Gin", "Big Gin"), the computer speaking. The table owns both nodes as its
 // children; the message only refers to them and frees nothing.
 #include <string>
 

@@ -132,9 +132,18 @@ void HelloWorld::ShowReviewButton() {
         show(reviewButton, false);
         return;
     }
-    // Left of Continue, on the panel's lower edge.
-    reviewButton->setPosition(resultPanel->getBoundingBox().minX() + layout::kReviewButtonInset,
-                              resultPanel->getBoundingBox().minY() + layout::kResultContinueRise);
+    // Left of Continue, on the panel's lower edge; at the deal of the day,
+    // whose note and Share stand beside Continue, smaller in the title's corner.
+    const engine::Rect box = resultPanel->getBoundingBox();
+    if (DayDeal()) {
+        reviewButton->setScale(layout::kReviewButtonDayScale);
+        reviewButton->setPosition(box.maxX() - layout::kReviewButtonDayInset,
+                                  box.maxY() - layout::kReviewButtonDayDrop);
+    } else {
+        reviewButton->setScale(1.0f);
+        reviewButton->setPosition(box.minX() + layout::kReviewButtonInset,
+                                  box.minY() + layout::kResultContinueRise);
+    }
     show(reviewButton, true);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
+#include "engine/translate.h"
 #include "table/hello_world.h"
 #include "table/node_helpers.h"
 
@@ -18,6 +19,16 @@ bool visible(const engine::Node* node) {
 
 void HelloWorld::StepScore() {
     if (CheckAnimations() || visible(continueButton)) return;  // scores once
+    if (dayDealDrawn) {
+        // Nobody scores: the result says so, and Share can tell it.
+        show(continueButton, true);
+        if (scoreLabel) scoreLabel->setString(engine::tr("A drawn deal: nobody scores"));
+        if (resultDetailLabel)
+            resultDetailLabel->setString(engine::tr("The deal ended without a close."));
+        show(scorePanel, true);
+        show(scoreLabel, true);
+        return;
+    }
     if (revealPending) {
         revealPending = false;
         cpu.FindBestPlay();
@@ -41,6 +52,7 @@ void HelloWorld::StepScore() {
 // it. A deal that ends the match counts the match won at once and leaves no
 // match to resume; the totals stay on the table for the statistics.
 void HelloWorld::StoreScoredDeal() {
+    if (DayDeal()) return;  // kept with its date as it was scored (NoteDayResult)
     const int winner = rules::MatchWonWith(player.totalPoints) ? 0
                        : rules::MatchWonWith(cpu.totalPoints)  ? 1
                                                                : -1;
@@ -86,11 +98,29 @@ void HelloWorld::CalculateRoundPoints() {
     if (scoreLabel) scoreLabel->setString(text);
     scorer.totalPoints += scorer.roundPoints;
     RecordScoredDeal(humanScores ? 0 : 1, undercut, points);
+    if (DayDeal()) {
+        day_deal::Result result;
+        result.end = humanClosed ? day_deal::Result::End::kHumanClosed
+                                 : day_deal::Result::End::kComputerClosed;
+        result.closeType = closeType;
+        result.undercut = undercut;
+        result.closerDeadwood = humanClosed ? h : c;
+        result.points = humanScores ? points : -points;
+        NoteDayResult(result);
+        // The review was finished as the deal was recorded (RecordScoredDeal).
+        if (dealReview.decisions > 0)
+            NoteDayAccuracy(static_cast<int>(review::DealAccuracy(dealReview) + 0.5f));
+    }
     if (pointsLabelPlayer) pointsLabelPlayer->setString(std::to_string(player.totalPoints));
     if (pointsLabelCpu) pointsLabelCpu->setString(std::to_string(cpu.totalPoints));
 }
 
 void HelloWorld::ContinueAfterScore() {
+    // The day's deal is one deal: after its result the menu comes back.
+    if (DayDeal()) {
+        menuCloseCallback(nullptr);
+        return;
+    }
     show(continueButton, false);
     show(statsPanel, false);
     // The match won was counted and stored when its last deal was scored.

@@ -89,6 +89,7 @@ void HelloWorld::DropStoredMatch(const std::string& why) {
 }
 
 void HelloWorld::SavePoints() {
+    if (DayDeal()) return;  // the stored match is not the day's
     engine::Store& s = store();
     s.setIntegerForKey("totalPointsPlayer", player.totalPoints);
     s.setIntegerForKey("totalPointsCpu", cpu.totalPoints);
@@ -118,6 +119,7 @@ void HelloWorld::CountMatchWon(int winner) {
 }
 
 void HelloWorld::SaveMatches() {
+    if (DayDeal()) return;
     engine::Store& s = store();
     s.setIntegerForKey("totalWinMatchesPlayer", static_cast<int32_t>(totalWinMatchesPlayer));
     s.setIntegerForKey("totalWinMatchesCpu", static_cast<int32_t>(totalWinMatchesCpu));

@@ -3,6 +3,7 @@
 
 #include "engine/action.h"
 #include "engine/label.h"
+#include "engine/translate.h"
 #include "table/hello_world.h"
 
 engine::Vec2 HelloWorld::DiscardPoint() const {
@@ -11,8 +12,7 @@ engine::Vec2 HelloWorld::DiscardPoint() const {
 }
 
 engine::Vec2 HelloWorld::MessagePoint() const {
-    return {static_cast<float>(constants.screenWidth / 2),
-            static_cast<float>(constants.screenHeight) / layout::kMessageYDivisor};
+    return {static_cast<float>(constants.screenWidth / 2), layout::kMessageY};
 }
 
 void HelloWorld::StepUpcard() {
@@ -45,6 +45,8 @@ void HelloWorld::StepTurns() {
     }
     if (first == rules::MoveKind::kDiscard) {
         Card* card = CardOfId(step.moves.front().card);
+        cpuNews.thrown = card;
+        NoteComputerNews();
         card->StartFlipDownToUp();
         card->runAction(engine::MoveTo::create(moveDuration, DiscardPoint()));
         discardPile.push_back(card);
@@ -89,6 +91,12 @@ bool HelloWorld::DealIsDrawn() const {
 bool HelloWorld::EndDealIfDrawn() {
     if (!DealIsDrawn()) return false;
     InitTextMsg("DRAW GAME");
+    if (DayDeal()) {
+        // The day has one deal: its result shows that it was drawn.
+        NoteDayDrawn();
+        gameState = table_state::kDealScored;
+        return true;
+    }
     WriteNextDeal();
     ResetRound();
     gameState = table_state::kShuffle;
@@ -122,14 +130,18 @@ void HelloWorld::AIPassCard() {
         c->runAction(engine::MoveTo::create(moveDuration, {x, CpuSlot(0).y}));
         discardPile.pop_back();
         cpuPassedUpcard = false;
+        cpuNews.taken = c;
+        cpuNews.tookUpCard = true;
     } else {
         cpuPassedUpcard = true;
+        cpuNews.passed = true;
     }
+    NoteComputerNews();
     if (!humanStarts) {
         if (take) {
             gameState = table_state::kTurns;  // the computer discards in its next step
         } else {
-            message.Start("Cpu pass", MessagePoint());
+            message.Start(engine::tr("Pass"), MessagePoint());
             turn = table_side::kHuman;  // the human decides next, still on the offer
         }
         SaveDeal();
@@ -139,7 +151,7 @@ void HelloWorld::AIPassCard() {
         gameState = table_state::kTurns;
         if (!take) {
             turn = table_side::kHuman;  // the human must now draw from the stock
-            message.Start("Cpu pass", MessagePoint());
+            message.Start(engine::tr("Pass"), MessagePoint());
         }
         SaveDeal();
     }
@@ -149,6 +161,14 @@ void HelloWorld::AIPassCard() {
 // drew from the stock; the seat has sorted its hand after each.
 void HelloWorld::ShowComputerDraw(const ai::SeatStep& step, Card* top) {
     const rules::MoveKind first = step.moves.front().kind;
+    if (first == rules::MoveKind::kTakePile) {
+        cpuNews.taken = top;
+        // The up-card both passed on, taken as the computer's first draw, was never the player's.
+        cpuNews.tookUpCard = top && top->id == model.upCard() && discardPile.size() == 1;
+    } else {
+        cpuNews.drew = true;
+    }
+    NoteComputerNews();
     if (first == rules::MoveKind::kTakePile && step.moves.size() > 1 &&
         step.moves[1].kind == rules::MoveKind::kClose) {
         discardPile.pop_back();
@@ -161,6 +181,7 @@ void HelloWorld::ShowComputerDraw(const ai::SeatStep& step, Card* top) {
     if (first == rules::MoveKind::kTakePile) {
         // Taking it melds more: keep it and throw at once.
         Card* d = CardOfId(step.moves[1].card);
+        cpuNews.thrown = d;
         top->StartFlipUpToDown();
         d->StartFlipDownToUp();
         discardPile.pop_back();
@@ -189,11 +210,14 @@ void HelloWorld::ShowComputerClose() {
     closer = table_side::kComputer;
     revealPending = true;
     closeType = static_cast<int>(model.closeType());
+    cpuNews.close = closeType;
+    NoteComputerNews();
     if (closeType == close_type::kBigGin) {
         if (!discardPile.empty()) discardPile.back()->StartFlipUpToDown();
-        message.Start("Big Gin", MessagePoint());
+        message.Start(engine::tr("Big Gin"), MessagePoint());
     } else {
-        message.Start(closeType == close_type::kGin ? "Gin" : "Knock", MessagePoint());
+        message.Start(closeType == close_type::kGin ? engine::tr("Gin") : engine::tr("Knock"),
+                      MessagePoint());
         if (!model.closingCardOnPile() && model.closingCard() != rules::kNoCard) {
             Card* k = CardOfId(model.closingCard());
             k->StartFlipUpToDown();

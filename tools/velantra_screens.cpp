@@ -67,6 +67,33 @@ bool Visible(const engine::Node* n) {
     return n && n->isVisible();
 }
 
+// A fresh table and a new match on it, dealt with these cards first: the
+// human's ten, the computer's ten, the up-card, the stock's first cards; the
+// human decides first on the up-card. Runs
+// until the up-card is offered; null when the table cannot be built or dealt.
+engine::RefPtr<HelloWorld> DealArranged(Shooter& s, const std::vector<std::string>& top) {
+    engine::RefPtr<HelloWorld> table = HelloWorld::createScene();
+    if (!table) return nullptr;
+    HelloWorld& h = *table;
+    h.humanStarts = true;
+    s.eng.director().replaceScene(table.get());
+    s.step();
+    s.tap(h.newGameButton);
+    s.step();
+    if (h.gameState != table_state::kDeal) return nullptr;
+    for (std::size_t i = 0; i < top.size(); ++i) {
+        long at = -1;
+        for (std::size_t k = 0; k < h.deck.cards.size(); ++k)
+            if (h.deck.cards[k]->name == top[i]) at = static_cast<long>(k);
+        if (at < 0) return nullptr;
+        h.deck.cards.swap(i, static_cast<std::size_t>(at));
+    }
+    if (!s.runUntil(
+            [&] { return h.gameState == table_state::kUpCardOffer && !h.CheckAnimations(); }))
+        return nullptr;
+    return table;
+}
+
 // Plays the human side by the hint until `stop` holds; false when it never does.
 bool PlayByHint(Shooter& s, HelloWorld& h, const std::function<bool()>& stop) {
     int waited = 0;
@@ -136,8 +163,9 @@ bool PlayByHint(Shooter& s, HelloWorld& h, const std::function<bool()>& stop) {
 constexpr const char* kUsage =
     "usage: velantra-screens OUT_FOLDER [--seed N] [--size WIDTHxHEIGHT]\n"
     "Writes menu.png, menu-install.png, rules.png, rules-scrolled.png, rules-keyboard.png,\n"
-    "statistics.png, statistics-reset.png and the table's guidance frames (result-review.png\n"
-    "the Master's review of the deal) into\n"
+    "statistics.png, statistics-reset.png, the table's guidance frames (among them\n"
+    "computer-passes.png, knock-layoffs.png and result-review.png, the Master's review of\n"
+    "the deal) and the deal of the day (day-deal.png, day-result.png, day-shared.png) into\n"
     "OUT_FOLDER.\n";
 
 }  // namespace
@@ -182,6 +210,11 @@ int main(int argc, char** argv) {
     store.setIntegerForKey("statReviewedDeals5", 20);
     store.setIntegerForKey("statAccuracyTenths5", 14800);
     store.setIntegerForKey("percentSliderGameSpeed", 10);
+    // Noon on 31 Dec 2026, UTC, after four days of the deal of the day in a row.
+    headless->setUtcSeconds(1798718400);
+    store.setIntegerForKey("dayLastPlayed", 20261230);
+    store.setIntegerForKey("dayStreak", 4);
+    store.setIntegerForKey("dayBestStreak", 6);
 
     eng.director().runWithScene(MainMenu::createScene().get());
     s.step(2);
@@ -320,6 +353,53 @@ int main(int argc, char** argv) {
         })) {
         s.step(2);
         s.shot("match-over.png");
+    }
+    // The computer passes, and says so in its bubble, clear of the prompt.
+    if (engine::RefPtr<HelloWorld> p =
+            DealArranged(s, {"2H", "3D", "5S", "6H", "7S", "10D", "11C", "12S", "13D", "4C", "2C",
+                             "2D", "8C", "9C", "9D", "9H", "13S", "11H", "6D",  "4S",  "12D"})) {
+        s.step();
+        s.tap(p->passButton);
+        if (s.runUntil([&] { return p->message.Active(); })) {
+            s.step(8);
+            s.shot("computer-passes.png");
+        }
+    }
+    // The human knocks with eleven: the line names the card laid down, and the
+    // computer's 6H and KS, laid off on the human's melds, carry its tag.
+    if (engine::RefPtr<HelloWorld> k =
+            DealArranged(s, {"3H", "4H", "5H",  "7C",  "7D", "7S", "10S", "11S", "12S", "2C", "6H",
+                             "8C", "9D", "12C", "11C", "6D", "4S", "1C",  "3S",  "13S", "13D"})) {
+        s.tap(k->discardPile.back());
+        s.runUntil([&] { return !k->CheckAnimations(); });
+        s.step();
+        s.tap(k->knockButton);
+        if (s.runUntil([&] {
+                return k->gameState == table_state::kLayingOff && k->cpuLayOffsDone &&
+                       !k->CheckAnimations();
+            })) {
+            s.step(2);
+            s.shot("knock-layoffs.png");
+        }
+    }
+    // The day's deal, by the hint to its result, and Share pressed there.
+    engine::RefPtr<HelloWorld> dayTable = HelloWorld::createDayScene(20261231);
+    if (!dayTable) return 1;
+    HelloWorld& d = *dayTable;
+    eng.director().replaceScene(dayTable.get());
+    s.runUntil([&] { return d.gameState == table_state::kUpCardOffer && !d.CheckAnimations(); });
+    s.step(8);
+    s.shot("day-deal.png");
+    if (PlayByHint(s, d, [&] {
+            return d.gameState == table_state::kDealScored && Visible(d.continueButton);
+        })) {
+        s.step(2);
+        s.shot("day-result.png");
+        s.tap(d.shareButton);
+        s.step(2);
+        s.shot("day-shared.png");
+        for (const std::string& text : headless->sharedTexts())
+            std::printf("shared: %s\n", text.c_str());
     }
     return 0;
 }

@@ -25,12 +25,12 @@ bool isCardFace(const std::string& name) {
 }
 
 // What the menu's first frame draws, and its buttons' pressed look.
-const std::set<std::string> kMenuFirst = {"Background.png",      "MenuFelt.jpg",
-                                          "PlayButton.png",      "RulesButton.png",
-                                          "ReadRulesButton.png", "StatisticsButton.png"};
-const std::set<std::string> kMenuPressed = {"PlayButtonSelected.png", "RulesButtonSelected.png",
-                                            "ReadRulesButtonSelected.png",
-                                            "StatisticsButtonSelected.png"};
+const std::set<std::string> kMenuFirst = {
+    "Background.png",      "MenuFelt.jpg",         "PlayButton.png", "RulesButton.png",
+    "ReadRulesButton.png", "StatisticsButton.png", "DayButton.png"};
+const std::set<std::string> kMenuPressed = {
+    "PlayButtonSelected.png", "RulesButtonSelected.png", "ReadRulesButtonSelected.png",
+    "StatisticsButtonSelected.png", "DayButtonSelected.png"};
 // What the table's start screen draws.
 const std::set<std::string> kTableStart = {"TapeteVelantra.jpg", "home_button.png", "CoverBlue.png",
                                            "PlayerIcon.png",     "CpuIcon.png",     "Deadwood.png",

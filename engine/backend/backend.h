@@ -8,6 +8,7 @@
 //
 // Coordinates handed to a backend are frame pixels: origin at the top left of
 // the drawing surface, y growing downwards. The core converts from design space.
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -130,6 +131,25 @@ class Backend {
     // browser that would put the game on the home screen), and asking it to.
     virtual bool installOffered() { return false; }
     virtual void askToInstall() {}
+
+    // The calendar's clock: seconds since 1 Jan 1970, UTC, as the platform's
+    // wall clock reads it now (the deal of the day is dealt from its date). Only
+    // the day's date is read from it, never a duration: time in the game comes
+    // from the frame loop. In the browser the C library's clock is the page's
+    // JavaScript Date.
+    virtual int64_t utcSeconds() {
+        return std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
+    // Hands a short text to the player to pass on: the clipboard on a desktop,
+    // a phone's share sheet where the browser has one. False, with `error` set
+    // to a few words, when the platform could not take it.
+    virtual bool shareText(const std::string& text, std::string& error) {
+        (void)text;
+        error = "this platform cannot share a text";
+        return false;
+    }
 
     // The clock of the frame loop, in seconds, and a pause until the next frame
     // is due. Only the loop that drives the director reads them; the game never does.

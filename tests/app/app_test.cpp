@@ -63,15 +63,16 @@ TEST_F(Shell, LaunchSetsUpTheViewAndShowsTheMainMenu) {
     EXPECT_EQ(v.getDesignResolutionSize(), engine::Size(1136, 640));
     EXPECT_FLOAT_EQ(t.director().getAnimationInterval(), 1.0f / 60);
     ASSERT_NE(menuLayer(), nullptr);
-    // Play above Rules, centred on (568, 213.33) with 30 points between them.
+    // Play above Rules, centred on (568, 267) with 10 points between them: the
+    // deal of the day's row and Install have the room below.
     engine::MenuItemImage* play = item(0);
     engine::MenuItemImage* rules = item(1);
     const engine::Vec2 p = play->convertToWorldSpace({0, 0}),
                        r = rules->convertToWorldSpace({0, 0});
     EXPECT_GT(p.y, r.y);
-    EXPECT_NEAR(p.y - (r.y + rules->getContentSize().height), 30, 0.5f);
+    EXPECT_NEAR(p.y - (r.y + rules->getContentSize().height), 10, 0.5f);
     const float middle = (p.y + play->getContentSize().height + r.y) / 2;
-    EXPECT_NEAR(middle, 640.0f / 3, 0.5f);
+    EXPECT_NEAR(middle, 267, 0.5f);
 }
 
 TEST_F(Shell, PlayFlipsToANewTableAndHomeBringsANewMenu) {

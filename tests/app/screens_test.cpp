@@ -216,6 +216,70 @@ TEST_F(Screens, TheMenusKeysPressItsButtonsAndAnyOtherKeyStillEndsTheProgram) {
     EXPECT_FALSE(t.director().hasEnded());
 }
 
+// The day's deal is today's by the UTC calendar: a second before midnight the
+// menu deals 31 December's, at midnight 1 January's; by button or by D.
+TEST_F(Screens, TheDealOfTheDayChangesAtUtcMidnight) {
+    const int64_t newYearsEve = 1798675200;  // 31 Dec 2026, 00:00:00 UTC
+    const struct {
+        int64_t seconds;
+        day_deal::DateNumber date;
+        bool byKey;
+    } cases[] = {{newYearsEve + 86399, 20261231, false}, {newYearsEve + 86400, 20270101, true}};
+    for (const auto& c : cases) {
+        t.director().replaceScene(MainMenu::createScene().get());
+        frames();
+        MainMenu* menu = layer<MainMenu>();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(menu->DayButton(), nullptr);
+        t.backend().setUtcSeconds(c.seconds);
+        if (c.byKey) {
+            key(keys::Letter('d'));
+        } else {
+            const engine::Node* day = menu->DayButton();
+            const engine::Rect b = day->getBoundingBox();
+            const engine::Vec2 centre = day->getParent()->convertToWorldSpace(
+                {b.minX() + b.size.width / 2, b.minY() + b.size.height / 2});
+            t.director().touchBegan(centre);
+            t.director().touchEnded(centre);
+        }
+        frames(80);  // the table comes in with a one-second transition
+        auto* table = dynamic_cast<HelloWorld*>(t.director().getRunningScene());
+        ASSERT_NE(table, nullptr) << c.seconds;
+        EXPECT_EQ(table->dayDate, c.date);
+        EXPECT_NE(table->gameState, table_state::kStartScreen) << "dealt at once";
+    }
+}
+
+// The streak of the deal of the day: still running the day after the last one
+// played, gone the day after that; the longest run stays.
+TEST_F(Screens, TheStatisticsScreenShowsTheDaysPlayedInARow) {
+    engine::Store& s = t.engine().store();
+    s.setIntegerForKey("dayLastPlayed", 20261230);
+    s.setIntegerForKey("dayStreak", 4);
+    s.setIntegerForKey("dayBestStreak", 6);
+    const int64_t newYearsEve = 1798675200;  // 31 Dec 2026, 00:00:00 UTC
+    const struct {
+        int64_t seconds;
+        const char* shown;
+    } cases[] = {{newYearsEve - 60, "4 (best 6)"},
+                 {newYearsEve + 86399, "4 (best 6)"},
+                 {newYearsEve + 86400, "0 (best 6)"}};
+    for (const auto& c : cases) {
+        t.backend().setUtcSeconds(c.seconds);
+        t.director().replaceScene(StatisticsScreen::createScene().get());
+        frames();
+        StatisticsScreen* stats = layer<StatisticsScreen>();
+        ASSERT_NE(stats, nullptr);
+        std::vector<std::string> texts;
+        for (const engine::Label* l : stats->cells)
+            if (l && l->isVisible()) texts.push_back(l->getString());
+        const auto row = std::find(texts.begin(), texts.end(), "Deal of the day streak");
+        ASSERT_NE(row, texts.end());
+        ASSERT_NE(row + 1, texts.end());
+        EXPECT_EQ(*(row + 1), c.shown) << c.seconds;
+    }
+}
+
 TEST_F(Screens, AnyOtherKeyOnTheMenuEndsTheProgramAsBefore) {
     frames();
     key(keys::kWheelDown);
@@ -250,7 +314,7 @@ TEST_F(Screens, TheInstallButtonComesWithTheOfferAsksOnceAndGoesWhenInstalled) {
                 EXPECT_LT(top(install) + 10, bottom(item.get()));
                 ++above;
             }
-    EXPECT_EQ(above, 4);
+    EXPECT_EQ(above, 5) << "the four and the deal of the day";
     const engine::Rect box = install->getBoundingBox();
     const engine::Vec2 centre = install->getParent()->convertToWorldSpace(
         {box.minX() + box.size.width / 2, box.minY() + box.size.height / 2});

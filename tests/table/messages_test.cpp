@@ -16,7 +16,7 @@ TEST(Messages, FloatingMessageShowsForOneAndAHalfSecondsAndPacesTheTable) {
     h.message.Start("Cpu pass", h.MessagePoint());
     EXPECT_TRUE(h.message.bubble->isVisible());
     EXPECT_EQ(h.message.label->getString(), "Cpu pass");
-    EXPECT_EQ(h.message.bubble->getPosition(), engine::Vec2(568, 640.0f / 1.5f));
+    EXPECT_EQ(h.message.bubble->getPosition(), engine::Vec2(568, layout::kMessageY));
     EXPECT_TRUE(h.CheckAnimations());
     t.run(1.5f - kDt, kDt);
     EXPECT_TRUE(h.message.Active());

@@ -137,7 +137,7 @@ class Play {
 };
 
 bool CpuPassShown(HelloWorld& h) {
-    return Shown(h.message.bubble) && h.message.label->getString() == "Cpu pass";
+    return Shown(h.message.bubble) && h.message.label->getString() == "Pass";
 }
 
 // Both orders of the up-card offer, each answer of both sides, and the human's

@@ -185,7 +185,8 @@ Layer* layer(Planner& p) {
     return dynamic_cast<Layer*>(s->getChildren().front().get());
 }
 
-// The menu's items in the order they were made: Play, Rules, Read Rules, Statistics.
+// The menu's items in the order they were made: Play, Rules, Read Rules, Statistics,
+// Deal of the Day.
 void menuItems(const engine::Node* holder, std::vector<const engine::MenuItemImage*>& out) {
     for (const auto& child : holder->getChildren()) {
         if (auto* item = dynamic_cast<const engine::MenuItemImage*>(child.get())) {
@@ -348,7 +349,7 @@ int main(int argc, char** argv) {
         auto rules = [&] { return layer<RulesScreen>(p); };
         std::vector<const engine::MenuItemImage*> items;
         menuItems(p.director().getRunningScene(), items);
-        if (items.size() != 4) p.fail("the menu has " + std::to_string(items.size()) + " items");
+        if (items.size() != 5) p.fail("the menu has " + std::to_string(items.size()) + " items");
         p.tap(tap_plan::itemCentre(items[2], "Read Rules"), [&] { return rules() != nullptr; });
         p.shot("rules");
         // Design points the page's pixels hit exactly: the text moves by the whole drag.

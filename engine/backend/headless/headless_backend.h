@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <memory_resource>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -71,6 +72,17 @@ class HeadlessBackend final : public Backend {
         ++installAsks_;
         installOffered_ = false;
     }
+    // The calendar as a test sets it (setUtcSeconds), else the machine's.
+    int64_t utcSeconds() override { return utcSeconds_ ? *utcSeconds_ : Backend::utcSeconds(); }
+    // Kept, as a clipboard would keep it (sharedTexts), unless sharing is refused.
+    bool shareText(const std::string& text, std::string& error) override {
+        if (shareRefused_) {
+            error = "the clipboard cannot be reached";
+            return false;
+        }
+        shared_.push_back(text);
+        return true;
+    }
     void log(const std::string& line) override;
     // Debug lines are kept with the others, for tests; printed only when shown.
     void debugLog(const std::string& line, bool shown) override;
@@ -123,6 +135,10 @@ class HeadlessBackend final : public Backend {
     // The platform offers to install the game from now on, as a phone's browser may.
     void setInstallOffered(bool offered) { installOffered_ = offered; }
     int installAsks() const { return installAsks_; }
+    // The wall clock reads this from now on (seconds since 1970, UTC).
+    void setUtcSeconds(int64_t seconds) { utcSeconds_ = seconds; }
+    const std::vector<std::string>& sharedTexts() const { return shared_; }
+    void setShareRefused(bool refused) { shareRefused_ = refused; }
     // Every store write from now on fails, as on a full disk or a browser's storage at its
     // quota, and leaves what was stored as it was.
     void setStoreFull(bool full) { storeFull_ = full; }
@@ -173,6 +189,9 @@ class HeadlessBackend final : public Backend {
     std::vector<std::vector<int>> vibrations_;
     bool installOffered_ = false;
     int installAsks_ = 0;
+    std::optional<int64_t> utcSeconds_;
+    std::vector<std::string> shared_;
+    bool shareRefused_ = false;
     double clock_ = 0;
     int framesDrawn_ = 0;
 };

@@ -5,8 +5,6 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #include <link.h>
-
-#include <string_view>
 #endif
 
 #include <algorithm>
@@ -24,21 +22,23 @@ namespace {
 // The leak checker looks for pointers to memory in the libraries still loaded
 // at exit. SDL unloads the GL driver when it quits, and the memory the driver
 // keeps for the whole process then looks leaked, with no library left to name
-// in a suppression. The sanitizer build keeps every GL library loaded until
-// the process ends, so the checker sees that memory as still in use.
-void keepGlLibrariesLoaded() {
+// in a suppression. Worse, a library with thread-local storage unloaded before
+// the check (the sound's, after a deal has played) leaves a stale entry in the
+// main thread's TLS table that the checker's tracer reads and crashes on
+// ("Tracer caught signal 11"), failing about one exit in three. So the
+// sanitizer build keeps every library loaded until the process ends: once the
+// window is open, once the sound is, and again before either is closed.
+void keepLibrariesLoaded() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void*) {
-            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
-            if (name.find("_dri") != std::string_view::npos ||
-                name.find("libGL") != std::string_view::npos)
+            if (info->dlpi_name && *info->dlpi_name)
                 dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD);
             return 0;
         },
         nullptr);
 }
 #else
-void keepGlLibrariesLoaded() {}
+void keepLibrariesLoaded() {}
 #endif
 
 // SDL's key numbers stop here: above the backend a key is one of engine::key.
@@ -130,17 +130,19 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const std::string& title, int wid
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
-    keepGlLibrariesLoaded();
+    keepLibrariesLoaded();
     // A machine without sound still plays: the effects are simply not heard.
     SdlBackend* self = b.get();
     b->sound_ = std::make_unique<SdlSound>([self](const std::string& line) { self->log(line); });
     b->sound_->open();
+    keepLibrariesLoaded();
     if (!b->fileStore_.folderProblem().empty())
         b->log("settings: " + b->fileStore_.folderProblem());
     return b;
 }
 
 SdlBackend::~SdlBackend() {
+    keepLibrariesLoaded();
     sound_.reset();  // before SDL_Quit ends the audio subsystem beneath it
     for (auto& [id, t] : textures_)
         SDL_DestroyTexture(t);
@@ -310,6 +312,13 @@ void SdlBackend::openUrl(const std::string& url) {
     if (opener_.open(url, error)) return;
     log(error);
     urlFailures_.push_back(error);
+}
+
+// The desktop's clipboard; the window must be open for it (SDL's video is up).
+bool SdlBackend::shareText(const std::string& text, std::string& error) {
+    if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+    error = std::string("the clipboard cannot be reached (") + SDL_GetError() + ")";
+    return false;
 }
 
 // A failure found at the start is reported first; one the opener ended with, when it has ended.

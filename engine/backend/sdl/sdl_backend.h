@@ -57,6 +57,7 @@ class SdlBackend final : public Backend {
     void playSound(const std::string& path, const SoundParams& params) override;
     bool pollEvent(InputEvent& event) override;
     void openUrl(const std::string& url) override;
+    bool shareText(const std::string& text, std::string& error) override;
     void setTitle(const std::string& title) override;
     bool takeUrlFailure(std::string& error) override;
     bool readText(const std::string& path, std::string& text, std::string& error) override;

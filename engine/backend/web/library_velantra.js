@@ -626,6 +626,32 @@ mergeInto(LibraryManager.library, {
     if (window.velantraInstall) window.velantraInstall.prompt();
   },
 
+  // A text to pass on: the phone's share sheet where the browser has one (the Web Share
+  // API), else the clipboard. 0 when the browser offers neither. Both answer later; a
+  // refused or cancelled share loses nothing of the game.
+  velantraWebShare: function(textPtr) {
+    var text = UTF8ToString(textPtr);
+    window.velantraShared = (window.velantraShared || []).concat([text]);
+    try {
+      if (typeof navigator.share === 'function' &&
+          (typeof navigator.canShare !== 'function' || navigator.canShare({text: text}))) {
+        navigator.share({text: text}).catch(function() {});
+        return 1;
+      }
+      if (navigator.clipboard && typeof navigator.clipboard.writeText === 'function') {
+        navigator.clipboard.writeText(text).catch(function() {});
+        return 1;
+      }
+    } catch (ignored) {
+    }
+    return 0;
+  },
+
+  // The calendar's clock of the page: JavaScript's Date, in seconds since 1970 (UTC).
+  velantraWebUtcSeconds: function() {
+    return Math.floor(Date.now() / 1000);
+  },
+
   velantraWebLog: function(linePtr) {
     console.log(UTF8ToString(linePtr).replace(/\n$/, ''));
   },

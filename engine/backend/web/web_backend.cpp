@@ -31,6 +31,8 @@ int velantraWebCanVibrate();
 void velantraWebVibrate(const int* pattern, int count);
 int velantraWebInstallOffered();
 void velantraWebAskToInstall();
+int velantraWebShare(const char* text);
+double velantraWebUtcSeconds();
 char* velantraWebLastError();
 }
 
@@ -183,6 +185,16 @@ bool WebBackend::installOffered() {
 
 void WebBackend::askToInstall() {
     velantraWebAskToInstall();
+}
+
+bool WebBackend::shareText(const std::string& text, std::string& error) {
+    if (velantraWebShare(text.c_str())) return true;
+    error = "this browser can neither share nor copy a text";
+    return false;
+}
+
+int64_t WebBackend::utcSeconds() {
+    return static_cast<int64_t>(velantraWebUtcSeconds());
 }
 
 void WebBackend::log(const std::string& line) {

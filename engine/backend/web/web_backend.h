@@ -51,6 +51,8 @@ class WebBackend final : public Backend {
     void vibrate(const std::vector<int>& pattern) override;
     bool installOffered() override;
     void askToInstall() override;
+    bool shareText(const std::string& text, std::string& error) override;
+    int64_t utcSeconds() override;
     void log(const std::string& line) override;
     double seconds() override;
     void idle(double) override {}  // the browser paces the frames
