@@ -357,13 +357,10 @@ float MasterAI::PlayOut(CardSet kept, int discard, int w, const Position& positi
     return DealValue(0, position);
 }
 
-int MasterAI::BestDiscardByPlayout(CardSet hand, CardSet forbidden, const Position& position,
-                                   float* value) const {
+int MasterAI::RankDiscards(CardSet hand, CardSet forbidden, const Position& position,
+                           std::array<int, 16>& bits, std::array<float, 16>& costs) const {
     CardSet candidates = hand & ~forbidden;
     if (!candidates) candidates = hand;
-    // The look-ahead ranks every discard; the few best are played out.
-    std::array<int, 16> bits{};
-    std::array<float, 16> costs{};
     int n = 0;
     for (CardSet rest = candidates; rest && n < 16; rest &= rest - 1) {
         const int bit = Lowest(rest);
@@ -380,6 +377,15 @@ int MasterAI::BestDiscardByPlayout(CardSet hand, CardSet forbidden, const Positi
         costs[static_cast<std::size_t>(i)] = cost;
         bits[static_cast<std::size_t>(i)] = bit;
     }
+    return n;
+}
+
+int MasterAI::BestDiscardByPlayout(CardSet hand, CardSet forbidden, const Position& position,
+                                   float* value) const {
+    // The look-ahead ranks every discard; the few best are played out.
+    std::array<int, 16> bits{};
+    std::array<float, 16> costs{};
+    const int n = RankDiscards(hand, forbidden, position, bits, costs);
     const int worlds = tuning.playoutWorlds < worldCount_ ? tuning.playoutWorlds : worldCount_;
     const int played = tuning.playoutCandidates < n ? tuning.playoutCandidates : n;
     if (worlds <= 0 || played <= 0) {
@@ -403,21 +409,39 @@ int MasterAI::BestDiscardByPlayout(CardSet hand, CardSet forbidden, const Positi
     return bits[static_cast<std::size_t>(best)];
 }
 
-bool MasterAI::IsValidCard(const Card* top, const MasterView& view) {
+void MasterAI::AppraiseTake(const Card* top, const MasterView& view, MasterAppraisal& out) {
+    out.takeWeighed = false;
+    out.taking = out.drawing = 0.0f;
     const int topBit = cardset::BitOf(top);
-    if (topBit < 0) return false;
+    if (topBit < 0) return;
     const Position position = Read(view);
     const CardSet hand = position.hand & ~Bit(topBit);
     const int n = Count(position.unseen);
-    if (n == 0) return false;
+    if (n == 0) return;
     const int taking = DeadwoodKeeping(hand | Bit(topBit), topBit);
     if (tuning.weighTakeByWorlds) {
         SampleWorlds(position, tuning.maxGrowth);
     } else {
         stockWeight_.fill(1.0f);
     }
-    const float drawing = DeadwoodAfterNextDraw(hand, position.unseen);
-    return static_cast<float>(taking) < drawing;
+    out.takeWeighed = true;
+    out.taking = static_cast<float>(taking);
+    out.drawing = DeadwoodAfterNextDraw(hand, position.unseen);
+}
+
+bool MasterAI::IsValidCard(const Card* top, const MasterView& view) {
+    MasterAppraisal appraisal;
+    AppraiseTake(top, view, appraisal);
+    return appraisal.takeWeighed && appraisal.taking < appraisal.drawing;
+}
+
+void MasterAI::AppraiseDiscards(const MasterView& view, MasterAppraisal& out) {
+    out.discards = 0;
+    const Position position = Read(view);
+    if (!position.hand) return;
+    SampleWorlds(position, tuning.maxGrowth);
+    out.discards = RankDiscards(position.hand, JustTaken(view, position.hand), position,
+                                out.discardBit, out.discardCost);
 }
 
 Card* MasterAI::ThrowCard(const MasterView& view) {
@@ -430,6 +454,18 @@ Card* MasterAI::ThrowCard(const MasterView& view) {
 Card* MasterAI::ThrowByWorlds(const MasterView& view, const Position& position) const {
     return CardOfBit(view.hand, BestDiscardByPlayout(position.hand, JustTaken(view, position.hand),
                                                      position, nullptr));
+}
+
+void MasterAI::WeighClose(const MasterView& view, const Position& position, int laid, int own,
+                          int playoutWorlds, float& knocking, float& playingOn) const {
+    knocking = 0.0f;
+    for (int w = 0; w < playoutWorlds; ++w) {
+        const CardSet theirs = worlds_[static_cast<std::size_t>(w)];
+        knocking += DealValue(ClosingPoints(position.hand & ~Bit(laid), own, theirs), position);
+    }
+    knocking /= static_cast<float>(playoutWorlds);
+    playingOn = 0.0f;
+    BestDiscardByPlayout(position.hand, JustTaken(view, position.hand), position, &playingOn);
 }
 
 bool MasterAI::WantsToClose(const MasterView& view) {
@@ -445,13 +481,24 @@ bool MasterAI::WantsToClose(const MasterView& view) {
     // Without playouts nothing weighs the knock: it knocks (MasterTuning).
     if (playoutWorlds <= 0 || tuning.playoutCandidates <= 0) return true;
     // Knocking now against playing on, over the same worlds.
-    float knocking = 0.0f;
-    for (int w = 0; w < playoutWorlds; ++w) {
-        const CardSet theirs = worlds_[static_cast<std::size_t>(w)];
-        knocking += DealValue(ClosingPoints(position.hand & ~Bit(laid), own, theirs), position);
-    }
-    knocking /= static_cast<float>(playoutWorlds);
-    float playingOn = 0.0f;
-    BestDiscardByPlayout(position.hand, JustTaken(view, position.hand), position, &playingOn);
+    float knocking = 0.0f, playingOn = 0.0f;
+    WeighClose(view, position, laid, own, playoutWorlds, knocking, playingOn);
     return knocking >= playingOn;
+}
+
+void MasterAI::AppraiseClose(const MasterView& view, MasterAppraisal& out) {
+    out.closeWeighed = false;
+    out.knocking = out.playingOn = 0.0f;
+    const Position position = Read(view);
+    if (Count(position.hand) <= kHumanHand) return;
+    int laid = -1;
+    const int own = cardset::DeadwoodAfterDiscard(position.hand, &laid);
+    if (own > 10) return;
+    // Gin always closes, but it is worth knowing by how much.
+    SampleWorlds(position, tuning.closeGrowth);
+    const int playoutWorlds =
+        tuning.playoutWorlds < worldCount_ ? tuning.playoutWorlds : worldCount_;
+    if (playoutWorlds <= 0 || tuning.playoutCandidates <= 0) return;
+    out.closeWeighed = true;
+    WeighClose(view, position, laid, own, playoutWorlds, out.knocking, out.playingOn);
 }

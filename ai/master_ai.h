@@ -103,6 +103,29 @@ struct MasterView {
     int opponentPoints = 0;
 };
 
+// The values behind the Master's answers, for a review of another player's
+// decisions (ai/review.h): what each option is worth by the same worlds the
+// answer is chosen from. Its choice is always the best of these.
+struct MasterAppraisal {
+    // The take, in points of deadwood: the least after taking the top card
+    // (and throwing another), against the expected least after a stock draw.
+    // The Master takes when `taking` is below `drawing`; `takeWeighed` is
+    // false when nothing is unseen (it draws).
+    bool takeWeighed = false;
+    float taking = 0.0f, drawing = 0.0f;
+    // Every discard it may make, cheapest first, by its cost in points of
+    // expected deadwood (the look-ahead after the next draw, the kept cards'
+    // deadwood and what the card would give the human).
+    int discards = 0;
+    std::array<int, 16> discardBit{};
+    std::array<float, 16> discardCost{};
+    // The close, in points of the deal: knocking now against playing on after
+    // the best discard, the mean over the same worlds; `closeWeighed` is
+    // false when the hand may not knock or the close is not weighed.
+    bool closeWeighed = false;
+    float knocking = 0.0f, playingOn = 0.0f;
+};
+
 class MasterAI {
   public:
     // Whether to take `top`, the top of the pile (the hand holds ten cards).
@@ -113,6 +136,13 @@ class MasterAI {
     // Asked only when the hand may close: whether to knock now. Gin and big
     // gin always close; ten cards wait for the draw, which can only help.
     bool WantsToClose(const MasterView& view);
+
+    // The same questions answered with the value of every option (the
+    // answers above are the best of them): the take, the discards of eleven
+    // cards, and a hand of eleven that may knock.
+    void AppraiseTake(const Card* top, const MasterView& view, MasterAppraisal& out);
+    void AppraiseDiscards(const MasterView& view, MasterAppraisal& out);
+    void AppraiseClose(const MasterView& view, MasterAppraisal& out);
 
     MasterTuning tuning;
 
@@ -161,6 +191,13 @@ class MasterAI {
     // What the closer scores from the defender's ten cards (negative: undercut).
     static int ClosingPoints(cardset::CardSet closer, int closerDeadwood,
                              cardset::CardSet defender);
+    // Every discard but the forbidden, ranked by the look-ahead, cheapest
+    // first (at most 16); returns how many.
+    int RankDiscards(cardset::CardSet hand, cardset::CardSet forbidden, const Position& position,
+                     std::array<int, 16>& bits, std::array<float, 16>& costs) const;
+    // Knocking now and playing on, over worlds already drawn for the close.
+    void WeighClose(const MasterView& view, const Position& position, int laid, int own,
+                    int playoutWorlds, float& knocking, float& playingOn) const;
     // The mean playout value of the best of the look-ahead's candidates.
     int BestDiscardByPlayout(cardset::CardSet hand, cardset::CardSet forbidden,
                              const Position& position, float* value) const;

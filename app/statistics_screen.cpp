@@ -145,16 +145,23 @@ void StatisticsScreen::ShowNumbers() {
     static const char* const levels[] = {N_("Very Easy"), N_("Easy"), N_("Normal"), N_("Hard"),
                                          N_("Very Hard")};
     const std::size_t levelCount = PlayerStatistics::kLevels;
+    // The Master's review: the mean accuracy of the deals played against each.
+    const auto accuracy = [this](int level) {
+        const int32_t a = shown.AverageAccuracy(level);
+        return a < 0 ? std::string("-") : engine::FormatPercent(a);
+    };
     // TRANSLATORS: the statistics table's heads: the opponent's level, the
-    // matches won and lost against it (narrow columns of about 100 px).
-    std::vector<std::array<std::string, 3>> left = {
-        {engine::tr("Opponent"), engine::tr("Won"), engine::tr("Lost")}};
+    // matches won and lost against it, the mean accuracy of the review of
+    // the deals played against it (narrow columns of about 100 px).
+    std::vector<std::array<std::string, 4>> left = {
+        {engine::tr("Opponent"), engine::tr("Won"), engine::tr("Lost"), engine::tr("Accuracy")}};
     for (std::size_t k = 0; k < levelCount; ++k)
         left.push_back({engine::tr(levels[k]), engine::FormatNumber(shown.matchesWon[k]),
-                        engine::FormatNumber(shown.matchesLost[k])});
+                        engine::FormatNumber(shown.matchesLost[k]), accuracy(static_cast<int>(k))});
     left.push_back({engine::tr("Master"), engine::FormatNumber(shown.masterWon),
-                    engine::FormatNumber(shown.masterLost)});
-    left.push_back({engine::tr("All matches"), engine::FormatNumber(shown.MatchesPlayed()), ""});
+                    engine::FormatNumber(shown.masterLost), accuracy(PlayerStatistics::kLevels)});
+    left.push_back(
+        {engine::tr("All matches"), engine::FormatNumber(shown.MatchesPlayed()), "", ""});
     const std::pair<const char*, int32_t> right[] = {
         // TRANSLATORS: the statistics' right column, each beside its count
         // (about 340 px at 24 px).
@@ -189,18 +196,19 @@ void StatisticsScreen::ShowNumbers() {
     for (std::size_t r = 0; r < left.size(); ++r) {
         const float y = top - step * static_cast<float>(r) - (r + 1 == left.size() ? 14 : 0);
         const bool head = r == 0 || r + 1 == left.size();
-        cell(left[r][0], 130, y, false, head);
-        cell(left[r][1], 420, y, true, head && r == 0);
-        cell(left[r][2], 530, y, true, head && r == 0);
+        cell(left[r][0], 100, y, false, head);
+        cell(left[r][1], 360, y, true, head && r == 0);
+        cell(left[r][2], 450, y, true, head && r == 0);
+        cell(left[r][3], 590, y, true, head && r == 0);
     }
     for (std::size_t r = 0; r < std::size(right); ++r) {
         const float y = top - step * static_cast<float>(r);
-        cell(engine::tr(right[r].first), 620, y, false, false);
+        cell(engine::tr(right[r].first), 640, y, false, false);
         cell(engine::FormatNumber(right[r].second), 1000, y, true, false);
     }
     // The days played in a row of the deal of the day, under the deals' counts.
     const float streakY = top - step * static_cast<float>(std::size(right));
-    cell(engine::tr("Deal of the day streak"), 620, streakY, false, false);
+    cell(engine::tr("Deal of the day streak"), 640, streakY, false, false);
     cell(streak, 1000, streakY, true, false);
     for (; n < cells.size(); ++n)
         if (cells[n]) cells[n]->setVisible(false);

@@ -37,7 +37,7 @@ class StatisticsScreen : public engine::Node {
     PlayerStatistics shown;
     // The deal of the day: the days played in a row up to today, and the longest run.
     int dayStreak = 0, dayBestStreak = 0;
-    std::array<engine::Label*, 48> cells{};  // the two tables, cell by cell
+    std::array<engine::Label*, 52> cells{};  // the two tables, cell by cell
     engine::Label* question = nullptr;
     engine::Button* resetButton = nullptr;
     engine::Button* yesButton = nullptr;

@@ -686,6 +686,7 @@ void generateUi(const Fonts& fonts, const CardSet& cards, const std::string& out
         {"BigGin.png", NC_("button", "Big Gin"), 200, 68, amber, nullptr},
         {"Continue.png", NC_("button", "Continue"), 200, 68, teal, nullptr},
         {"Pass.png", NC_("button", "Pass"), 200, 68, slate, nullptr},
+        {"Review.png", NC_("button", "Review"), 200, 68, hex(0x6C4AB6), nullptr},
         {"Back.png", NC_("button", "Back"), 180, 62, slate, nullptr},
         {"NewGame.png", NC_("button", "New Game"), 240, 74, green, "NewGameSelected.png"},
         {"Resume.png", NC_("button", "Resume"), 240, 74, blue, "ResumeSelected.png"},

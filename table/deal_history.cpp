@@ -65,6 +65,12 @@ void HelloWorld::SaveStatistics() {
 void HelloWorld::RecordScoredDeal(int scorer, bool undercut, int points) {
     const CloseKind kind = undercut ? CloseKind::Undercut : static_cast<CloseKind>(closeType);
     matchHistory.Add({scorer, closer, kind, points});
+    FinishReview();
+    if (dealReview.decisions > 0) {
+        matchHistory.SetLastReview(dealReview);
+        statistics.CountReview(cpu.masterOpponent ? PlayerStatistics::kLevels : cpu.aiLevel,
+                               dealReview.Accuracy());
+    }
     if (scorer == 0) {
         ++statistics.dealsWon;
         if (kind == CloseKind::Gin) ++statistics.gins;
@@ -76,9 +82,11 @@ void HelloWorld::RecordScoredDeal(int scorer, bool undercut, int points) {
     SaveStatistics();
     // Worded again in a new language from the deal as it closed: the panel
     // shows while the deal stands still.
-    if (resultDetailLabel)
-        resultDetailLabel->setTextSource(
-            [this, scorer, undercut, points] { return DealResultText(scorer, undercut, points); });
+    resultText = [this, scorer, undercut, points] {
+        return DealResultText(scorer, undercut, points);
+    };
+    reviewShown = false;
+    if (resultDetailLabel) resultDetailLabel->setTextSource(resultText);
 }
 
 int HelloWorld::HumanMatchScore(int winner) const {
@@ -146,7 +154,8 @@ std::string HelloWorld::DealResultText(int scorer, bool undercut, int points) {
 std::string HelloWorld::MatchHistoryText() const {
     // The panel holds this many lines (of 21 points, a phone's 12 CSS pixels); a
     // longer match shows its latest deals.
-    constexpr std::size_t kLines = 15;
+    // A line less when the match's accuracy is written under the list.
+    const std::size_t kLines = matchHistory.MatchAccuracy() >= 0 ? 14 : 15;
     const std::vector<DealRecord>& deals = matchHistory.Deals();
     const std::size_t first = deals.size() > kLines ? deals.size() - (kLines - 1) : 0;
     std::string text;
@@ -173,6 +182,11 @@ std::string HelloWorld::MatchHistoryText() const {
             engine::Substitute(engine::tr(pattern), {engine::FormatNumber(static_cast<long>(n + 1)),
                                                      engine::trc("close", CloseKindName(d.kind)),
                                                      engine::FormatNumber(d.points)});
+        if (const review::DealReview* r = matchHistory.ReviewOf(n))
+            // TRANSLATORS: a deal's accuracy after its line in the match's list.
+            text +=
+                engine::Substitute(engine::tr(" {0}%"),
+                                   {engine::FormatNumber(static_cast<int>(r->Accuracy() + 0.5f))});
         text += '\n';
     }
     if (deals.empty()) {
@@ -181,6 +195,9 @@ std::string HelloWorld::MatchHistoryText() const {
     }
     text +=
         engine::Substitute(engine::tr("Hints used: {0}"), {engine::FormatNumber(hintsUsedInMatch)});
+    if (const int32_t accuracy = matchHistory.MatchAccuracy(); accuracy >= 0)
+        text += '\n' +
+                engine::Substitute(engine::tr("Accuracy: {0} %"), {engine::FormatNumber(accuracy)});
     return text;
 }
 
@@ -259,11 +276,15 @@ void HelloWorld::ShowResultPanels() {
         resultPanel->setVisible(false);
         if (resultDetailLabel) resultDetailLabel->setVisible(false);
     }
+    ShowReviewButton();
     if (scorePanelTitle) scorePanelTitle->setVisible(!result);
     const bool stats = statsPanel && statsPanel->isVisible();
     if (historyPanel) historyPanel->setVisible(stats);
     if (historyLabel) {
         if (stats) historyLabel->setTextSource([this] { return MatchHistoryText(); });
+        // The deals' accuracy makes the lines longer: they are drawn a little smaller to fit.
+        historyLabel->setScale(matchHistory.MatchAccuracy() >= 0 ? layout::kHistoryReviewedScale
+                                                                 : 1.0f);
         historyLabel->setVisible(stats);
     }
 }
@@ -324,4 +345,5 @@ void HelloWorld::BuildResultNodes() {
     // TRANSLATORS: the title of the narrow panel (250 px) that lists the
     // deals of the match.
     table_nodes::AddPanelText(historyPanel, {nullptr, N_("Deals"), 125, 26, 28});
+    BuildReviewButton();
 }

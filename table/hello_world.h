@@ -477,6 +477,32 @@ class HelloWorld : public engine::Scene {
     void ShowHint();
     long HintMoment() const;
 
+    // --- the Master's review of the deal (review_panel.cpp) -------------------
+    // Each decision of the human is recorded as the table applies it (what
+    // the human saw, ai/review.h) and reviewed one a frame, so that the review
+    // is ready at the result without a frame that waits for it.
+    void NoteDecision(rules::Move move);
+    void StepReview();
+    // At the result: the decisions still to review (the last one or two).
+    void FinishReview();
+    void ClearReview();
+    std::string ReviewText() const;
+    void BuildReviewButton();
+    void ShowReviewButton();
+    // The result panel shows the review instead of the score, or the score again.
+    void ToggleReview();
+    // On in the game; the simulator's matches on the table leave it off unless
+    // asked (a review costs the Master's time at every decision, and a
+    // simulated match is otherwise a few milliseconds).
+    bool reviewing = true;
+    review::DealRecord reviewRecord;
+    review::DealReview dealReview;
+    ai::CardsById reviewCards{};
+    bool reviewShown = false;
+    // The score's lines, in the language shown, again when the review is put away.
+    std::function<std::string()> resultText;
+    engine::Button* reviewButton = nullptr;
+
     // --- what the computer did (computer_news.cpp) ---------------------------
     // Its moves since the player last acted: noted as the table shows them,
     // forgotten at the player's next move and at a new deal.

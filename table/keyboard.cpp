@@ -190,6 +190,9 @@ void HelloWorld::HandleKey(int key) {
                 RequestHint();
             } else if (key == keys::Letter('s') && shareButton && shareButton->isVisible()) {
                 ShareDayResult();
+            } else if (key == keys::Letter('v')) {
+                // V for the review: R is the rules' key on the menu.
+                ToggleReview();
             }
             break;
     }

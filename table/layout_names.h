@@ -69,6 +69,11 @@ inline constexpr engine::Vec2 kLayOffContinue{568, 305};
 // cards) to show whole below it; Continue in the panel, under the score.
 inline constexpr float kResultPanelY = 412;
 inline constexpr float kResultContinueRise = 48;  // above the panel's lower edge
+// The Review button stands left of Continue, its centre this far in from the panel's left edge.
+inline constexpr float kReviewButtonInset = 112;
+// At the deal of the day: in the panel's title bar, right.
+inline constexpr float kReviewButtonDayScale = 0.6f, kReviewButtonDayInset = 75,
+                       kReviewButtonDayDrop = 26;
 // The Hint button stands between the two deadwood icons (x = right - kDeadwoodInset).
 inline constexpr float kHintButtonY = 349;
 // How far the hint's glow reaches past the edges of what it points at, in all.
@@ -156,6 +161,7 @@ inline constexpr float kHistoryX = 134;
 inline constexpr float kHistoryTitleHeight = 66;
 inline constexpr float kHistoryTopWithoutPanel = 520;
 inline constexpr int kHistoryTextSize = 21;
+inline constexpr float kHistoryReviewedScale = 0.85f;  // with each deal's accuracy
 
 // The options panel, drawn larger than its picture, over the middle. Each
 // row of controls is a finger's height (engine::kMinimumTouchSize, 80) apart

@@ -43,6 +43,7 @@ void HelloWorld::StartModelDeal() {
     ForgetComputerNews();
     cpuLayOffsDone = false;
     SyncModelHands();
+    ClearReview();
 }
 
 // The model judges a hand in the order the table's own analysis last read it
@@ -91,6 +92,7 @@ bool HelloWorld::HumanMayTakePile() const {
 
 bool HelloWorld::ApplyMove(rules::Move move) {
     SyncModelHands();
+    NoteDecision(move);
     // The player's own move: what the computer did before it has been answered.
     if (model.turn() == rules::kHuman && move.kind != rules::MoveKind::kEndTurn)
         ForgetComputerNews();
@@ -109,6 +111,8 @@ bool HelloWorld::ApplyMove(rules::MoveKind kind, const Card* card) {
 // The stored table's own keys say where every card lies and what was decided;
 // the model is built from them and checked as a stored record is.
 bool HelloWorld::RebuildModel(std::string& fault) {
+    // A resumed deal is reviewed from the decisions made after it is resumed.
+    ClearReview();
     rules::DealParts p;
     p.deck = deckOrderOf(deck);
     // The up-card is dealt after the two hands.

@@ -110,6 +110,9 @@ void HelloWorld::CalculateRoundPoints() {
         result.closerDeadwood = humanClosed ? h : c;
         result.points = humanScores ? points : -points;
         NoteDayResult(result);
+        // The review was finished as the deal was recorded (RecordScoredDeal).
+        if (dealReview.decisions > 0)
+            NoteDayAccuracy(static_cast<int>(review::DealAccuracy(dealReview) + 0.5f));
     }
     if (pointsLabelPlayer) pointsLabelPlayer->setString(std::to_string(player.totalPoints));
     if (pointsLabelCpu) pointsLabelCpu->setString(std::to_string(cpu.totalPoints));

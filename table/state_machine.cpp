@@ -20,6 +20,7 @@ void HelloWorld::update(float dt) {
     SettleReturningCard(false);
     UpdateCards(dt);
     PerformStep();
+    StepReview();
     // After the step, so that the frame shows the buttons and markers of the
     // state the step has left: a turn passed to the human in this step shows
     // its Knock, Gin or Big Gin button in this very frame.

@@ -68,6 +68,17 @@ PlayerStatistics PlayerStatistics::Load(engine::Store& store) {
     s.scoreSum = readCount(store, "statScoreSum");
     s.scoredMatches = readCount(store, "statScoredMatches");
     s.hintsUsed = readCount(store, "statHintsUsed");
+    for (int level = 0; level <= kLevels; ++level) {
+        const auto k = static_cast<std::size_t>(level);
+        s.reviewedDeals[k] = readCount(store, levelKey("statReviewedDeals", level));
+        s.accuracyTenths[k] = readCount(store, levelKey("statAccuracyTenths", level));
+        // A sum no count of deals can make: neither is believed.
+        if (s.accuracyTenths[k] > static_cast<int64_t>(s.reviewedDeals[k]) * 1000) {
+            logLine("statistics: the stored accuracy against level " + std::to_string(level) +
+                    " cannot be; it counts from none");
+            s.reviewedDeals[k] = s.accuracyTenths[k] = 0;
+        }
+    }
     return s;
 }
 
@@ -89,6 +100,11 @@ void PlayerStatistics::Save(engine::Store& store) const {
     store.setIntegerForKey("statScoreSum", scoreSum);
     store.setIntegerForKey("statScoredMatches", scoredMatches);
     store.setIntegerForKey("statHintsUsed", hintsUsed);
+    for (int level = 0; level <= kLevels; ++level) {
+        const auto k = static_cast<std::size_t>(level);
+        store.setIntegerForKey(levelKey("statReviewedDeals", level), reviewedDeals[k]);
+        store.setIntegerForKey(levelKey("statAccuracyTenths", level), accuracyTenths[k]);
+    }
     store.flush();
 }
 
@@ -102,6 +118,24 @@ int32_t PlayerStatistics::MatchesPlayed() const {
         n = saturatingAdd(n, saturatingAdd(matchesWon[static_cast<std::size_t>(level)],
                                            matchesLost[static_cast<std::size_t>(level)]));
     return n;
+}
+
+void PlayerStatistics::CountReview(int level, float accuracy) {
+    const auto k = static_cast<std::size_t>(std::clamp(level, 0, kLevels));
+    const int tenths = static_cast<int>(std::clamp(accuracy, 0.0f, 100.0f) * 10.0f + 0.5f);
+    // Both stop together at the largest count, so that the mean stays true.
+    if (reviewedDeals[k] == std::numeric_limits<int32_t>::max() ||
+        static_cast<int64_t>(accuracyTenths[k]) + tenths > std::numeric_limits<int32_t>::max())
+        return;
+    ++reviewedDeals[k];
+    accuracyTenths[k] += tenths;
+}
+
+int32_t PlayerStatistics::AverageAccuracy(int level) const {
+    const auto k = static_cast<std::size_t>(std::clamp(level, 0, kLevels));
+    if (reviewedDeals[k] <= 0) return -1;
+    return static_cast<int32_t>((static_cast<int64_t>(accuracyTenths[k]) + 5 * reviewedDeals[k]) /
+                                (10 * static_cast<int64_t>(reviewedDeals[k])));
 }
 
 // scorer, closer, kind and points in decimal places: SCKPPP.
@@ -123,11 +157,13 @@ bool DealRecord::Decode(int32_t code, DealRecord& out) {
 }
 
 void DealHistory::Add(const DealRecord& deal) {
-    if (static_cast<int>(deals_.size()) < kMaxDeals) deals_.push_back(deal);
+    if (static_cast<int>(deals_.size()) >= kMaxDeals) return;
+    deals_.push_back(deal);
+    reviews_.emplace_back();
 }
 
 void DealHistory::Load(engine::Store& store) {
-    deals_.clear();
+    Clear();
     const int32_t count = store.getIntegerForKey("historyDeals", 0);
     if (count < 0 || count > kMaxDeals) {
         logLine("match history: stored count " + std::to_string(count) +
@@ -137,15 +173,42 @@ void DealHistory::Load(engine::Store& store) {
     for (int i = 0; i < count; ++i) {
         const std::string key = "historyDeal" + std::to_string(i);
         DealRecord deal;
-        if (DealRecord::Decode(store.getIntegerForKey(key, -1), deal))
+        if (DealRecord::Decode(store.getIntegerForKey(key, -1), deal)) {
+            // Older files keep no reviews: the deal is listed without one.
+            review::DealReview r;
+            const std::string line = store.getStringForKey("historyReview" + std::to_string(i), "");
+            std::string why;
+            if (!line.empty() && line != "-" && !review::Deserialise(line, r, &why))
+                logLine("match history: the review of deal " + std::to_string(i + 1) +
+                        " is damaged (" + why + "); the deal is listed without it");
             deals_.push_back(deal);
-        else
+            reviews_.push_back(r);
+        } else
             logLine("match history: stored '" + key + "' is damaged; that deal is not listed");
     }
 }
 
 void DealHistory::Save(engine::Store& store) const {
     store.setIntegerForKey("historyDeals", static_cast<int32_t>(deals_.size()));
-    for (std::size_t i = 0; i < deals_.size(); ++i)
+    for (std::size_t i = 0; i < deals_.size(); ++i) {
         store.setIntegerForKey("historyDeal" + std::to_string(i), deals_[i].Encode());
+        const review::DealReview* r = ReviewOf(i);
+        // "-": no review, so that an earlier match's is not read for this deal.
+        store.setStringForKey("historyReview" + std::to_string(i), r ? review::Serialise(*r) : "-");
+    }
+}
+
+void DealHistory::SetLastReview(const review::DealReview& r) {
+    if (!reviews_.empty()) reviews_.back() = r;
+}
+
+int32_t DealHistory::MatchAccuracy() const {
+    double sum = 0.0;
+    int n = 0;
+    for (std::size_t i = 0; i < deals_.size(); ++i)
+        if (const review::DealReview* r = ReviewOf(i)) {
+            sum += static_cast<double>(r->Accuracy());
+            ++n;
+        }
+    return n ? static_cast<int32_t>(sum / n + 0.5) : -1;
 }

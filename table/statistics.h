@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/review.h"
 #include "table/table_names.h"
 
 namespace engine {
@@ -35,6 +36,11 @@ struct PlayerStatistics {
     int32_t scoreSum = 0;  // the human's final scores of every finished match
     int32_t scoredMatches = 0;
     int32_t hintsUsed = 0;
+    // The Master's review of each scored deal, per level ([kLevels] the
+    // Master opponent): the deals reviewed and the sum of their accuracy in
+    // tenths of a percent. Absent from older settings: none reviewed.
+    std::array<int32_t, kLevels + 1> reviewedDeals{};
+    std::array<int32_t, kLevels + 1> accuracyTenths{};
 
     // A stored count below zero cannot be: it reads as 0, with one line to the log.
     static PlayerStatistics Load(engine::Store& store);
@@ -43,6 +49,10 @@ struct PlayerStatistics {
     int32_t AverageScore() const;
     // Every match counted, the Master's row included.
     int32_t MatchesPlayed() const;
+    // A reviewed deal against `level` (kLevels: the Master opponent).
+    void CountReview(int level, float accuracy);
+    // The mean accuracy in percent, or -1 with no deal reviewed.
+    int32_t AverageAccuracy(int level) const;
 };
 
 // One deal of the match in play, stored as one integer.
@@ -62,14 +72,27 @@ class DealHistory {
   public:
     static constexpr int kMaxDeals = 60;
 
-    void Clear() { deals_.clear(); }
+    void Clear() {
+        deals_.clear();
+        reviews_.clear();
+    }
     void Add(const DealRecord& deal);
+    // The Master's review of deal `i`, or null when it has none (an older
+    // file, a deal without a decision of the human's).
+    const review::DealReview* ReviewOf(std::size_t i) const {
+        return i < reviews_.size() && reviews_[i].decisions > 0 ? &reviews_[i] : nullptr;
+    }
     const std::vector<DealRecord>& Deals() const { return deals_; }
     // A damaged entry is dropped with one line naming it; the rest stay.
     void Load(engine::Store& store);
+    // The review of the last deal listed, when it is reviewed after it is added.
+    void SetLastReview(const review::DealReview& r);
+    // The mean accuracy of the reviewed deals, or -1 with none.
+    int32_t MatchAccuracy() const;
     // Writes the count and every entry; the caller flushes.
     void Save(engine::Store& store) const;
 
   private:
     std::vector<DealRecord> deals_;
+    std::vector<review::DealReview> reviews_;  // beside each deal; none counted: no review
 };

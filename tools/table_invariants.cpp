@@ -222,7 +222,11 @@ std::string Checker::checkStore() {
         {"percentAI", h_.percentAI},
         {"percentSliderGameSpeed", h_.percentSliderGameSpeed},
     };
-    for (const auto& [key, value] : held) {
+    // The deal of the day is played beside the stored match, which keeps its
+    // own score and deals: only the options are the table's.
+    const std::size_t first = h_.DayDeal() ? 6 : 0;
+    for (std::size_t k = first; k < std::size(held); ++k) {
+        const auto& [key, value] = held[k];
         const long long stored = s.getIntegerForKey(key, -1);
         const bool neverStored = stored == -1 && s.getIntegerForKey(key, -2) == -2;
         if (!neverStored && stored != value)

@@ -166,8 +166,9 @@ constexpr const char* kUsage =
     "usage: velantra-screens OUT_FOLDER [--seed N] [--size WIDTHxHEIGHT] [--language CODE]\n"
     "Writes menu.png, menu-install.png, rules.png, rules-scrolled.png, rules-keyboard.png,\n"
     "statistics.png, statistics-reset.png, the table's guidance frames (among them\n"
-    "computer-passes.png and knock-layoffs.png) and the deal of the day (day-deal.png,\n"
-    "day-result.png, day-shared.png) into OUT_FOLDER.\n";
+    "computer-passes.png, knock-layoffs.png and result-review.png, the Master's review of\n"
+    "the deal) and the deal of the day (day-deal.png, day-result.png, day-shared.png) into\n"
+    "OUT_FOLDER.\n";
 
 }  // namespace
 
@@ -209,6 +210,12 @@ int main(int argc, char** argv) {
     store.setIntegerForKey("statScoreSum", 2100);
     store.setIntegerForKey("statScoredMatches", 10);
     store.setIntegerForKey("statHintsUsed", 17);
+    store.setIntegerForKey("statReviewedDeals1", 12);
+    store.setIntegerForKey("statAccuracyTenths1", 9050);
+    store.setIntegerForKey("statReviewedDeals4", 9);
+    store.setIntegerForKey("statAccuracyTenths4", 6210);
+    store.setIntegerForKey("statReviewedDeals5", 20);
+    store.setIntegerForKey("statAccuracyTenths5", 14800);
     store.setIntegerForKey("percentSliderGameSpeed", 10);
     // Noon on 31 Dec 2026, UTC, after four days of the deal of the day in a row.
     headless->setUtcSeconds(1798718400);
@@ -341,6 +348,12 @@ int main(int argc, char** argv) {
         })) {
         s.step(2);
         s.shot("result.png");
+        // The Master's review of the deal in the result panel, and back.
+        s.tap(h.reviewButton);
+        s.step();
+        s.shot("result-review.png");
+        s.tap(h.reviewButton);
+        s.step();
     }
     if (PlayByHint(s, h, [&] {
             return h.gameState == table_state::kMatchStatistics && Visible(h.continueButton);

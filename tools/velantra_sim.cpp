@@ -24,11 +24,13 @@
 #include <thread>
 #include <vector>
 
+#include "ai/review.h"
 #include "tools/human_driver.h"
 #include "tools/out_folder.h"
 #include "tools/sim/fairness.h"
 #include "tools/sim/match_log.h"
 #include "tools/sim/match_runner.h"
+#include "tools/sim/model_human.h"
 #include "tools/sim/monkey.h"
 #include "tools/sim/rules_match.h"
 #include "tools/sim/summary.h"
@@ -72,6 +74,9 @@ const char* const kUsage =
     "  --fairness N      ask the computer N positions twice, the hidden cards exchanged\n"
     "                    (positions of matches played on the deal model)\n"
     "  --monkey N        N frames of random input, the invariants checked\n"
+    "  --review N        N matches on the deal model for each strategy of the human side\n"
+    "                    (plain, each level, the Master, the Hint's advice) against\n"
+    "                    --cpu-level; every deal reviewed by the Master: the mean accuracy\n"
     "  --help            this text\n"
     "The player's own settings file is never read nor written: the store is in memory.\n";
 
@@ -93,6 +98,7 @@ struct Options {
     std::string shots;
     long fairness = -1;
     long monkey = -1;
+    long review = -1;
     bool rules = false;
     bool compare = false;
     // The last option given that only the table reads: the model refuses it.
@@ -181,6 +187,8 @@ int parse(int argc, char** argv, Options& o) {
             status = want(1, 1024, o.jobs);
         } else if (a == "--fairness") {
             status = want(1, 100000000, o.fairness);
+        } else if (a == "--review") {
+            status = want(1, 100000, o.review);
         } else if (a == "--monkey") {
             status = want(1, 1000000000, o.monkey);
         } else if (a == "--json" || a == "--shots") {
@@ -572,7 +580,106 @@ int runFairness(const Options& o) {
         std::printf("  first: %s\n", r.firstDifference.c_str());
         return 1;
     }
+    // The review of the person's moves, asked the same way at the person's
+    // decisions (a review is slower than an answer: a tenth as many).
+    const long decisions = std::max(1L, o.fairness / 10);
+    const sim::ReviewFairnessResult v = sim::CheckReviewFairness(runner, decisions, o.seed);
+    if (!v.fault.empty()) {
+        std::fprintf(stderr, "velantra-sim: review fairness: %s\n", v.fault.c_str());
+        return 1;
+    }
+    std::printf("review fairness: %ld decisions of the person, %ld reviews changed\n", v.decisions,
+                v.differing);
+    if (v.differing) {
+        std::printf("  first: %s\n", v.firstDifference.c_str());
+        return 1;
+    }
     return 0;
+}
+
+// The mean accuracy of the human side's strategies, every deal reviewed.
+int runReview(const Options& o) {
+    const std::vector<int> strategies = {
+        -1, 0, 1, 2, 3, 4, human_driver::kMasterLevel, sim::kAdviceLevel};
+    struct Tally {
+        long deals = 0, decisions = 0, findings = 0;
+        double accuracy = 0.0, seconds = 0.0, slowest = 0.0;
+        std::string fault;
+    };
+    std::vector<Tally> tallies(strategies.size());
+    std::vector<std::pair<std::size_t, long>> work;
+    for (std::size_t k = 0; k < strategies.size(); ++k)
+        for (long m = 0; m < o.review; ++m)
+            work.push_back({k, m});
+    std::atomic<std::size_t> next{0};
+    std::mutex lock;
+    const auto worker = [&] {
+        sim::RulesRunner runner;
+        for (std::size_t w = next++; w < work.size(); w = next++) {
+            const std::size_t k = work[w].first;
+            sim::MatchSetup setup;
+            setup.humanLevel = strategies[k];
+            setup.cpuLevel = o.cpuLevel;
+            setup.jokers = o.jokers;
+            setup.humanStarts = work[w].second % 2 == 0;
+            setup.seed = sim::MatchSeed(o.seed, strategies[k], o.cpuLevel, work[w].second);
+            Tally t;
+            review::DealRecord record;
+            const auto person = [&](const rules::Deal& deal, const rules::Move* move) {
+                if (move) {
+                    review::Note(deal, *move, record);
+                    return;
+                }
+                const auto start = std::chrono::steady_clock::now();
+                const review::DealReview r = review::ReviewDeal(record, runner.cards());
+                const double seconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                record.views.clear();
+                ++t.deals;
+                t.decisions += r.decisions;
+                t.findings += static_cast<long>(r.findings.size());
+                t.accuracy += r.Accuracy();
+                t.seconds += seconds;
+                t.slowest = std::max(t.slowest, seconds);
+            };
+            const sim::MatchResult m = runner.PlayMatch(setup, {}, person);
+            std::lock_guard<std::mutex> hold(lock);
+            Tally& all = tallies[k];
+            all.deals += t.deals;
+            all.decisions += t.decisions;
+            all.findings += t.findings;
+            all.accuracy += t.accuracy;
+            all.seconds += t.seconds;
+            all.slowest = std::max(all.slowest, t.slowest);
+            if (!m.fault.empty() && all.fault.empty()) all.fault = m.fault;
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int threads = o.jobs > 0 ? o.jobs : static_cast<int>(cores);
+    std::vector<std::thread> pool;
+    for (int i = 0; i < threads; ++i)
+        pool.emplace_back(worker);
+    for (std::thread& t : pool)
+        t.join();
+    std::printf("review: %ld matches per strategy against %s\n", o.review,
+                sim::LevelName(o.cpuLevel).c_str());
+    std::printf("%-10s %7s %10s %9s %9s %12s %10s\n", "human", "deals", "decisions", "differ",
+                "accuracy", "ms per deal", "slowest");
+    int status = 0;
+    for (std::size_t k = 0; k < strategies.size(); ++k) {
+        const Tally& t = tallies[k];
+        const std::string name =
+            strategies[k] == sim::kAdviceLevel ? "hint" : sim::LevelName(strategies[k]);
+        const double deals = t.deals ? static_cast<double>(t.deals) : 1.0;
+        std::printf("%-10s %7ld %10ld %9ld %8.1f%% %12.1f %8.1f ms\n", name.c_str(), t.deals,
+                    t.decisions, t.findings, t.accuracy / deals, 1000.0 * t.seconds / deals,
+                    1000.0 * t.slowest);
+        if (!t.fault.empty()) {
+            std::fprintf(stderr, "velantra-sim: review, %s: %s\n", name.c_str(), t.fault.c_str());
+            status = 1;
+        }
+    }
+    return status;
 }
 
 int runMonkey(const Options& o) {
@@ -604,6 +711,7 @@ int main(int argc, char** argv) {
     const int status = parse(argc, argv, o);
     if (status >= 0) return status;
     if (o.fairness > 0) return runFairness(o);
+    if (o.review > 0) return runReview(o);
     if (o.monkey > 0) return runMonkey(o);
 
     std::vector<sim::PairSummary> pairs;

@@ -323,10 +323,16 @@ TEST(DayTable, TheDaysDealLeavesTheMatchInPlayForResumeAndCountsOnce) {
     EXPECT_EQ(t.t.backend().sharedTexts()[0], day_deal::ShareText(*counted));
     t.frame();
     EXPECT_EQ(day.dayNoteLabel->getString(), "Ready to paste\nor send");
-    // The review's accuracy, once known, is kept, shown and shared (S shares too).
+    // The review's accuracy is known at the result: kept, shown and shared
+    // (S shares too); a later one replaces it.
     day.shareAnswer.clear();
     t.frame();
-    EXPECT_EQ(day.dayNoteLabel->getString().find("Accuracy"), std::string::npos);
+    ASSERT_GT(day.dealReview.decisions, 0);
+    const int reviewed = static_cast<int>(review::DealAccuracy(day.dealReview) + 0.5f);
+    EXPECT_EQ(counted->accuracy, reviewed) << "kept with the day's result";
+    EXPECT_NE(day.dayNoteLabel->getString().find("Accuracy " + std::to_string(reviewed) + " %"),
+              std::string::npos)
+        << day.dayNoteLabel->getString();
     day.NoteDayAccuracy(86);
     t.frame();
     EXPECT_NE(day.dayNoteLabel->getString().find("Accuracy 86 %"), std::string::npos);

@@ -105,7 +105,12 @@ TEST(History, TheResultPanelShowsItsWorkAndTheDealIsKeptAcrossARestart) {
     EXPECT_EQ(d.closer, 1);
     EXPECT_EQ(d.kind, CloseKind::Knock);
     EXPECT_EQ(d.points, 73);
-    EXPECT_EQ(h.MatchHistoryText(), "1. CPU, Knock: -73\nHints used: 0");
+    // ... with the Master's review of it.
+    const review::DealReview* r = h.matchHistory.ReviewOf(0);
+    ASSERT_NE(r, nullptr);
+    const std::string accuracy = std::to_string(static_cast<int>(r->Accuracy() + 0.5f));
+    EXPECT_EQ(h.MatchHistoryText(),
+              "1. CPU, Knock: -73 " + accuracy + "%\nHints used: 0\nAccuracy: " + accuracy + " %");
     // A new match starts a new list.
     again.t.frame();
     again.t.tap(h.newGameButton);
@@ -165,7 +170,12 @@ TEST(History, AMatchWonIsCountedAtItsLevelWithItsScoreAndItsDealsListed) {
     ASSERT_TRUE(g.until([&] { return Shown(h.statsPanel); }, "the match statistics"));
     g.t.frame();
     EXPECT_TRUE(Shown(h.historyPanel));
-    EXPECT_EQ(h.historyLabel->getString(), "1. CPU, Knock: -73\nHints used: 0");
+    // The deal's accuracy by the Master's review beside it, and the match's under the list.
+    const review::DealReview* r = h.matchHistory.ReviewOf(0);
+    ASSERT_NE(r, nullptr);
+    const std::string accuracy = std::to_string(static_cast<int>(r->Accuracy() + 0.5f));
+    EXPECT_EQ(h.historyLabel->getString(),
+              "1. CPU, Knock: -73 " + accuracy + "%\nHints used: 0\nAccuracy: " + accuracy + " %");
     // Statistics are not match data: Continue starts a new match and keeps them.
     g.t.tap(h.continueButton);
     EXPECT_EQ(s.getIntegerForKey("statMatchesLost0", 0), 1);

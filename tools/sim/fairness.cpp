@@ -122,14 +122,15 @@ void Rename(List& cards, const std::array<rules::CardId, rules::kCardsWithJokers
         if (c != rules::kNoCard) c = to[static_cast<std::size_t>(c)];
 }
 
-// A copy of `deal` in which the cards the computer cannot know (the human's
-// hand but the pile cards it took, and the stock) are exchanged among
+// A copy of `deal` in which the cards the other side cannot know (the hand of
+// `side` but the pile cards it took, and the stock) are exchanged among
 // themselves: each takes the place of the one it replaced, everywhere the deal
 // names it, the deck's order included.
-bool Exchanged(const rules::Deal& deal, std::mt19937& random, rules::Deal& out, std::string& why) {
+bool Exchanged(const rules::Deal& deal, std::mt19937& random, rules::Deal& out, std::string& why,
+               int side = rules::kHuman) {
     std::vector<rules::CardId> hidden(deal.stock());
-    const std::vector<rules::CardId>& taken = deal.taken(rules::kHuman);
-    for (rules::CardId c : deal.hand(rules::kHuman))
+    const std::vector<rules::CardId>& taken = deal.taken(side);
+    for (rules::CardId c : deal.hand(side))
         if (std::find(taken.begin(), taken.end(), c) == taken.end()) hidden.push_back(c);
     std::vector<rules::CardId> shuffled = hidden;
     std::shuffle(shuffled.begin(), shuffled.end(), random);
@@ -142,11 +143,11 @@ bool Exchanged(const rules::Deal& deal, std::mt19937& random, rules::Deal& out, 
     rules::DealParts p;
     p.deck = deal.deckOrder();
     Rename(p.deck.cards, to);
-    for (int side = 0; side < 2; ++side) {
-        p.hands[side] = deal.hand(side);
-        Rename(p.hands[side], to);
-        p.taken[side] = deal.taken(side);
-        Rename(p.taken[side], to);
+    for (int s = 0; s < 2; ++s) {
+        p.hands[s] = deal.hand(s);
+        Rename(p.hands[s], to);
+        p.taken[s] = deal.taken(s);
+        Rename(p.taken[s], to);
     }
     p.stock = deal.stock();
     Rename(p.stock, to);
@@ -209,6 +210,61 @@ FairnessResult CheckFairness(RulesRunner& runner, long positions, uint64_t seed,
             return result.positions >= positions;
         };
         const MatchResult r = runner.PlayMatch(setup, atDecision);
+        if (!r.fault.empty() && result.fault.empty()) result.fault = r.fault;
+    }
+    return result;
+}
+
+}  // namespace sim
+
+namespace sim {
+
+ReviewFairnessResult CheckReviewFairness(RulesRunner& runner, long decisions, uint64_t seed,
+                                         const ReviewLeak& leak, int humanLevel, int cpuLevel) {
+    ReviewFairnessResult result;
+    std::mt19937 random(static_cast<uint32_t>(seed));
+    rules::Deal exchanged;
+    std::string why;
+    const auto done = [&] { return result.decisions >= decisions || !result.fault.empty(); };
+    for (long match = 0; !done(); ++match) {
+        MatchSetup setup;
+        setup.humanLevel = humanLevel;
+        setup.cpuLevel = cpuLevel;
+        setup.humanStarts = match % 2 == 0;
+        setup.seed = MatchSeed(seed, humanLevel, -3, match);
+        const auto person = [&](const rules::Deal& deal, const rules::Move* move) {
+            // At the lay-offs every card but the stock lies open, and the
+            // view reads nothing of the stock: the turns are where a leak
+            // could hide.
+            if (done() || !move || !review::IsDecision(deal, *move) ||
+                deal.phase() == rules::Phase::kLayOff)
+                return;
+            if (!Exchanged(deal, random, exchanged, why, rules::kComputer)) {
+                result.fault =
+                    "match " + std::to_string(match) + ": the exchanged deal does not hold: " + why;
+                return;
+            }
+            review::View asDealt = review::ViewOf(deal, *move);
+            review::View asExchanged = review::ViewOf(exchanged, *move);
+            if (leak) {
+                leak(deal, asDealt);
+                leak(exchanged, asExchanged);
+            }
+            review::Finding a, b;
+            bool countedA = false, countedB = false;
+            const bool differsA = review::Judge(asDealt, runner.cards(), a, countedA);
+            const bool differsB = review::Judge(asExchanged, runner.cards(), b, countedB);
+            ++result.decisions;
+            if ((differsA != differsB || countedA != countedB || !(a == b)) &&
+                result.differing++ == 0)
+                result.firstDifference = "match " + std::to_string(match) + ", decision " +
+                                         std::to_string(result.decisions) + ": as dealt " +
+                                         rules::MoveName(a.master) + " (" + std::to_string(a.cost) +
+                                         "), exchanged " + rules::MoveName(b.master) + " (" +
+                                         std::to_string(b.cost) + ")";
+        };
+        const auto stop = [&](const rules::Deal&, ai::ComputerSeat&) { return done(); };
+        const MatchResult r = runner.PlayMatch(setup, stop, person);
         if (!r.fault.empty() && result.fault.empty()) result.fault = r.fault;
     }
     return result;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/review.h"
 #include "tools/sim/rules_match.h"
 
 namespace sim {
@@ -34,5 +35,24 @@ inline const std::vector<int> kEveryLevel = {0, 1, 2, 3, 4};
 
 FairnessResult CheckFairness(RulesRunner& runner, long positions, uint64_t seed,
                              const Leak& leak = {}, const std::vector<int>& levels = kEveryLevel);
+
+// The same proof for the review of the person's moves: at the person's
+// decisions the view the review records is taken from the deal as dealt and
+// from a copy whose cards the person cannot know (the computer's hand but the
+// pile cards it was seen to take, and the stock) have been exchanged, and both
+// are judged by the Master. Every verdict must be the same.
+struct ReviewFairnessResult {
+    long decisions = 0;
+    long differing = 0;
+    std::string firstDifference;
+    std::string fault;
+};
+
+// Called on both views before they are judged: the test's planted leak.
+using ReviewLeak = std::function<void(const rules::Deal& position, review::View& view)>;
+
+ReviewFairnessResult CheckReviewFairness(RulesRunner& runner, long decisions, uint64_t seed,
+                                         const ReviewLeak& leak = {}, int humanLevel = -1,
+                                         int cpuLevel = 2);
 
 }  // namespace sim

@@ -136,6 +136,7 @@ MatchResult Runner::PlayMatch(const MatchSetup& setup, const FrameHook& beforeFr
     h.deck.SetSeedSource([&shuffles] { return static_cast<uint32_t>(shuffles()); });
     h.cpu.SetLogSink([](const std::string&) {});
     h.humanStarts = setup.humanStarts;
+    h.reviewing = setup.review;
     engine::Director& director = engine_->director();
     director.runWithScene(table.get());
 

@@ -40,6 +40,9 @@ struct MatchSetup {
     // When set, the match's deals and moves are recorded into it, as the
     // deal model tells them (tools/sim/match_log.h).
     MatchLog* log = nullptr;
+    // The table's review of the human's decisions (HelloWorld::reviewing):
+    // off, as it would make a table match dozens of times slower.
+    bool review = false;
 };
 
 // What one side did in a match.

@@ -9,7 +9,7 @@ namespace sim {
 using rules::MoveKind;
 
 ModelHuman::ModelHuman(int level, const ai::CardsById& cards) : level_(level), cards_(cards) {
-    if (level_ >= 0) {
+    if (level_ >= 0 && level_ != kAdviceLevel) {
         mirror_ = std::make_unique<CpuPlayer>();
         mirror_->SetAILevel(level == human_driver::kMasterLevel ? 4 : level);
         mirror_->SetMasterOpponent(level == human_driver::kMasterLevel);
@@ -76,6 +76,7 @@ void ModelHuman::ReadTable(const rules::Deal& deal) {
 
 bool ModelHuman::Apply(rules::Deal& deal, rules::Move move, PersonStep& step) {
     if (!step.fault.empty()) return false;
+    if (moveHook_) (*moveHook_)(deal, &move);
     if (!ai::ApplyAtTable(deal, move, player_, *computer_, scratch_, &why_)) {
         step.fault = "the model refused the person's " + rules::MoveName(move) + ": " + why_;
         return false;
@@ -111,7 +112,8 @@ PersonStep ModelHuman::Move(rules::Deal& deal, ai::ComputerSeat& seat) {
 
 void ModelHuman::OfferDecision(rules::Deal& deal, PersonStep& step) {
     if (pile_.empty()) return;
-    if (WantsToTake(pile_.back()))
+    if (level_ == kAdviceLevel ? Advice(deal).action == HintAction::TakeUpcard
+                               : WantsToTake(pile_.back()))
         Take(deal, step);
     else
         Apply(deal, {MoveKind::kPass}, step);  // the Pass button: the hand is not touched
@@ -127,13 +129,53 @@ void ModelHuman::Take(rules::Deal& deal, PersonStep& step) {
     SortHand();
 }
 
+HintAdvice ModelHuman::Advice(const rules::Deal& deal) {
+    HintView view;
+    handView_.clear();
+    for (Card* card : player_.playerHand)
+        handView_.push_back(card);
+    view.hand = &handView_;
+    view.pile = &pile_;
+    view.takenByOpponent = &takenByCpu_;
+    view.ownPoints = ownPoints_;
+    view.opponentPoints = cpuPoints_;
+    view.mayClose = ButtonShown(deal);
+    view.pileAllowed = deal.MayTakePile();
+    view.phase = deal.phase() == rules::Phase::kUpCardOffer ? HintView::Phase::UpcardOffer
+                 : deal.phase() == rules::Phase::kDiscard   ? HintView::Phase::Discard
+                                                            : HintView::Phase::Draw;
+    return AdviseFromView(view);
+}
+
 void ModelHuman::Turn(rules::Deal& deal, PersonStep& step) {
-    if (ButtonShown(deal) && MayClose()) {
+    if (level_ == kAdviceLevel) {
+        const HintAdvice advice = Advice(deal);
+        if (advice.action == HintAction::Close && ButtonShown(deal)) {
+            Close(deal, step);
+            return;
+        }
+        if (deal.phase() == rules::Phase::kDraw && advice.action == HintAction::TakeDiscard &&
+            deal.MayTakePile()) {
+            Take(deal, step);
+            return;
+        }
+        if (deal.phase() == rules::Phase::kDiscard && advice.action == HintAction::Discard &&
+            advice.card) {
+            Card* thrown = advice.card;
+            if (!Apply(deal, {MoveKind::kDiscard, ai::IdOfCard(thrown)}, step)) return;
+            player_.playerHand.eraseObject(thrown);
+            player_.FindBestPlay();
+            SortHand();
+            return;
+        }
+    }
+    const bool advised = level_ == kAdviceLevel;
+    if (!advised && ButtonShown(deal) && MayClose()) {
         Close(deal, step);
         return;
     }
     if (deal.phase() == rules::Phase::kDraw) {
-        if (deal.MayTakePile() && WantsToTake(pile_.back())) {
+        if (!advised && deal.MayTakePile() && WantsToTake(pile_.back())) {
             Take(deal, step);
             return;
         }

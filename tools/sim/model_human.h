@@ -22,15 +22,22 @@
 // moves reach the model as the table's do (ai::ApplyAtTable), and so does its
 // lay-off tap: a card the driver offers is laid off only if the model's rules
 // let it, with both hands handed over as their analyses last read them.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ai/computer_seat.h"
+#include "ai/hint_advice.h"
 #include "hand/player.h"
 #include "rules/deal.h"
 
 namespace sim {
+
+// The person follows the Hint's advice (ai/hint_advice.h) asked from the
+// model's view of its seat; the table's own Hint (HumanDriver::kFollowsHint)
+// needs the table.
+inline constexpr int kAdviceLevel = 7;
 
 // What one decision of the person did: the moves applied, in order.
 struct PersonStep {
@@ -40,7 +47,8 @@ struct PersonStep {
 
 class ModelHuman {
   public:
-    // `level`: -1 the plain strategy, 0 to 4 a level's, human_driver::kMasterLevel the Master's.
+    // `level`: -1 the plain strategy, 0 to 4 a level's, human_driver::kMasterLevel the Master's,
+    // kAdviceLevel the Hint's advice.
     ModelHuman(int level, const ai::CardsById& cards);
     ~ModelHuman();
     ModelHuman(const ModelHuman&) = delete;
@@ -66,6 +74,11 @@ class ModelHuman {
     // The table's AutoSortHandPlayer.
     void SortHand();
 
+    // Called right before each move of the person reaches the model.
+    void SetMoveHook(const std::function<void(const rules::Deal&, const rules::Move*)>* hook) {
+        moveHook_ = hook;
+    }
+
     Player& player() { return player_; }
     const Player& player() const { return player_; }
 
@@ -83,6 +96,8 @@ class ModelHuman {
     Card* ChooseDiscard();
     bool MayClose();
     void MirrorHand();
+    // The Hint's advice for the person's seat as the deal stands.
+    HintAdvice Advice(const rules::Deal& deal);
 
     int level_;
     ai::CardsById cards_;
@@ -95,6 +110,8 @@ class ModelHuman {
     const CpuPlayer* computer_ = nullptr;  // the seat's, for the moves handed to the model
     std::vector<rules::CardId> scratch_;
     std::string why_;
+    ai::CardList handView_;
+    const std::function<void(const rules::Deal&, const rules::Move*)>* moveHook_ = nullptr;
 };
 
 }  // namespace sim

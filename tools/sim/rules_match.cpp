@@ -25,8 +25,14 @@ bool InHand(const std::vector<rules::CardId>& hand, rules::CardId card) {
 // One match: the two sides, the deal, the shuffled deck and what is counted.
 class RulesMatch {
   public:
-    RulesMatch(const MatchSetup& setup, const ai::CardsById& cards, const DecisionHook& hook)
-        : setup_(setup), hook_(hook), seat_(cpu_, cards), human_(setup.humanLevel, cards) {
+    RulesMatch(const MatchSetup& setup, const ai::CardsById& cards, const DecisionHook& hook,
+               const PersonHook& personHook)
+        : setup_(setup),
+          hook_(hook),
+          personHook_(personHook),
+          seat_(cpu_, cards),
+          human_(setup.humanLevel, cards) {
+        if (personHook_) human_.SetMoveHook(&personHook_);
         seat_.SetPerson(&human_.player());
         const bool master = setup.cpuLevel == human_driver::kMasterLevel;
         cpu_.SetAILevel(master ? 4 : setup.cpuLevel);
@@ -50,6 +56,7 @@ class RulesMatch {
 
     const MatchSetup& setup_;
     const DecisionHook& hook_;
+    const PersonHook& personHook_;
     bool stopped_ = false;  // the hook ended the match
     CpuPlayer cpu_;
     ai::ComputerSeat seat_;
@@ -97,6 +104,7 @@ MatchResult RulesMatch::Play() {
         Check();
         PlayDeal();
         if (!r_.fault.empty() || stopped_) break;
+        if (personHook_) personHook_(deal_, nullptr);
         Tally();
         // The side that did not close the deal starts the next one; after a
         // drawn deal the same side starts again.
@@ -263,8 +271,9 @@ RulesRunner::RulesRunner() {
 
 RulesRunner::~RulesRunner() = default;
 
-MatchResult RulesRunner::PlayMatch(const MatchSetup& setup, const DecisionHook& beforeComputer) {
-    RulesMatch match(setup, cards_, beforeComputer);
+MatchResult RulesRunner::PlayMatch(const MatchSetup& setup, const DecisionHook& beforeComputer,
+                                   const PersonHook& beforePerson) {
+    RulesMatch match(setup, cards_, beforeComputer, beforePerson);
     return match.Play();
 }
 

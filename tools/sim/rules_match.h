@@ -31,6 +31,10 @@ class ModelHuman;
 // computer questions as long as it leaves both as it found them, and returns
 // true to end the match there.
 using DecisionHook = std::function<bool(const rules::Deal& deal, ai::ComputerSeat& seat)>;
+// Called right before each of the person's moves with the deal as it stands
+// and the move (the review records its decisions here), and with a null move
+// when a deal has ended.
+using PersonHook = std::function<void(const rules::Deal& deal, const rules::Move* move)>;
 
 class RulesRunner {
   public:
@@ -42,7 +46,9 @@ class RulesRunner {
     // Plays the match of `setup` (its levels, jokers, starter, seed and
     // check); the frames, speed, drags and shots are the table's and not read.
     // The following of the table's Hint cannot be played here: that is a fault.
-    MatchResult PlayMatch(const MatchSetup& setup, const DecisionHook& beforeComputer = {});
+    MatchResult PlayMatch(const MatchSetup& setup, const DecisionHook& beforeComputer = {},
+                          const PersonHook& beforePerson = {});
+    const ai::CardsById& cards() const { return cards_; }
 
   private:
     std::vector<engine::RefPtr<Card>> owned_;
