@@ -140,7 +140,7 @@ void HelloWorld::ShowDayNote() {
             dayTryCounts && dayResult.accuracy
                 ? engine::Substitute(
                       engine::tr("Deal of the day\n{0}\nThis try counts\nAccuracy {1} %"),
-                      {date, std::to_string(*dayResult.accuracy)})
+                      {date, engine::FormatNumber(*dayResult.accuracy)})
             : dayTryCounts
                 ? engine::Substitute(engine::tr("Deal of the day\n{0}\nThis try counts"), {date})
                 : engine::Substitute(
@@ -152,7 +152,7 @@ void HelloWorld::ShowDayNote() {
     if (atResult) {
         const engine::Vec2 at = continueButton->getPosition();
         // A little above Continue's middle: four lines keep inside the panel.
-        if (dayNoteLabel) dayNoteLabel->setPosition(at.x - kDayBesideContinue, at.y + 8);
+        if (dayNoteLabel) dayNoteLabel->setPosition(at.x - kDayBesideContinue, at.y + 4);
         if (shareButton) shareButton->setPosition({at.x + kDayBesideContinue, at.y});
     }
     show(dayNoteLabel, atResult);

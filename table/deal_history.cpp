@@ -271,7 +271,9 @@ void HelloWorld::ShowResultPanels() {
             resultDetailLabel->setPosition(c.x, c.y + layout::kResultDetailRise);
             resultDetailLabel->setVisible(true);
         }
-        if (scoreLabel) scoreLabel->setPosition(c.x, c.y - layout::kResultScoreDrop);
+        // The deal of the day's note stands beside Continue, under the sum's left end.
+        const float drop = layout::kResultScoreDrop - (DayDeal() ? layout::kDayScoreRise : 0);
+        if (scoreLabel) scoreLabel->setPosition(c.x, c.y - drop);
     } else if (resultPanel && resultPanel->isVisible()) {
         resultPanel->setVisible(false);
         if (resultDetailLabel) resultDetailLabel->setVisible(false);
@@ -330,6 +332,9 @@ void HelloWorld::BuildResultNodes() {
         return l.get();
     };
     resultDetailLabel = label(centre, layout::kResultDetailTextSize);
+    // The score's lines and the review's, in a long language, smaller rather than wider.
+    if (resultDetailLabel && resultPanel)
+        resultDetailLabel->setMaxWidth(resultPanel->getContentSize().width - 32);
     if (scoreLabel) scoreLabel->setLocalZOrder(layer::kPanelText);
     // The list hangs from under the panel's title, however many deals it holds.
     const float listTop = historyPanel

@@ -94,6 +94,7 @@ class HelloWorld : public engine::Scene {
     // find it afterwards as they would have. Null when it cannot be built.
     static engine::RefPtr<HelloWorld> createDayScene(day_deal::DateNumber date);
     bool DayDeal() const { return dayDate != 0; }
+    bool leaveForMenu = false;  // the day's Continue, answered at the next frame
     // Starts the day's deal at once (no start screen); the first try of the
     // day counts from the moment it is dealt, also when it is left unfinished.
     void StartDayDeal();

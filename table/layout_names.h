@@ -155,6 +155,8 @@ inline constexpr float kStatsFirstRowRise = 100;
 inline constexpr int kStatsRowStep = 50;
 // The deal's result: its details above the panel's centre, the score below it.
 inline constexpr float kResultDetailRise = 30, kResultScoreDrop = 92;
+// ... the sum a little higher at the deal of the day, clear of the note beside Continue.
+inline constexpr float kDayScoreRise = 18;
 inline constexpr int kResultDetailTextSize = 24;
 // The match history hangs at the left, from under its panel's title.
 inline constexpr float kHistoryX = 134;

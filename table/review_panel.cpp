@@ -115,6 +115,7 @@ void HelloWorld::BuildReviewButton() {
         engine::log("Error while loading: 'Review.png'");
         return;
     }
+    table_nodes::AddCaption(b.get(), "Review");
     b->setVisible(false);
     addChild(b.get(), layer::kButtons);
     reviewButton = b.get();

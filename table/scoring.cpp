@@ -119,9 +119,11 @@ void HelloWorld::CalculateRoundPoints() {
 }
 
 void HelloWorld::ContinueAfterScore() {
-    // The day's deal is one deal: after its result the menu comes back.
+    // The day's deal is one deal: after its result the menu comes back, at
+    // the next frame: the tap that pressed Continue is still being answered
+    // by this table, whose cards leave with its scene.
     if (DayDeal()) {
-        menuCloseCallback(nullptr);
+        leaveForMenu = true;
         return;
     }
     show(continueButton, false);

@@ -17,6 +17,11 @@ bool moving(const Card* card) {
 }  // namespace
 
 void HelloWorld::update(float dt) {
+    if (leaveForMenu) {
+        leaveForMenu = false;
+        menuCloseCallback(nullptr);
+        return;
+    }
     SettleReturningCard(false);
     UpdateCards(dt);
     PerformStep();

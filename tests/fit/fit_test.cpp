@@ -23,6 +23,7 @@
 #include "engine/ui/button.h"
 #include "po/catalogues.h"
 #include "tests/table/guided_table.h"
+#include "tests/table/human_driver.h"
 
 using table_testing::Guided;
 using table_testing::Shown;
@@ -221,6 +222,16 @@ TEST_F(Fit, TheTableThroughADealInEveryLanguage) {
                 "score"));
     g.t.frame();
     add(Check(d, "the deal result", panels, frame));
+    // The Master's review of the deal, over the same panel, and back.
+    if (Shown(h.reviewButton)) {
+        g.t.tap(h.reviewButton);
+        g.t.frame();
+        add(Check(d, "the review", panels, frame));
+        g.t.tap(h.reviewButton);
+        g.t.frame();
+    } else {
+        ADD_FAILURE() << "no Review button at the deal's result";
+    }
     h.cpu.totalPoints = 120;
     g.t.tap(h.continueButton);
     ASSERT_TRUE(g.until([&] { return Shown(h.statsPanel); }, "the match statistics"));
@@ -240,6 +251,40 @@ TEST_F(Fit, TheTableWithElevenCardsInEveryLanguage) {
                         "the up-card taken"));
     const auto problems = Check(g.t.t.director(), "eleven cards", {h.optionsPanel, h.scorePanel},
                                 [&g] { g.t.frame(); });
+    EXPECT_TRUE(problems.empty()) << Lines(problems);
+}
+
+// The deal of the day, played to its result by the same player as the
+// simulator's, then shared: its note, its buttons and the answer to Share.
+TEST_F(Fit, TheDealOfTheDayInEveryLanguage) {
+    table_testing::Table t;
+    t.t.engine().store().setIntegerForKey("percentSliderGameSpeed", 10);
+    t.table = HelloWorld::createDayScene(20261231);
+    ASSERT_TRUE(t.table);
+    t.t.director().replaceScene(t.table.get());
+    HelloWorld& h = *t.table;
+    const std::vector<const engine::Node*> panels = {h.resultPanel, h.statsPanel};
+    auto frame = [&t] { t.frame(); };
+    std::vector<std::string> problems;
+    ASSERT_TRUE(t.runUntil([&] { return h.gameState == table_state::kUpCardOffer; }));
+    {
+        table_testing::HumanDriver human(t);
+        for (int i = 0; i < 64 * 60 * 30 &&
+                        !(h.gameState == table_state::kDealScored && Shown(h.continueButton));
+             ++i) {
+            human.act();
+            t.frame();
+        }
+    }
+    ASSERT_TRUE(Shown(h.continueButton)) << "the day's deal did not reach its result";
+    t.frame();
+    auto more = Check(t.t.director(), "the day's result", panels, frame);
+    problems.insert(problems.end(), more.begin(), more.end());
+    ASSERT_TRUE(Shown(h.shareButton));
+    t.tap(h.shareButton);
+    t.frame();
+    more = Check(t.t.director(), "the day's result shared", panels, frame);
+    problems.insert(problems.end(), more.begin(), more.end());
     EXPECT_TRUE(problems.empty()) << Lines(problems);
 }
 
