@@ -202,6 +202,7 @@ void MasterAI::WeighStock(const Position& position) {
     for (int c = 0; c < cardset::kCards; ++c)
         stockWeight_[static_cast<std::size_t>(c)] =
             1.0f - share * static_cast<float>(held[static_cast<std::size_t>(c)]);
+    threat_ = tuning.evaluation == MasterEvaluation::kLearned ? KnockThreat(position) : 0.0f;
 }
 
 void MasterAI::SampleWorlds(const Position& position, int maxGrowth) {
@@ -278,6 +279,8 @@ float MasterAI::FeedCost(int card) const {
 }
 
 float MasterAI::DiscardCost(CardSet hand, int discard, const Position& position) const {
+    if (tuning.evaluation == MasterEvaluation::kLearned)
+        return -LearnedValue(hand, discard, position);
     const CardSet kept = hand & ~Bit(discard);
     return DeadwoodAfterNextDraw(kept, position.unseen) +
            tuning.keptDeadwoodWeight * static_cast<float>(cardset::Deadwood(kept)) +
@@ -386,6 +389,11 @@ int MasterAI::BestDiscardByPlayout(CardSet hand, CardSet forbidden, const Positi
         if (value) *value = 0.0f;
         return n ? bits[0] : -1;
     }
+    // The learned evaluation is already an estimate of the deal's points.
+    if (tuning.evaluation == MasterEvaluation::kLearned && tuning.learnedKnock) {
+        if (value) *value = n ? -costs[0] : 0.0f;
+        return n ? bits[0] : -1;
+    }
     int best = 0;
     float bestValue = 0.0f;
     for (int c = 0; c < played; ++c) {
@@ -452,6 +460,9 @@ bool MasterAI::WantsToClose(const MasterView& view) {
     }
     knocking /= static_cast<float>(playoutWorlds);
     float playingOn = 0.0f;
+    // The learned estimate was fitted on the discards' worlds, not the knock's.
+    if (tuning.evaluation == MasterEvaluation::kLearned && tuning.learnedKnock)
+        SampleWorlds(position, tuning.maxGrowth);
     BestDiscardByPlayout(position.hand, JustTaken(view, position.hand), position, &playingOn);
     return knocking >= playingOn;
 }

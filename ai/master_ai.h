@@ -41,10 +41,18 @@
 
 #include "ai/card_info.h"
 #include "ai/card_set.h"
+#include "ai/master_weights.h"
 
 namespace duel {
 class MasterProbe;
 }
+
+// How the Master weighs a discard and a knock: by its hand-weighed sum (the
+// expected deadwood after the next draw, a quarter of the kept deadwood, a
+// cost for a feeding discard; a knock against greedy playouts), or by the
+// learned evaluation, a fitted estimate of the deal's points for this side
+// over the same worlds' terms and the deal's tempo (master_learned.cpp).
+enum class MasterEvaluation { kWeighed, kLearned };
 
 // The knobs of the Master strategy; the defaults are the measured ones
 // (docs/master.md, which also names the experiments that lost).
@@ -92,6 +100,11 @@ struct MasterTuning {
     int playoutCandidates = 1;
     int playoutWorlds = 24;
     float matchBonus = 30.0f;  // points a deal that ends the match is worth beyond its own
+    MasterEvaluation evaluation = MasterEvaluation::kWeighed;
+    // With the learned evaluation, whether the knock is weighed by it too
+    // (playing on worth the best discard's estimate) rather than by playouts.
+    bool learnedKnock = true;
+    master_weights::Table learnedWeights = master_weights::kLearned;
 };
 
 // What the Master opponent sees of a position.
@@ -151,6 +164,14 @@ class MasterAI {
     // The expected least deadwood of ten kept cards after one more draw.
     float DeadwoodAfterNextDraw(cardset::CardSet kept, cardset::CardSet unseen) const;
     float DiscardCost(cardset::CardSet hand, int discard, const Position& position) const;
+    // The learned evaluation (master_learned.cpp): the terms of keeping
+    // `hand` less `discard` over the worlds drawn, and the deal's points for
+    // this side they foretell by the tuning's weights.
+    void LearnedTerms(cardset::CardSet hand, int discard, const Position& position,
+                      master_weights::Table& terms) const;
+    float LearnedValue(cardset::CardSet hand, int discard, const Position& position) const;
+    // The share of the worlds one card from a knock: the human's tempo.
+    float KnockThreat(const Position& position) const;
     // The mean cost over the worlds of handing `card` to the human.
     float FeedCost(int card) const;
     // The deal played to its end from world `w` after this hand threw
@@ -170,4 +191,5 @@ class MasterAI {
     std::array<cardset::CardSet, kMaxWorlds> worlds_{};
     std::array<float, cardset::kCards> stockWeight_{};
     int worldCount_ = 0;
+    float threat_ = 0.0f;  // KnockThreat of the worlds drawn, for the learned evaluation
 };
