@@ -20,16 +20,18 @@ constexpr int kPositionTerms = 5;
 constexpr int kTerms = kDiscardTerms * kPositionTerms;
 using Table = std::array<float, kTerms>;
 
-// Made by: make master-train (velantra-master-train --seed 1 ...), see docs/master.md.
+// Made by velantra-master-train --matches 1000 --rounds 2 --seed 1 --ridge 0.0001
+// (make master-train): 435646 discards, the fit's error 23.23 points (the
+// mean's 25.00).
 constexpr Table kLearned = {
     // clang-format off
-    0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0,
+    8.972116e+00f, 3.674784e+00f, -3.781715e+00f, 8.526642e+00f, -4.521760e+00f,
+    -1.090026e+01f, -1.296867e+01f, 1.589142e+01f, -7.543073e+00f, -7.819227e+00f,
+    3.868621e+00f, 1.473223e+01f, -1.650497e+01f, 6.135782e+00f, 5.801914e+00f,
+    -9.799171e+00f, 6.157897e+00f, -3.152755e+00f, 5.900618e+00f, 1.140120e+00f,
+    -5.964401e+00f, -9.469813e+00f, 2.243275e+01f, -1.335303e+01f, -3.752381e+00f,
+    7.480039e+00f, 1.481648e+01f, -1.847177e+01f, 5.721176e+00f, 2.679913e+00f,
+    1.508414e+01f, 1.742584e+01f, 2.665470e+00f, 1.767795e+01f, 1.618442e+00f,
     // clang-format on
 };
 

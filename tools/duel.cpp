@@ -129,7 +129,7 @@ std::string Ask(CpuPlayer& cpu, Question question, const TableState& state) {
     return answer;
 }
 
-BlindnessResult CheckBlindness(int positions, std::uint64_t seed) {
+BlindnessResult CheckBlindness(int positions, std::uint64_t seed, const MasterTuning& tuning) {
     BlindnessResult result;
     std::mt19937_64 exchange(seed ^ 0x5eedull);
     Table table;
@@ -158,6 +158,7 @@ BlindnessResult CheckBlindness(int positions, std::uint64_t seed) {
         Seat other;
         ParseSeat(kOpponents[match % 6], other);
         table.SetSeats({Kind::Master, 4}, other);
+        table.SetMasterTuning(tuning);
         table.Seed(seed + static_cast<std::uint64_t>(match));
         table.PlayMatch(match % 2);
     }

@@ -135,7 +135,8 @@ struct BlindnessResult {
     int withTaken = 0;         // positions where the other side held pile cards
     int asked[3] = {0, 0, 0};  // take, throw, close
 };
-BlindnessResult CheckBlindness(int positions, std::uint64_t seed);
+// The Master plays by `tuning`.
+BlindnessResult CheckBlindness(int positions, std::uint64_t seed, const MasterTuning& tuning = {});
 
 class Table {
   public:

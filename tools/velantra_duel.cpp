@@ -289,9 +289,10 @@ int main(int argc, char** argv) {
             // The blindness check alone: as dealt, then with a planted leak.
             const int n = std::atoi(v);
             if (n < 1) return Fail(std::string("--blind: not a count: ") + v);
-            const duel::BlindnessResult r = duel::CheckBlindness(n, 1);
+            // The options before it set the Master's tuning.
+            const duel::BlindnessResult r = duel::CheckBlindness(n, 1, o.tuning);
             duel::plantLeak = true;
-            const duel::BlindnessResult leak = duel::CheckBlindness(n, 1);
+            const duel::BlindnessResult leak = duel::CheckBlindness(n, 1, o.tuning);
             duel::plantLeak = false;
             std::printf(
                 "blindness: %d positions (take %d, throw %d, close %d; %d with pile cards "
