@@ -102,8 +102,10 @@ struct MasterTuning {
     float matchBonus = 30.0f;  // points a deal that ends the match is worth beyond its own
     MasterEvaluation evaluation = MasterEvaluation::kWeighed;
     // With the learned evaluation, whether the knock is weighed by it too
-    // (playing on worth the best discard's estimate) rather than by playouts.
-    bool learnedKnock = true;
+    // (playing on worth the best discard's estimate) rather than by the
+    // playouts. Against the plain strategy, which knocks at once, it played
+    // on too often: 65.7 % of matches against 69.5 % with the playouts.
+    bool learnedKnock = false;
     master_weights::Table learnedWeights = master_weights::kLearned;
 };
 

@@ -20,18 +20,18 @@ constexpr int kPositionTerms = 5;
 constexpr int kTerms = kDiscardTerms * kPositionTerms;
 using Table = std::array<float, kTerms>;
 
-// Made by velantra-master-train --matches 1000 --rounds 2 --seed 1 --ridge 0.0001
-// (make master-train): 435646 discards, the fit's error 23.23 points (the
-// mean's 25.00).
+// Made by velantra-master-train --matches 2000 --rounds 3 --seed 1 --ridge 0.0001
+// (make master-train): 1236658 discards, the fit's error 23.46 points (the
+// mean's 25.39).
 constexpr Table kLearned = {
     // clang-format off
-    8.972116e+00f, 3.674784e+00f, -3.781715e+00f, 8.526642e+00f, -4.521760e+00f,
-    -1.090026e+01f, -1.296867e+01f, 1.589142e+01f, -7.543073e+00f, -7.819227e+00f,
-    3.868621e+00f, 1.473223e+01f, -1.650497e+01f, 6.135782e+00f, 5.801914e+00f,
-    -9.799171e+00f, 6.157897e+00f, -3.152755e+00f, 5.900618e+00f, 1.140120e+00f,
-    -5.964401e+00f, -9.469813e+00f, 2.243275e+01f, -1.335303e+01f, -3.752381e+00f,
-    7.480039e+00f, 1.481648e+01f, -1.847177e+01f, 5.721176e+00f, 2.679913e+00f,
-    1.508414e+01f, 1.742584e+01f, 2.665470e+00f, 1.767795e+01f, 1.618442e+00f,
+    1.155752e+01f, 1.220041e+00f, -4.605962e+00f, 7.712810e+00f, -3.616877e+00f,
+    -1.131926e+01f, -1.464384e+01f, 1.458076e+01f, -8.204989e+00f, -2.174189e+00f,
+    3.063772e+00f, 1.740197e+01f, -1.521679e+01f, 7.011731e+00f, 4.059820e-01f,
+    -1.160325e+01f, 8.807362e+00f, -3.884554e+00f, 7.297534e+00f, 8.977603e-01f,
+    -6.480891e+00f, -1.076530e+01f, 2.504133e+01f, -1.360374e+01f, -4.693450e+00f,
+    1.286866e+00f, 2.255247e+01f, -1.646671e+01f, 8.450726e+00f, 1.274485e+00f,
+    1.814219e+01f, 1.373345e+01f, 1.463259e+00f, 1.646714e+01f, 3.570526e+00f,
     // clang-format on
 };
 

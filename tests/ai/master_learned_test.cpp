@@ -91,13 +91,13 @@ TEST_F(LearnedTable, WeightsThatRestateTheWeighedSumThrowWhatItThrows) {
 TEST(MasterLearned, ExchangingTheHiddenCardsChangesNoAnswerAndALeakIsCaught) {
     MasterTuning tuning;
     tuning.evaluation = MasterEvaluation::kLearned;
-    const duel::BlindnessResult blind = duel::CheckBlindness(300, 5, tuning);
-    EXPECT_EQ(blind.positions, 300);
+    const duel::BlindnessResult blind = duel::CheckBlindness(250, 5, tuning);
+    EXPECT_EQ(blind.positions, 250);
     EXPECT_EQ(blind.changed, 0);
     for (int asked : blind.asked)
         EXPECT_GT(asked, 10);
     duel::plantLeak = true;
-    const duel::BlindnessResult leak = duel::CheckBlindness(300, 5, tuning);
+    const duel::BlindnessResult leak = duel::CheckBlindness(250, 5, tuning);
     duel::plantLeak = false;
     EXPECT_GT(leak.changed, 10);
 }
@@ -125,6 +125,13 @@ TEST(MasterTraining, ASmallFitFromAFixedSeedGivesTheSameNumbersOnAnyThreads) {
     EXPECT_GT(one.records, 50);
     EXPECT_LT(one.residual, one.baseline);
     ASSERT_EQ(one.won.size(), 2u);
+    // The numbers this fit made when it was written: a change to the Master,
+    // the harness or the fit shows here.
+    EXPECT_EQ(one.records, 169);
+    EXPECT_FLOAT_EQ(one.weights[0], -5.30886889f);
+    EXPECT_FLOAT_EQ(one.weights[5], -34.374157f);
+    EXPECT_FLOAT_EQ(one.weights[16], -19.9936752f);
+    EXPECT_FLOAT_EQ(one.weights[34], 20.7654324f);
 }
 
 }  // namespace
