@@ -100,7 +100,10 @@ struct MasterTuning {
     int playoutCandidates = 1;
     int playoutWorlds = 24;
     float matchBonus = 30.0f;  // points a deal that ends the match is worth beyond its own
-    MasterEvaluation evaluation = MasterEvaluation::kWeighed;
+    // The learned evaluation won 65.8 % of 12,000 matches against "Very
+    // Hard" and 70.0 % against the plain strategy, where the weighed sum won
+    // WEIGHED_VH and WEIGHED_SIMPLE of the same deals (docs/master.md).
+    MasterEvaluation evaluation = MasterEvaluation::kLearned;
     // With the learned evaluation, whether the knock is weighed by it too
     // (playing on worth the best discard's estimate) rather than by the
     // playouts. Against the plain strategy, which knocks at once, it played

@@ -2,6 +2,8 @@
 // when the weights do, it stays blind, and its training is deterministic.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <sstream>
 
 #include "ai/cpu_player.h"
@@ -14,6 +16,12 @@ namespace {
 // The weighed sum as learned weights: the look-ahead's expected deadwood,
 // a quarter of the kept deadwood and the feeding costs, with the stock, the
 // human's tempo and the scores weighing nothing.
+MasterTuning Weighed() {
+    MasterTuning tuning;
+    tuning.evaluation = MasterEvaluation::kWeighed;
+    return tuning;
+}
+
 MasterTuning WeighedAsLearned() {
     MasterTuning tuning;
     tuning.evaluation = MasterEvaluation::kLearned;
@@ -82,22 +90,38 @@ TEST_F(LearnedTable, WeightsThatRestateTheWeighedSumThrowWhatItThrows) {
     };
     const MasterTuning learned = WeighedAsLearned();
     for (const auto& c : cases) {
-        const std::string weighed = Throw(MasterTuning{}, c.hand, c.pile, c.taken);
+        const std::string weighed = Throw(Weighed(), c.hand, c.pile, c.taken);
         EXPECT_NE(weighed, "none");
         EXPECT_EQ(Throw(learned, c.hand, c.pile, c.taken), weighed) << c.hand;
     }
+    // And dealt positions: eleven cards, four in the pile, one of them taken.
+    std::mt19937 random(11);
+    for (int k = 0; k < 20; ++k) {
+        std::vector<std::string> deck;
+        for (const auto& card : deck_)
+            deck.push_back(card->name);
+        std::shuffle(deck.begin(), deck.end(), random);
+        std::string hand, pile;
+        for (int i = 0; i < 11; ++i)
+            hand += deck[static_cast<std::size_t>(i)] + " ";
+        for (int i = 11; i < 15; ++i)
+            pile += deck[static_cast<std::size_t>(i)] + " ";
+        const std::string weighed = Throw(Weighed(), hand, pile, deck[15]);
+        EXPECT_EQ(Throw(learned, hand, pile, deck[15]), weighed) << hand;
+    }
 }
 
-TEST(MasterLearned, ExchangingTheHiddenCardsChangesNoAnswerAndALeakIsCaught) {
-    MasterTuning tuning;
-    tuning.evaluation = MasterEvaluation::kLearned;
-    const duel::BlindnessResult blind = duel::CheckBlindness(250, 5, tuning);
-    EXPECT_EQ(blind.positions, 250);
+// The default, the learned evaluation, is checked by MasterBlindness
+// (master_ai_test.cpp); the weighed sum, kept for measuring, here.
+TEST(MasterWeighed, ExchangingTheHiddenCardsChangesNoAnswerAndALeakIsCaught) {
+    const MasterTuning tuning = Weighed();
+    const duel::BlindnessResult blind = duel::CheckBlindness(200, 5, tuning);
+    EXPECT_EQ(blind.positions, 200);
     EXPECT_EQ(blind.changed, 0);
     for (int asked : blind.asked)
         EXPECT_GT(asked, 10);
     duel::plantLeak = true;
-    const duel::BlindnessResult leak = duel::CheckBlindness(250, 5, tuning);
+    const duel::BlindnessResult leak = duel::CheckBlindness(200, 5, tuning);
     duel::plantLeak = false;
     EXPECT_GT(leak.changed, 10);
 }
