@@ -191,7 +191,7 @@ float MasterAI::PileLikelihood(CardSet human, const Position& position) const {
     return keep;
 }
 
-void MasterAI::WeighStock(const Position& position) {
+void MasterAI::WeighStock(const Position& position, bool tempo) {
     std::array<int, cardset::kCards> held{};
     for (int w = 0; w < worldCount_; ++w)
         for (CardSet rest = worlds_[static_cast<std::size_t>(w)] & position.unseen; rest;
@@ -202,10 +202,11 @@ void MasterAI::WeighStock(const Position& position) {
     for (int c = 0; c < cardset::kCards; ++c)
         stockWeight_[static_cast<std::size_t>(c)] =
             1.0f - share * static_cast<float>(held[static_cast<std::size_t>(c)]);
-    threat_ = tuning.evaluation == MasterEvaluation::kLearned ? KnockThreat(position) : 0.0f;
+    threat_ =
+        tempo && tuning.evaluation == MasterEvaluation::kLearned ? KnockThreat(position) : 0.0f;
 }
 
-void MasterAI::SampleWorlds(const Position& position, int maxGrowth) {
+void MasterAI::SampleWorlds(const Position& position, int maxGrowth, bool tempo) {
     std::array<int, 52> order{};
     int n = 0;
     for (CardSet rest = position.unseen; rest; rest &= rest - 1)
@@ -244,7 +245,7 @@ void MasterAI::SampleWorlds(const Position& position, int maxGrowth) {
         }
         worlds_[static_cast<std::size_t>(w)] = human;
     }
-    WeighStock(position);
+    WeighStock(position, tempo);
 }
 
 float MasterAI::DeadwoodAfterNextDraw(CardSet kept, CardSet unseen) const {
@@ -420,7 +421,7 @@ bool MasterAI::IsValidCard(const Card* top, const MasterView& view) {
     if (n == 0) return false;
     const int taking = DeadwoodKeeping(hand | Bit(topBit), topBit);
     if (tuning.weighTakeByWorlds) {
-        SampleWorlds(position, tuning.maxGrowth);
+        SampleWorlds(position, tuning.maxGrowth, false);
     } else {
         stockWeight_.fill(1.0f);
     }

@@ -21,6 +21,11 @@
 //     hand settled by the exact deadwood search), the deadwood of the ten
 //     cards kept, and how often the thrown card melds in the sampled human
 //     hands, the more when the meld would let the human knock at once.
+//     By default those terms, the draws that would let it knock or make
+//     gin, and the deal's tempo (the stock left, how near the worlds are to
+//     a knock, both scores) are weighed instead by a table fitted to the
+//     outcomes of its own deals (master_learned.cpp, master_weights.h): an
+//     estimate of the deal's points, the best discard the highest.
 //   - The top discard is taken when it leaves less deadwood than the stock
 //     is expected to.
 //   - Gin always closes. A knock is weighed against playing on: what it
@@ -102,7 +107,7 @@ struct MasterTuning {
     float matchBonus = 30.0f;  // points a deal that ends the match is worth beyond its own
     // The learned evaluation won 65.8 % of 12,000 matches against "Very
     // Hard" and 70.0 % against the plain strategy, where the weighed sum won
-    // WEIGHED_VH and WEIGHED_SIMPLE of the same deals (docs/master.md).
+    // 62.4 % and 66.1 % of the same deals (docs/master.md).
     MasterEvaluation evaluation = MasterEvaluation::kLearned;
     // With the learned evaluation, whether the knock is weighed by it too
     // (playing on worth the best discard's estimate) rather than by the
@@ -155,7 +160,9 @@ class MasterAI {
     static constexpr int kMaxWorlds = 128;
 
     Position Read(const MasterView& view) const;
-    void SampleWorlds(const Position& position, int maxGrowth);
+    // `tempo`: also how near the worlds are to a knock, which only the
+    // learned evaluation of a discard reads (the take does not).
+    void SampleWorlds(const Position& position, int maxGrowth, bool tempo = true);
     // A possible human hand: the taken cards, partners for most of them, the
     // rest of `order` (the unseen cards shuffled) up to ten.
     cardset::CardSet DealHand(const Position& position, const std::array<int, 52>& order, int n,
@@ -163,7 +170,7 @@ class MasterAI {
     // How likely the pile makes the hand, 1 when nothing in the pile melds with it.
     float PileLikelihood(cardset::CardSet human, const Position& position) const;
     // How likely each unseen card is to be in the stock, by the worlds.
-    void WeighStock(const Position& position);
+    void WeighStock(const Position& position, bool tempo = true);
     cardset::CardSet GrowHand(cardset::CardSet human, cardset::CardSet pinned,
                               const std::array<int, 52>& order, int n, int draws) const;
     // The expected least deadwood of ten kept cards after one more draw.
