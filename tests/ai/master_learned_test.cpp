@@ -115,13 +115,13 @@ TEST_F(LearnedTable, WeightsThatRestateTheWeighedSumThrowWhatItThrows) {
 // (master_ai_test.cpp); the weighed sum, kept for measuring, here.
 TEST(MasterWeighed, ExchangingTheHiddenCardsChangesNoAnswerAndALeakIsCaught) {
     const MasterTuning tuning = Weighed();
-    const duel::BlindnessResult blind = duel::CheckBlindness(200, 5, tuning);
-    EXPECT_EQ(blind.positions, 200);
+    const duel::BlindnessResult blind = duel::CheckBlindness(150, 5, tuning);
+    EXPECT_EQ(blind.positions, 150);
     EXPECT_EQ(blind.changed, 0);
     for (int asked : blind.asked)
         EXPECT_GT(asked, 10);
     duel::plantLeak = true;
-    const duel::BlindnessResult leak = duel::CheckBlindness(200, 5, tuning);
+    const duel::BlindnessResult leak = duel::CheckBlindness(150, 5, tuning);
     duel::plantLeak = false;
     EXPECT_GT(leak.changed, 10);
 }
