@@ -14,7 +14,7 @@ CMAKE_FLAGS ?=
 # nested makes that CMake's generator runs.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: pot all deps deps-play configure configure-game build game play test bench format clean install package web web-serve web-test web-bench web-npm web-master-timing web-master-program web-emscripten
+.PHONY: pot all deps deps-play configure configure-game build game play test bench master-train format clean install package web web-serve web-test web-bench web-npm web-master-timing web-master-program web-emscripten
 
 all: build
 
@@ -58,6 +58,16 @@ bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELANTRA_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench/bench_*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || exit 1; fi; done
+
+# The Master's learned evaluation fitted again from its seed, into
+# ai/master_weights.h (about 12 minutes on 8 cores). The threads change how
+# fast it runs, never the table it writes.
+MASTER_TRAIN ?= --matches 2000 --rounds 3 --seed 1
+MASTER_TRAIN_JOBS ?= $(JOBS)
+master-train: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target velantra-master-train
+	@$(BUILD)/tools/velantra-master-train $(MASTER_TRAIN) --jobs $(MASTER_TRAIN_JOBS) \
+		--out ai/master_weights.h
 
 # make install PREFIX=/opt/velantra: the program in games/, its files in share/.
 PREFIX ?= /usr/local

@@ -191,7 +191,7 @@ float MasterAI::PileLikelihood(CardSet human, const Position& position) const {
     return keep;
 }
 
-void MasterAI::WeighStock(const Position& position) {
+void MasterAI::WeighStock(const Position& position, bool tempo) {
     std::array<int, cardset::kCards> held{};
     for (int w = 0; w < worldCount_; ++w)
         for (CardSet rest = worlds_[static_cast<std::size_t>(w)] & position.unseen; rest;
@@ -202,9 +202,11 @@ void MasterAI::WeighStock(const Position& position) {
     for (int c = 0; c < cardset::kCards; ++c)
         stockWeight_[static_cast<std::size_t>(c)] =
             1.0f - share * static_cast<float>(held[static_cast<std::size_t>(c)]);
+    threat_ =
+        tempo && tuning.evaluation == MasterEvaluation::kLearned ? KnockThreat(position) : 0.0f;
 }
 
-void MasterAI::SampleWorlds(const Position& position, int maxGrowth) {
+void MasterAI::SampleWorlds(const Position& position, int maxGrowth, bool tempo) {
     std::array<int, 52> order{};
     int n = 0;
     for (CardSet rest = position.unseen; rest; rest &= rest - 1)
@@ -243,7 +245,7 @@ void MasterAI::SampleWorlds(const Position& position, int maxGrowth) {
         }
         worlds_[static_cast<std::size_t>(w)] = human;
     }
-    WeighStock(position);
+    WeighStock(position, tempo);
 }
 
 float MasterAI::DeadwoodAfterNextDraw(CardSet kept, CardSet unseen) const {
@@ -278,6 +280,8 @@ float MasterAI::FeedCost(int card) const {
 }
 
 float MasterAI::DiscardCost(CardSet hand, int discard, const Position& position) const {
+    if (tuning.evaluation == MasterEvaluation::kLearned)
+        return -LearnedValue(hand, discard, position);
     const CardSet kept = hand & ~Bit(discard);
     return DeadwoodAfterNextDraw(kept, position.unseen) +
            tuning.keptDeadwoodWeight * static_cast<float>(cardset::Deadwood(kept)) +
@@ -392,6 +396,11 @@ int MasterAI::BestDiscardByPlayout(CardSet hand, CardSet forbidden, const Positi
         if (value) *value = 0.0f;
         return n ? bits[0] : -1;
     }
+    // The learned evaluation is already an estimate of the deal's points.
+    if (tuning.evaluation == MasterEvaluation::kLearned && tuning.learnedKnock) {
+        if (value) *value = n ? -costs[0] : 0.0f;
+        return n ? bits[0] : -1;
+    }
     int best = 0;
     float bestValue = 0.0f;
     for (int c = 0; c < played; ++c) {
@@ -420,7 +429,7 @@ void MasterAI::AppraiseTake(const Card* top, const MasterView& view, MasterAppra
     if (n == 0) return;
     const int taking = DeadwoodKeeping(hand | Bit(topBit), topBit);
     if (tuning.weighTakeByWorlds) {
-        SampleWorlds(position, tuning.maxGrowth);
+        SampleWorlds(position, tuning.maxGrowth, false);
     } else {
         stockWeight_.fill(1.0f);
     }
@@ -457,7 +466,7 @@ Card* MasterAI::ThrowByWorlds(const MasterView& view, const Position& position) 
 }
 
 void MasterAI::WeighClose(const MasterView& view, const Position& position, int laid, int own,
-                          int playoutWorlds, float& knocking, float& playingOn) const {
+                          int playoutWorlds, float& knocking, float& playingOn) {
     knocking = 0.0f;
     for (int w = 0; w < playoutWorlds; ++w) {
         const CardSet theirs = worlds_[static_cast<std::size_t>(w)];
@@ -465,6 +474,9 @@ void MasterAI::WeighClose(const MasterView& view, const Position& position, int 
     }
     knocking /= static_cast<float>(playoutWorlds);
     playingOn = 0.0f;
+    // The learned estimate was fitted on the discards' worlds, not the knock's.
+    if (tuning.evaluation == MasterEvaluation::kLearned && tuning.learnedKnock)
+        SampleWorlds(position, tuning.maxGrowth);
     BestDiscardByPlayout(position.hand, JustTaken(view, position.hand), position, &playingOn);
 }
 

@@ -21,6 +21,11 @@
 //     hand settled by the exact deadwood search), the deadwood of the ten
 //     cards kept, and how often the thrown card melds in the sampled human
 //     hands, the more when the meld would let the human knock at once.
+//     By default those terms, the draws that would let it knock or make
+//     gin, and the deal's tempo (the stock left, how near the worlds are to
+//     a knock, both scores) are weighed instead by a table fitted to the
+//     outcomes of its own deals (master_learned.cpp, master_weights.h): an
+//     estimate of the deal's points, the best discard the highest.
 //   - The top discard is taken when it leaves less deadwood than the stock
 //     is expected to.
 //   - Gin always closes. A knock is weighed against playing on: what it
@@ -41,10 +46,18 @@
 
 #include "ai/card_info.h"
 #include "ai/card_set.h"
+#include "ai/master_weights.h"
 
 namespace duel {
 class MasterProbe;
 }
+
+// How the Master weighs a discard and a knock: by its hand-weighed sum (the
+// expected deadwood after the next draw, a quarter of the kept deadwood, a
+// cost for a feeding discard; a knock against greedy playouts), or by the
+// learned evaluation, a fitted estimate of the deal's points for this side
+// over the same worlds' terms and the deal's tempo (master_learned.cpp).
+enum class MasterEvaluation { kWeighed, kLearned };
 
 // The knobs of the Master strategy; the defaults are the measured ones
 // (docs/master.md, which also names the experiments that lost).
@@ -92,6 +105,16 @@ struct MasterTuning {
     int playoutCandidates = 1;
     int playoutWorlds = 24;
     float matchBonus = 30.0f;  // points a deal that ends the match is worth beyond its own
+    // The learned evaluation won 65.8 % of 12,000 matches against "Very
+    // Hard" and 70.0 % against the plain strategy, where the weighed sum won
+    // 62.4 % and 66.1 % of the same deals (docs/master.md).
+    MasterEvaluation evaluation = MasterEvaluation::kLearned;
+    // With the learned evaluation, whether the knock is weighed by it too
+    // (playing on worth the best discard's estimate) rather than by the
+    // playouts. Against the plain strategy, which knocks at once, it played
+    // on too often: 65.7 % of matches against 69.5 % with the playouts.
+    bool learnedKnock = false;
+    master_weights::Table learnedWeights = master_weights::kLearned;
 };
 
 // What the Master opponent sees of a position.
@@ -167,7 +190,9 @@ class MasterAI {
     static constexpr int kMaxWorlds = 128;
 
     Position Read(const MasterView& view) const;
-    void SampleWorlds(const Position& position, int maxGrowth);
+    // `tempo`: also how near the worlds are to a knock, which only the
+    // learned evaluation of a discard reads (the take does not).
+    void SampleWorlds(const Position& position, int maxGrowth, bool tempo = true);
     // A possible human hand: the taken cards, partners for most of them, the
     // rest of `order` (the unseen cards shuffled) up to ten.
     cardset::CardSet DealHand(const Position& position, const std::array<int, 52>& order, int n,
@@ -175,12 +200,20 @@ class MasterAI {
     // How likely the pile makes the hand, 1 when nothing in the pile melds with it.
     float PileLikelihood(cardset::CardSet human, const Position& position) const;
     // How likely each unseen card is to be in the stock, by the worlds.
-    void WeighStock(const Position& position);
+    void WeighStock(const Position& position, bool tempo = true);
     cardset::CardSet GrowHand(cardset::CardSet human, cardset::CardSet pinned,
                               const std::array<int, 52>& order, int n, int draws) const;
     // The expected least deadwood of ten kept cards after one more draw.
     float DeadwoodAfterNextDraw(cardset::CardSet kept, cardset::CardSet unseen) const;
     float DiscardCost(cardset::CardSet hand, int discard, const Position& position) const;
+    // The learned evaluation (master_learned.cpp): the terms of keeping
+    // `hand` less `discard` over the worlds drawn, and the deal's points for
+    // this side they foretell by the tuning's weights.
+    void LearnedTerms(cardset::CardSet hand, int discard, const Position& position,
+                      master_weights::Table& terms) const;
+    float LearnedValue(cardset::CardSet hand, int discard, const Position& position) const;
+    // The share of the worlds one card from a knock: the human's tempo.
+    float KnockThreat(const Position& position) const;
     // The mean cost over the worlds of handing `card` to the human.
     float FeedCost(int card) const;
     // The deal played to its end from world `w` after this hand threw
@@ -197,7 +230,7 @@ class MasterAI {
                      std::array<int, 16>& bits, std::array<float, 16>& costs) const;
     // Knocking now and playing on, over worlds already drawn for the close.
     void WeighClose(const MasterView& view, const Position& position, int laid, int own,
-                    int playoutWorlds, float& knocking, float& playingOn) const;
+                    int playoutWorlds, float& knocking, float& playingOn);
     // The mean playout value of the best of the look-ahead's candidates.
     int BestDiscardByPlayout(cardset::CardSet hand, cardset::CardSet forbidden,
                              const Position& position, float* value) const;
@@ -207,4 +240,5 @@ class MasterAI {
     std::array<cardset::CardSet, kMaxWorlds> worlds_{};
     std::array<float, cardset::kCards> stockWeight_{};
     int worldCount_ = 0;
+    float threat_ = 0.0f;  // KnockThreat of the worlds drawn, for the learned evaluation
 };

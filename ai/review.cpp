@@ -192,13 +192,18 @@ bool Judge(const View& view, const ai::CardsById& cards, Finding& finding, bool&
     }
     if (view.decision == Decision::kDiscard) {
         advisor->masterAI.AppraiseDiscards(mv, a);
-        float chosenCost = -1.0f, bestCost = -1.0f;
+        // The learned evaluation prices a discard in points of the deal (and
+        // below zero where the deal looks good), the weighed sum in deadwood.
+        if (advisor->masterAI.tuning.evaluation == MasterEvaluation::kLearned)
+            finding.unit = Unit::kDealPoints;
+        const float* chosenCost = nullptr;
+        const float* bestCost = nullptr;
         for (int i = 0; i < a.discards; ++i) {
             const rules::CardId id = static_cast<rules::CardId>(a.discardBit[i]);
-            if (id == view.chosen.card) chosenCost = a.discardCost[i];
-            if (id == finding.master.card) bestCost = a.discardCost[i];
+            if (id == view.chosen.card) chosenCost = &a.discardCost[static_cast<std::size_t>(i)];
+            if (id == finding.master.card) bestCost = &a.discardCost[static_cast<std::size_t>(i)];
         }
-        if (chosenCost >= 0.0f && bestCost >= 0.0f) finding.cost = Worse(chosenCost, bestCost);
+        if (chosenCost && bestCost) finding.cost = Worse(*chosenCost, *bestCost);
         return true;
     }
     // Take or leave the top card: the Master's take is asked at 0 points

@@ -90,6 +90,14 @@ Card* MasterProbe::ThrowWeighing(MasterAI& master, const MasterView& view,
     return master.ThrowByWorlds(view, position);
 }
 
+void MasterProbe::LearnedTerms(MasterAI& master, const MasterView& view, int card,
+                               master_weights::Table& terms) {
+    const MasterAI::Position position = master.Read(view);
+    master.SampleWorlds(position, master.tuning.maxGrowth);
+    master.threat_ = master.KnockThreat(position);
+    master.LearnedTerms(position.hand, card, position, terms);
+}
+
 std::string Ask(CpuPlayer& cpu, Question question, const TableState& state) {
     // What a person at the computer's seat could see: its own hand, the pile,
     // the other side's pile cards it still holds, the scores. The stock and
@@ -121,7 +129,7 @@ std::string Ask(CpuPlayer& cpu, Question question, const TableState& state) {
     return answer;
 }
 
-BlindnessResult CheckBlindness(int positions, std::uint64_t seed) {
+BlindnessResult CheckBlindness(int positions, std::uint64_t seed, const MasterTuning& tuning) {
     BlindnessResult result;
     std::mt19937_64 exchange(seed ^ 0x5eedull);
     Table table;
@@ -150,6 +158,7 @@ BlindnessResult CheckBlindness(int positions, std::uint64_t seed) {
         Seat other;
         ParseSeat(kOpponents[match % 6], other);
         table.SetSeats({Kind::Master, 4}, other);
+        table.SetMasterTuning(tuning);
         table.Seed(seed + static_cast<std::uint64_t>(match));
         table.PlayMatch(match % 2);
     }
@@ -391,11 +400,16 @@ std::string Table::AskTimed(int s, Question q) {
     if (onMasterQuestion) onMasterQuestion(cpu, q, state);
     const bool fromFilter = q == Question::Throw && filterPlays && filters_[s].active;
     const auto ask = [&] { return fromFilter ? ThrowFromFilter(s) : Ask(cpu, q, state); };
-    if (!timeDecisions) return ask();
-    const auto start = std::chrono::steady_clock::now();
-    std::string answer = ask();
-    decisionSeconds.push_back(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    std::string answer;
+    if (!timeDecisions) {
+        answer = ask();
+    } else {
+        const auto start = std::chrono::steady_clock::now();
+        answer = ask();
+        decisionSeconds.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (onMasterAnswer) onMasterAnswer(s, cpu, q, state, answer);
     return answer;
 }
 
@@ -613,6 +627,7 @@ void Table::PlayDeal(const rules::DeckOrder& order, int starter, MatchTally& tal
         ++tally.drawn;  // the same seat starts again
     else
         Score(tally);
+    if (onDealEnd) onDealEnd(deal_);
     for (int s = 0; s < 2; ++s)
         seats_[s].player.totalPoints = deal_.match().points[s];
 }

@@ -64,6 +64,11 @@ class MasterProbe {
     // the worlds it samples.
     static Card* ThrowWeighing(MasterAI& master, const MasterView& view,
                                const cardset::CardSet* hands, int n);
+    // The learned evaluation's terms of throwing `card` (a bit) from the
+    // view's eleven cards, over the worlds the Master draws for a discard,
+    // whichever evaluation it plays by: the rows of its training.
+    static void LearnedTerms(MasterAI& master, const MasterView& view, int card,
+                             master_weights::Table& terms);
 };
 
 // Everything on the table when a computer seat is asked, hidden cards included:
@@ -130,7 +135,8 @@ struct BlindnessResult {
     int withTaken = 0;         // positions where the other side held pile cards
     int asked[3] = {0, 0, 0};  // take, throw, close
 };
-BlindnessResult CheckBlindness(int positions, std::uint64_t seed);
+// The Master plays by `tuning`.
+BlindnessResult CheckBlindness(int positions, std::uint64_t seed, const MasterTuning& tuning = {});
 
 class Table {
   public:
@@ -156,6 +162,13 @@ class Table {
     // Called before every question to a Master seat, with the seat and the
     // whole table; tests copy positions from here.
     std::function<void(CpuPlayer&, Question, const TableState&)> onMasterQuestion;
+    // Called after every answer of a Master seat, before it is played (the
+    // seat's hand as it was asked), with the seat, and when a deal is over,
+    // scored or drawn: the Master's training pairs its decisions with the
+    // deals' outcomes through these.
+    std::function<void(int seat, CpuPlayer&, Question, const TableState&, const std::string&)>
+        onMasterAnswer;
+    std::function<void(const rules::Deal&)> onDealEnd;
     // For tests: when set, every move of both seats is this one's choice, not
     // their strategies', applied and mirrored as theirs are (nothing is asked,
     // filtered or counted but the deal's outcome).

@@ -183,6 +183,7 @@ constexpr Knob<int> kIntKnobs[] = {
 };
 constexpr Knob<bool> kBoolKnobs[] = {
     {"take-by-worlds", &MasterTuning::weighTakeByWorlds},
+    {"learned-knock", &MasterTuning::learnedKnock},
 };
 
 // Sets the knob of `knobs` that `option` names to `x` (a bool: nonzero);
@@ -207,7 +208,7 @@ void Usage(std::FILE* out) {
         "usage: velantra-duel [--blind N] [--me master|simple|0-4] [--against simple,0,1,2,3,4]\n"
         "                     [--matches N] [--seed S] [--jobs N] [--oracle 0|1] [--worlds N]\n"
         "                     [--knock-calibration 0|1] [--filter N] [--filter-mismatch X]\n"
-        "                     [--filter-plays 0|1]\n"
+        "                     [--filter-plays 0|1] [--evaluation weighed|learned]\n"
         "                     and the strategy's knobs:",
         out);
     // The knobs five to a line, from the tables.
@@ -288,9 +289,10 @@ int main(int argc, char** argv) {
             // The blindness check alone: as dealt, then with a planted leak.
             const int n = std::atoi(v);
             if (n < 1) return Fail(std::string("--blind: not a count: ") + v);
-            const duel::BlindnessResult r = duel::CheckBlindness(n, 1);
+            // The options before it set the Master's tuning.
+            const duel::BlindnessResult r = duel::CheckBlindness(n, 1, o.tuning);
             duel::plantLeak = true;
-            const duel::BlindnessResult leak = duel::CheckBlindness(n, 1);
+            const duel::BlindnessResult leak = duel::CheckBlindness(n, 1, o.tuning);
             duel::plantLeak = false;
             std::printf(
                 "blindness: %d positions (take %d, throw %d, close %d; %d with pile cards "
@@ -312,6 +314,15 @@ int main(int argc, char** argv) {
         }
         if (a == "--knock-calibration") {
             o.knockCalibration = std::atoi(v) != 0;
+            continue;
+        }
+        if (a == "--evaluation") {
+            // The discard's and the knock's evaluation, to measure both on the same deals.
+            const std::string e = v;
+            if (e != "weighed" && e != "learned")
+                return Fail("--evaluation: not weighed or learned: " + e);
+            o.tuning.evaluation =
+                e == "learned" ? MasterEvaluation::kLearned : MasterEvaluation::kWeighed;
             continue;
         }
         if (a == "--me") {

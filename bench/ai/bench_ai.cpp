@@ -123,6 +123,17 @@ void BM_MasterThrowCard(benchmark::State& state) {
     ReportAllocations(state, before);
 }
 
+// The same discard by the weighed sum, the evaluation the learned one replaced.
+void BM_MasterThrowCardWeighed(benchmark::State& state) {
+    MasterSetup s(kEleven);
+    s.cpu.masterAI.tuning.evaluation = MasterEvaluation::kWeighed;
+    s.cpu.ThrowCard(s.pile, 40);
+    long before = AllocationsSoFar();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.cpu.ThrowCard(s.pile, 40));
+    ReportAllocations(state, before);
+}
+
 void BM_MasterIsValidCard(benchmark::State& state) {
     MasterSetup s(kTen);
     Card* top = s.pile.back();
@@ -146,6 +157,7 @@ void BM_MasterCanClose(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_MasterThrowCard);
+BENCHMARK(BM_MasterThrowCardWeighed);
 BENCHMARK(BM_MasterIsValidCard);
 BENCHMARK(BM_MasterCanClose);
 BENCHMARK_CAPTURE(BM_ThrowCard, eleven_cards, kEleven)->DenseRange(0, 4)->ArgName("level");

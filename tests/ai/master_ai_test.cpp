@@ -162,13 +162,18 @@ TEST_F(MasterTable, GinAlwaysClosesAndTenCardsWaitForTheDraw) {
 }
 
 TEST_F(MasterTable, WithoutPlayoutsAHandThatMayKnockKnocks) {
-    // Two runs and 2D after throwing 9C: one card from gin, the playouts play on.
+    // Two runs and 2D after throwing 9C: one card from gin, the playouts play
+    // on. (The weighed sum throws 9C; the learned evaluation keeps it for its
+    // two cards to gin and throws 2D, and then knocks.)
+    MasterTuning weighed;
+    weighed.evaluation = MasterEvaluation::kWeighed;
+    cpu.masterAI.tuning = weighed;
     Hold("4D 5D 6D 7D 8D 5S 6S 7S 8S 9C 2D");
     const ai::CardList pile = List("13D 1S 11D");
     ASSERT_TRUE(cpu.CanClose());
     EXPECT_FALSE(cpu.CpuCanClose(pile, 0));
     for (const auto field : {&MasterTuning::playoutWorlds, &MasterTuning::playoutCandidates}) {
-        cpu.masterAI.tuning = MasterTuning{};
+        cpu.masterAI.tuning = weighed;
         cpu.masterAI.tuning.*field = 0;
         EXPECT_TRUE(cpu.CpuCanClose(pile, 0));
     }

@@ -58,8 +58,9 @@ TEST(Review, AMeldedCardThrownIsListedWithTheMastersDiscard) {
     // With the jack of spades and the ten of diamonds gone, the queen is the
     // loosest card.
     EXPECT_EQ(f.master, (rules::Move{MoveKind::kDiscard, rules::IdOfName("12D")}));
-    EXPECT_EQ(f.unit, review::Unit::kDeadwood);
-    EXPECT_GT(f.cost, 10.0f);  // a run broken: far more deadwood to come
+    // The Master's learned evaluation prices a discard in points of the deal.
+    EXPECT_EQ(f.unit, review::Unit::kDealPoints);
+    EXPECT_GT(f.cost, 10.0f);  // a run broken: far more deadwood to come, and a worse deal
     EXPECT_LT(r.Accuracy(), 50.0f);
 }
 
