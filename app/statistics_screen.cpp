@@ -182,34 +182,48 @@ void StatisticsScreen::ShowNumbers() {
                   engine::tr("{0} (best {1})"),
                   {engine::FormatNumber(dayStreak), engine::FormatNumber(dayBestStreak)});
     std::size_t n = 0;
-    auto cell = [this, &n](const std::string& text, float x, float y, bool alignRight, bool head) {
-        if (n >= cells.size()) return;
+    // Each cell within its column's width: a language's longer words are
+    // drawn smaller, not into the next column.
+    auto cell = [this, &n](const std::string& text, float x, float y, bool alignRight, bool head,
+                           float width) -> engine::Label* {
+        if (n >= cells.size()) return nullptr;
         engine::Label* l = cells[n++];
-        if (!l) return;
+        if (!l) return nullptr;
+        l->setMaxWidth(width);
         l->setString(text);
         l->setAnchorPoint({alignRight ? 1.0f : 0.0f, 1});
         l->setPosition(x, y);
         l->setTextColor(head ? kFelt : kInk);
         l->setVisible(!text.empty());
+        return l;
+    };
+    // A name on the right stops short of its number, however long either is.
+    auto fitBeside = [](engine::Label* name, const engine::Label* number) {
+        if (!name) return;
+        const float used = number && !number->getString().empty()
+                               ? number->getTextRect().size.width * number->getScaleX()
+                               : 0;
+        name->setMaxWidth(1000 - 640 - 16 - used);
     };
     const float top = 520, step = 46;
     for (std::size_t r = 0; r < left.size(); ++r) {
         const float y = top - step * static_cast<float>(r) - (r + 1 == left.size() ? 14 : 0);
         const bool head = r == 0 || r + 1 == left.size();
-        cell(left[r][0], 100, y, false, head);
-        cell(left[r][1], 360, y, true, head && r == 0);
-        cell(left[r][2], 450, y, true, head && r == 0);
-        cell(left[r][3], 590, y, true, head && r == 0);
+        cell(left[r][0], 100, y, false, head, 180);
+        cell(left[r][1], 360, y, true, head && r == 0, 80);
+        cell(left[r][2], 450, y, true, head && r == 0, 80);
+        cell(left[r][3], 590, y, true, head && r == 0, 130);
     }
     for (std::size_t r = 0; r < std::size(right); ++r) {
         const float y = top - step * static_cast<float>(r);
-        cell(engine::tr(right[r].first), 640, y, false, false);
-        cell(engine::FormatNumber(right[r].second), 1000, y, true, false);
+        engine::Label* name = cell(engine::tr(right[r].first), 640, y, false, false, 0);
+        fitBeside(name, cell(engine::FormatNumber(right[r].second), 1000, y, true, false, 150));
     }
     // The days played in a row of the deal of the day, under the deals' counts.
     const float streakY = top - step * static_cast<float>(std::size(right));
-    cell(engine::tr("Deal of the day streak"), 640, streakY, false, false);
-    cell(streak, 1000, streakY, true, false);
+    engine::Label* streakName =
+        cell(engine::tr("Deal of the day streak"), 640, streakY, false, false, 0);
+    fitBeside(streakName, cell(streak, 1000, streakY, true, false, 150));
     for (; n < cells.size(); ++n)
         if (cells[n]) cells[n]->setVisible(false);
 }

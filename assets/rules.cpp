@@ -450,6 +450,12 @@ std::string rulesPage(const Translate& translate, const std::string& language) {
     const std::string english = "<html lang=\"en\">";
     const std::size_t at = page.find(english);
     if (at != std::string::npos) page.replace(at, english.size(), "<html lang=\"" + tag + "\">");
+    // The title a browser's tab shows, in the page's language too.
+    const std::string title = "Rules of the game</title>";
+    const std::size_t titleAt = page.find(title);
+    if (translate && titleAt != std::string::npos)
+        page.replace(titleAt, title.size(),
+                     std::string(translate("Rules of the game")) + "</title>");
     return page;
 }
 

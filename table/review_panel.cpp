@@ -2,7 +2,6 @@
 // them, reviewed a decision a frame, and shown on the deal's result panel
 // behind its Review button.
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/engine.h"
 #include "engine/label.h"
@@ -19,11 +18,10 @@ using table_nodes::show;
 constexpr std::size_t kListed = 2;
 
 std::string Cost(const review::Finding& f) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%.1f", static_cast<double>(f.cost));
+    // "3.5" in English, "3,5" where the comma is the decimal sign.
     return engine::Substitute(
         f.unit == review::Unit::kDeadwood ? engine::tr("{0} deadwood") : engine::tr("{0} points"),
-        {number});
+        {engine::FormatDecimal(static_cast<double>(f.cost), 1)});
 }
 
 }  // namespace
@@ -61,8 +59,8 @@ std::string HelloWorld::ReviewText() const {
             case rules::MoveKind::kPass:
                 return engine::tr("pass the up-card");
             case rules::MoveKind::kTakePile:
-                return engine::tr(d == review::Decision::kUpCard ? "take the up-card"
-                                                                 : "take the top discard");
+                return d == review::Decision::kUpCard ? engine::tr("take the up-card")
+                                                      : engine::tr("take the top discard");
             case rules::MoveKind::kDrawStock:
                 return engine::tr("draw from the stock");
             case rules::MoveKind::kDiscard:

@@ -22,6 +22,7 @@
 #include "engine/translate.h"
 #include "engine/ui/button.h"
 #include "po/catalogues.h"
+#include "table/day_deal.h"
 #include "tests/table/guided_table.h"
 #include "tests/table/human_driver.h"
 
@@ -155,15 +156,28 @@ TEST_F(Fit, TheMenuTheRulesAndTheStatisticsInEveryLanguage) {
     };
     d.runWithScene(MainMenu::createScene().get());
     add(Check(d, "menu", {}, frame));
-    d.runWithScene(RulesScreen::createScene().get());
+    // A scene each: runWithScene starts the first one only.
+    engine::RefPtr<engine::Scene> rules = RulesScreen::createScene();
+    d.replaceScene(rules.get());
     add(Check(d, "rules", {}, frame));
     engine::Store& s = t.engine().store();
     s.setIntegerForKey("statMatchesWon1", 1234);
     s.setIntegerForKey("statBestScore", 402);
     s.setIntegerForKey("statScoreSum", 2100);
     s.setIntegerForKey("statScoredMatches", 10);
+    // The review's accuracy in its column, and a streak of the deal of the
+    // day short of the best one, which names both.
+    s.setIntegerForKey("statReviewedDeals1", 3);
+    s.setIntegerForKey("statAccuracyTenths1", 2250);
+    {
+        const int64_t today = day_deal::DayIndex(day_deal::UtcDateNumber(t.engine().utcSeconds()));
+        day_deal::Record days;
+        for (int64_t back : {12, 11, 10, 9, 8, 7, 3, 2, 1, 0})
+            days.BeginTry(day_deal::UtcDateNumber((today - back) * 86400), 1);
+        days.Save(s);
+    }
     engine::RefPtr<engine::Scene> stats = StatisticsScreen::createScene();
-    d.runWithScene(stats.get());
+    d.replaceScene(stats.get());
     add(Check(d, "statistics", {}, frame));
     StatisticsScreen* screen = nullptr;
     for (const auto& child : stats->getChildren())
