@@ -10,6 +10,7 @@
 #include "ai/card_set.h"
 #include "ai/cpu_player.h"
 #include "cards/card.h"
+#include "tests/ai/master_deck.h"
 #include "tests/hand/exact_deadwood.h"
 #include "tools/duel.h"
 
@@ -100,38 +101,14 @@ TEST(CardSet, MeldsWithNeedsTwoPartners) {
     EXPECT_FALSE(cardset::MeldsWith(cardset::Lowest(Cards("1H")), Cards("13H 12H 2C")));
 }
 
-class MasterTable : public ::testing::Test {
+class MasterTable : public MasterDeck {
   protected:
-    MasterTable() {
-        for (const char* suit : {"C", "D", "H", "S"}) {
-            for (int rank = 1; rank <= 13; ++rank) {
-                engine::RefPtr<Card> card = Card::createWithoutPicture();
-                card->InitCardValues(rank, suit);
-                deck_.push_back(card);
-            }
-        }
-        cpu.SetLogSink([](const std::string&) {});
-        cpu.SetMasterOpponent(true);
-    }
-    ~MasterTable() override { cpu.ResetRound(); }
-
-    ai::CardList List(const std::string& names) const {
-        ai::CardList out;
-        std::istringstream words(names);
-        for (std::string w; words >> w;)
-            for (const auto& card : deck_)
-                if (card->name == w) out.push_back(card.get());
-        return out;
-    }
     void Hold(const std::string& names) {
         cpu.ResetRound();
         for (Card* card : List(names))
             cpu.playerHand.pushBack(card);
         cpu.FindBestPlay();
     }
-
-    std::vector<engine::RefPtr<Card>> deck_;
-    CpuPlayer cpu;
 };
 
 TEST_F(MasterTable, TakesTheCardThatMeldsAndThrowsTheLooseKing) {

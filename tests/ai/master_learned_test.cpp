@@ -8,6 +8,7 @@
 
 #include "ai/cpu_player.h"
 #include "cards/card.h"
+#include "tests/ai/master_deck.h"
 #include "tools/duel.h"
 #include "tools/master_train.h"
 
@@ -37,28 +38,8 @@ MasterTuning WeighedAsLearned() {
     return tuning;
 }
 
-class LearnedTable : public ::testing::Test {
+class LearnedTable : public MasterDeck {
   protected:
-    LearnedTable() {
-        for (const char* suit : {"C", "D", "H", "S"})
-            for (int rank = 1; rank <= 13; ++rank) {
-                engine::RefPtr<Card> card = Card::createWithoutPicture();
-                card->InitCardValues(rank, suit);
-                deck_.push_back(card);
-            }
-        cpu.SetLogSink([](const std::string&) {});
-        cpu.SetMasterOpponent(true);
-    }
-    ~LearnedTable() override { cpu.ResetRound(); }
-
-    ai::CardList List(const std::string& names) const {
-        ai::CardList out;
-        std::istringstream words(names);
-        for (std::string w; words >> w;)
-            for (const auto& card : deck_)
-                if (card->name == w) out.push_back(card.get());
-        return out;
-    }
     std::string Throw(const MasterTuning& tuning, const std::string& hand, const std::string& pile,
                       const std::string& taken) {
         cpu.ResetRound();
@@ -71,9 +52,6 @@ class LearnedTable : public ::testing::Test {
         cpu.opponentTakenCards.clear();
         return thrown ? thrown->name : "none";
     }
-
-    std::vector<engine::RefPtr<Card>> deck_;
-    CpuPlayer cpu;
 };
 
 TEST_F(LearnedTable, WeightsThatRestateTheWeighedSumThrowWhatItThrows) {
