@@ -1,6 +1,8 @@
 #pragma once
 // A table against the Very Easy computer at game speed 10, dealt from an
 // arranged deck, for the tests of the guidance, the hint and the history.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -88,5 +90,27 @@ class Guided {
 // the human holds 2C, 6C and 7C that fit its melds (3C 4C 5C, the Sevens).
 inline const Names kKnockCpu = {"3C", "4C", "5C", "7D", "7H", "7S", "12C", "12D", "13S", "1S"};
 inline const Names kKnockHuman = {"2C", "4D", "6C", "7C", "8H", "9S", "10H", "11H", "11S", "13D"};
+
+// The human passes the up-card, the computer knocks, the human lays off 2C
+// and presses Continue: the computer scores 76 - 1 = 75 and the result panel
+// is up (two decisions of the human's).
+inline void PlayTheComputersKnock(Guided& g) {
+    HelloWorld& h = g.h();
+    ASSERT_TRUE(g.deal(kKnockHuman, kKnockCpu, "9D", {"12H"}));
+    ASSERT_TRUE(g.until([&] { return h.turn == table_side::kHuman; }, "its pass"));
+    g.t.frame();
+    g.t.tap(h.passButton);
+    ASSERT_TRUE(
+        g.until([&] { return h.gameState == table_state::kLayingOff && Shown(h.continueButton); },
+                "knock"));
+    ASSERT_TRUE(g.still());
+    g.tapCard("2C");  // laid off
+    ASSERT_TRUE(g.still());
+    g.t.tap(h.continueButton);
+    ASSERT_TRUE(
+        g.until([&] { return h.gameState == table_state::kDealScored && Shown(h.continueButton); },
+                "score"));
+    g.t.frame();
+}
 
 }  // namespace table_testing

@@ -20,27 +20,6 @@ std::string FileBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Plays the computer's knock and presses Continue at once: the computer scores
-// 76 - 1 = 75 and the result panel is up.
-void PlayTheComputersKnock(Guided& g) {
-    HelloWorld& h = g.h();
-    ASSERT_TRUE(g.deal(table_testing::kKnockHuman, table_testing::kKnockCpu, "9D", {"12H"}));
-    ASSERT_TRUE(g.until([&] { return h.turn == table_side::kHuman; }, "its pass"));
-    g.t.frame();
-    g.t.tap(h.passButton);
-    ASSERT_TRUE(
-        g.until([&] { return h.gameState == table_state::kLayingOff && Shown(h.continueButton); },
-                "knock"));
-    ASSERT_TRUE(g.still());
-    g.tapCard("2C");  // laid off
-    ASSERT_TRUE(g.still());
-    g.t.tap(h.continueButton);
-    ASSERT_TRUE(
-        g.until([&] { return h.gameState == table_state::kDealScored && Shown(h.continueButton); },
-                "score"));
-    g.t.frame();
-}
-
 }  // namespace
 
 TEST(History, DealRecordsReadBackOnlyWhatADealCanGive) {
@@ -81,7 +60,7 @@ TEST(History, TheResultPanelShowsItsWorkAndTheDealIsKeptAcrossARestart) {
     {
         Guided g(false);
         HelloWorld& h = g.h();
-        PlayTheComputersKnock(g);
+        table_testing::PlayTheComputersKnock(g);
         EXPECT_EQ(h.scoreLabel->getString(), "74 - 1 = 73");
         ASSERT_TRUE(Shown(h.resultPanel));
         EXPECT_TRUE(Shown(h.resultDetailLabel));
@@ -122,7 +101,7 @@ TEST(History, TheResultPanelShowsItsWorkAndTheDealIsKeptAcrossARestart) {
 TEST(History, TheResultTextNamesTheCloseAndEachBonus) {
     Guided g(false);
     HelloWorld& h = g.h();
-    PlayTheComputersKnock(g);
+    table_testing::PlayTheComputersKnock(g);
     struct Case {
         int closeType;
         bool undercut;
@@ -156,7 +135,7 @@ TEST(History, TheResultTextNamesTheCloseAndEachBonus) {
 TEST(History, AMatchWonIsCountedAtItsLevelWithItsScoreAndItsDealsListed) {
     Guided g(false);
     HelloWorld& h = g.h();
-    PlayTheComputersKnock(g);
+    table_testing::PlayTheComputersKnock(g);
     // The computer's 73 is made a winning total: Continue ends the match.
     h.cpu.totalPoints = 120;
     g.t.tap(h.continueButton);
@@ -261,7 +240,7 @@ TEST(History, AGinIsAnnouncedBeforeTheResult) {
 TEST(History, AMatchAgainstTheMasterCountsOnTheMastersRowOnly) {
     Guided g(false);
     HelloWorld& h = g.h();
-    PlayTheComputersKnock(g);
+    table_testing::PlayTheComputersKnock(g);
     h.SetMasterOpponent(true);  // the opponent of the match's last deal
     h.cpu.totalPoints = 120;
     g.t.tap(h.continueButton);

@@ -14,31 +14,10 @@ using table_testing::Shown;
 
 namespace {
 
-// The human passes the up-card, the computer knocks, the human lays off 2C
-// and presses Continue: two decisions, and the result panel is up.
-void PlayToTheResult(Guided& g) {
-    HelloWorld& h = g.h();
-    ASSERT_TRUE(g.deal(table_testing::kKnockHuman, table_testing::kKnockCpu, "9D", {"12H"}));
-    ASSERT_TRUE(g.until([&] { return h.turn == table_side::kHuman; }, "its pass"));
-    g.t.frame();
-    g.t.tap(h.passButton);
-    ASSERT_TRUE(
-        g.until([&] { return h.gameState == table_state::kLayingOff && Shown(h.continueButton); },
-                "knock"));
-    ASSERT_TRUE(g.still());
-    g.tapCard("2C");
-    ASSERT_TRUE(g.still());
-    g.t.tap(h.continueButton);
-    ASSERT_TRUE(
-        g.until([&] { return h.gameState == table_state::kDealScored && Shown(h.continueButton); },
-                "score"));
-    g.t.frame();
-}
-
 TEST(ReviewAtTheTable, TheResultOffersTheReviewOfTheDecisionsMade) {
     Guided g(false);
     HelloWorld& h = g.h();
-    PlayToTheResult(g);
+    table_testing::PlayTheComputersKnock(g);
     ASSERT_EQ(h.reviewRecord.views.size(), 2u);
     EXPECT_EQ(h.reviewRecord.views[0].decision, review::Decision::kUpCard);
     EXPECT_EQ(h.reviewRecord.views[1].decision, review::Decision::kLayOffs);
